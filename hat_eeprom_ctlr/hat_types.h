@@ -1,0 +1,99 @@
+// Records of the HAT EEPROM format and the chip sizes the tool knows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+enum TEpromCapacity { ec16, ec32, ec64, ec128, ec256, ec512 };
+
+constexpr std::array<uint32_t, 6> CapacityBytes = {0x0800, 0x1000, 0x2000, 0x4000, 0x8000, 0x10000};
+
+// The image: byte i is EEPROM address i.
+using TEpromBuffer = std::vector<uint8_t>;
+
+constexpr const char* I2CDevicePath = "/dev/i2c-0";
+constexpr int EepromI2CAddress = 0x50;
+constexpr uint16_t PageMask = 0x0F;
+constexpr unsigned WritePauseMs = 10;
+
+// Transfer block of the single-byte operations: address high, address low, data.
+struct TAddrValue {
+  bool selector = false;
+  std::array<uint8_t, 3> bytes{};
+  uint8_t& addrHi() { return bytes[0]; }
+  uint8_t& addrLo() { return bytes[1]; }
+  uint8_t& value() { return bytes[2]; }
+};
+
+// UUID in GUID layout: D1, D2, D3 little-endian in the image, D4 in order.
+struct TGUID {
+  uint32_t D1 = 0;
+  uint16_t D2 = 0;
+  uint16_t D3 = 0;
+  std::array<uint8_t, 8> D4{};
+  bool operator==(const TGUID& o) const { return D1 == o.D1 && D2 == o.D2 && D3 == o.D3 && D4 == o.D4; }
+  bool operator!=(const TGUID& o) const { return !(*this == o); }
+};
+
+struct TheHeader {
+  std::array<char, 4> signature{};
+  uint8_t version = 0;
+  uint8_t reserved = 0;
+  uint16_t numatoms = 0;
+  uint32_t eeplen = 0;
+};
+
+struct TheaVendor {
+  uint16_t type = 0;
+  uint16_t count = 0;
+  uint32_t dlen = 0;
+  TGUID uuid;
+  uint16_t pid = 0;
+  uint16_t pver = 0;
+  uint8_t vslen = 0;
+  uint8_t pslen = 0;
+  std::string vstr;
+  std::string pstr;
+  uint16_t crc16 = 0;
+};
+
+constexpr int GpioPinCount = 28;
+
+struct TheaGPIO {
+  uint16_t type = 0;
+  uint16_t count = 0;
+  uint32_t dlen = 0;
+  uint8_t bank_drive = 0;
+  uint8_t power = 0;
+  std::array<uint8_t, GpioPinCount> pins{};
+  uint16_t crc16 = 0;
+};
+
+struct TheaCustom {
+  uint16_t type = 0;
+  uint16_t count = 0;
+  uint32_t dlen = 0;
+  std::vector<uint8_t> data;
+  uint16_t crc16 = 0;
+  uint32_t position = 0;  // image offset of the first payload byte
+};
+
+struct TAtoms {
+  TheHeader header;
+  TheaVendor vendor;
+  TheaGPIO gpio;
+  TheaCustom dt;
+  std::vector<TheaCustom> customs;
+};
+
+// Sizes of the image forms.
+constexpr uint32_t HeaderBytes = 12;
+constexpr uint32_t AtomHeaderBytes = 8;
+constexpr uint32_t VendorFixedBytes = 24;  // uuid .. pslen, plus the CRC
+constexpr uint32_t GpioDataBytes = 32;     // bank_drive .. pins, plus the CRC
+constexpr uint32_t GpioAtomBytes = AtomHeaderBytes + GpioDataBytes;
+
+enum TAtomType : uint16_t { atVendor = 1, atGPIO = 2, atDeviceTree = 3, atCustom = 4 };

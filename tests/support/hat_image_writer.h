@@ -1,0 +1,37 @@
+// Lays HAT images out byte by byte for tests, independently of the builder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class THatImageWriter {
+ public:
+  explicit THatImageWriter(uint32_t size, uint8_t fill = 0xFF) : FImage(size, fill) {}
+
+  THatImageWriter& Header(uint16_t numatoms, uint32_t eeplen = 0, uint8_t version = 1);
+  // A vendor atom; dlen is 24 + string lengths unless given.
+  THatImageWriter& Vendor(uint16_t count, const std::vector<uint8_t>& uuid, uint16_t pid, uint16_t pver,
+                          const std::string& vendor, const std::string& product, int64_t dlen = -1);
+  THatImageWriter& Gpio(uint16_t count, uint8_t bankDrive, uint8_t power, const std::vector<uint8_t>& pins);
+  // Any atom with its payload and CRC; dlen is payload + 2 unless given.
+  THatImageWriter& Atom(uint16_t type, uint16_t count, const std::vector<uint8_t>& payload, int64_t dlen = -1);
+  // Only the 8 bytes of an atom header.
+  THatImageWriter& AtomHeader(uint16_t type, uint16_t count, uint32_t dlen);
+
+  uint32_t Pos() const { return FPos; }
+  THatImageWriter& At(uint32_t pos) {
+    FPos = pos;
+    return *this;
+  }
+  const std::vector<uint8_t>& Image() const { return FImage; }
+
+ private:
+  void Put(uint8_t byte);
+  void Put16(uint16_t value);
+  void Put32(uint32_t value);
+  void PutCrcFrom(uint32_t start);
+
+  std::vector<uint8_t> FImage;
+  uint32_t FPos = 0;
+};
