@@ -6,5 +6,10 @@
 #include <string>
 
 // The integer a text holds, or nothing: optional blanks and tabs, a sign, a base
-// prefix ($ x X 0x 0X hexadecimal, % binary, & octal), then digits to the end.
+// prefix ($ x X 0x 0X hexadecimal, % binary, & octal), then digits to the very
+// end. Decimal magnitudes up to 2147483647 (2147483648 with a minus), others up
+// to 0xFFFFFFFF; at most 255 characters.
 std::optional<int64_t> ReadIntegerText(const std::string& text);
+
+// The low 16 bits, two's complement: -1 and $FFFF both give 0xFFFF.
+inline uint16_t Low16(int64_t value) { return static_cast<uint16_t>(static_cast<uint64_t>(value) & 0xFFFF); }

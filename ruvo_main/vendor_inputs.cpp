@@ -1,0 +1,41 @@
+#include "vendor_inputs.h"
+
+#include <optional>
+
+#include "integer_text.h"
+
+namespace {
+constexpr int64_t LowestNumber = -32768;
+constexpr int64_t HighestNumber = 65535;
+
+TInputRefusal InvalidInteger(const std::string& text) {
+  return {TInputRefusal::InvalidInteger, "\"" + text + "\" is an invalid integer.\n\n"
+                                         "Press OK to ignore and risk data corruption.\n"
+                                         "Press Abort to kill the program."};
+}
+
+TInputRefusal OutOfRange(const std::string& text) {
+  return {TInputRefusal::OutOfRange,
+          "\"" + text + "\" is out of range: product id and version lie between -32768 and 65535."};
+}
+
+TInputRefusal TooLong(const char* caption, size_t bytes) {
+  return {TInputRefusal::TooLong, std::string(caption) + " is too long: " + std::to_string(bytes) +
+                                      " bytes of UTF-8, at most 255 fit in the EEPROM."};
+}
+
+bool InRange(int64_t value) { return value >= LowestNumber && value <= HighestNumber; }
+}  // namespace
+
+std::variant<TVendorInputs, TInputRefusal> ReadVendorInputs(const std::string& versionText, const std::string& idText,
+                                                            const std::string& vendor, const std::string& product) {
+  const std::optional<int64_t> pver = ReadIntegerText(versionText);
+  if (!pver) return InvalidInteger(versionText);
+  const std::optional<int64_t> pid = ReadIntegerText(idText);
+  if (!pid) return InvalidInteger(idText);
+  if (!InRange(*pver)) return OutOfRange(versionText);
+  if (!InRange(*pid)) return OutOfRange(idText);
+  if (vendor.size() > MaxHatTextBytes) return TooLong("Vendor", vendor.size());
+  if (product.size() > MaxHatTextBytes) return TooLong("Product", product.size());
+  return TVendorInputs{Low16(*pid), Low16(*pver), vendor, product};
+}

@@ -1,0 +1,25 @@
+// The four values "Validate" takes from the Vendor page, checked before any build.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+struct TVendorInputs {
+  uint16_t pid = 0;
+  uint16_t pver = 0;
+  std::string vendor;
+  std::string product;
+};
+
+struct TInputRefusal {
+  enum TKind { InvalidInteger, OutOfRange, TooLong } kind;
+  std::string text;  // the error box's text
+};
+
+// Checks in this order, the first failure wins: version read, id read,
+// version range, id range, vendor length, product length.
+std::variant<TVendorInputs, TInputRefusal> ReadVendorInputs(const std::string& versionText, const std::string& idText,
+                                                            const std::string& vendor, const std::string& product);
+
+constexpr size_t MaxHatTextBytes = 255;
