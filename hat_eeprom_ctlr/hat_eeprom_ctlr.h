@@ -75,6 +75,10 @@ class THat_eeprom_ctlr {
   void ParseGPIO(uint16_t count, uint32_t dlen, uint32_t& pos);
   void ParseCustom(uint16_t count, uint32_t dlen, uint32_t& pos);
 
+  // What both custom payload operations do first: Init when needed, then refuse
+  // a missing atom or a size other than its payload's; true when neither applies.
+  bool FindCustom(uint16_t index, uint16_t size);
+
   TAtoms FAtoms;
   int FHandle = -1;
   bool FInitialized = false;
