@@ -28,8 +28,8 @@ const Case Refused[] = {
      "\"-32769\" is out of range: product id and version lie between -32768 and 65535."},
     {"vendor_too_long", "1", "1", Long, Long, TInputRefusal::TooLong,
      "Vendor is too long: 256 bytes of UTF-8, at most 255 fit in the EEPROM."},
-    {"product_too_long_in_bytes", "1", "1", "A", std::string(128, 'x') + "\xC3\xA9", TInputRefusal::TooLong,
-     "Product is too long: 130 bytes of UTF-8, at most 255 fit in the EEPROM."},
+    {"product_too_long_in_bytes", "1", "1", "A", std::string(254, 'x') + "\xC3\xA9", TInputRefusal::TooLong,
+     "Product is too long: 256 bytes of UTF-8, at most 255 fit in the EEPROM."},
 };
 
 class VendorInputsRefused : public testing::TestWithParam<Case> {};

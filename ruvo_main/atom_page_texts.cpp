@@ -1,0 +1,54 @@
+#include "atom_page_texts.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "uuid_text.h"
+
+std::string HexByteText(uint8_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", value);
+  return text;
+}
+
+std::string HexWordText(uint16_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%04X", value);
+  return text;
+}
+
+TAtomPageTexts AtomPageTexts(const TAtoms& atoms) {
+  TAtomPageTexts t;
+  const auto& signature = atoms.header.signature;
+  t.rpi.assign(signature.begin(), std::find(signature.begin(), signature.end(), '\0'));
+  t.version = std::to_string(atoms.header.version);
+  t.numAtoms = std::to_string(atoms.header.numatoms);
+  t.eLen = std::to_string(atoms.header.eeplen);
+
+  const TheaVendor& vendor = atoms.vendor;
+  t.vendorNo = std::to_string(vendor.count);
+  t.vendorLen = std::to_string(vendor.dlen);
+  t.vendorCrc = HexWordText(vendor.crc16);
+  t.uuid = UuidText(vendor.uuid);
+  t.productId = std::to_string(vendor.pid);
+  t.productVer = std::to_string(vendor.pver);
+  t.vendor = vendor.vstr;
+  t.product = vendor.pstr;
+
+  const TheaGPIO& gpio = atoms.gpio;
+  t.gpioNo = std::to_string(gpio.count);
+  t.gpioLen = std::to_string(gpio.dlen);
+  t.gpioCrc = HexWordText(gpio.crc16);
+  t.gpioBank = HexByteText(gpio.bank_drive);
+  t.gpioPower = HexByteText(gpio.power);
+  for (int k = 0; k < GpioPinCount; ++k) t.pins[k] = HexByteText(gpio.pins[k]);
+
+  t.hasCustom = !atoms.customs.empty();
+  if (t.hasCustom) {
+    const TheaCustom& custom = atoms.customs.front();
+    t.customNo = std::to_string(custom.count);
+    t.customLen = std::to_string(custom.dlen);
+    t.customCrc = HexWordText(custom.crc16);
+  }
+  return t;
+}

@@ -1,0 +1,26 @@
+// What the Header, Vendor, GPIO and Custom pages show for a set of decoded atoms.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "hat_types.h"
+
+std::string HexByteText(uint8_t value);   // "0x1F"
+std::string HexWordText(uint16_t value);  // "0x18FB"
+
+struct TAtomPageTexts {
+  // Header page: the raw signature bytes up to the first zero byte.
+  std::string rpi, version, numAtoms, eLen;
+  // Vendor page.
+  std::string vendorNo, vendorLen, vendorCrc, uuid, productId, productVer, vendor, product;
+  // GPIO page.
+  std::string gpioNo, gpioLen, gpioCrc, gpioBank, gpioPower;
+  std::array<std::string, GpioPinCount> pins;
+  // Custom page: the first custom atom, when there is one.
+  bool hasCustom = false;
+  std::string customNo, customLen, customCrc;
+};
+
+TAtomPageTexts AtomPageTexts(const TAtoms& atoms);
