@@ -1,0 +1,35 @@
+// One Intel HEX record line: writing a data record, reading any record.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr const char* HexEndRecord = ":00000001FF";
+
+enum THexRecordType : uint8_t {
+  hrData = 0,
+  hrEndOfFile = 1,
+  hrExtendedSegmentAddress = 2,
+  hrExtendedLinearAddress = 4,
+};
+
+// ":" count AAAA "00" data CC, upper-case digits, no line end.
+std::string HexDataRecord(uint16_t address, const uint8_t* data, uint8_t count);
+
+struct THexRecord {
+  uint8_t type = 0;
+  uint16_t address = 0;
+  std::vector<uint8_t> data;
+};
+
+// Says what is wrong with a record line; columns count the ':' as column 1.
+struct THexSyntaxError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A line that starts with ':'. Digits of either case; only blanks may follow the
+// checksum, which must match.
+THexRecord ParseHexRecord(std::string_view line);

@@ -1,0 +1,143 @@
+#include "text_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "operation_failure.h"
+
+namespace {
+// The kernel's own limit on links followed while resolving one path.
+constexpr int MaxLinkDepth = 40;
+
+[[noreturn]] void ThrowWriteError(const std::string& path, const std::string& step, int error) {
+  throw TOperationFailure("Could not write " + path + ": " + (step.empty() ? "" : step + ": ") +
+                          std::strerror(error) + ". An existing file there is unchanged.");
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The path a write ends up at once every symbolic link is followed; it need not exist.
+std::string FollowLinks(const std::string& path) {
+  std::string current = path;
+  for (int depth = 0; depth < MaxLinkDepth; ++depth) {
+    struct stat info;
+    if (lstat(current.c_str(), &info) != 0) {
+      if (errno == ENOENT) return current;
+      ThrowWriteError(path, "cannot look at " + current, errno);
+    }
+    if (!S_ISLNK(info.st_mode)) return current;
+    char target[PATH_MAX];
+    const ssize_t length = readlink(current.c_str(), target, sizeof target - 1);
+    if (length < 0) ThrowWriteError(path, "cannot read the link " + current, errno);
+    const std::string next(target, static_cast<size_t>(length));
+    current = !next.empty() && next.front() == '/' ? next : FolderOf(current) + "/" + next;
+  }
+  ThrowWriteError(path, "following its links", ELOOP);
+}
+
+// Returns 0 or the errno of the first failing write.
+int WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+void WriteInPlace(const std::string& path, const std::string& target, const std::string& text) {
+  const int fd = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) ThrowWriteError(path, "cannot open " + target, errno);
+  const int error = WriteAll(fd, text);
+  close(fd);
+  if (error) ThrowWriteError(path, "writing " + target, error);
+}
+
+void WriteBeside(const std::string& path, const std::string& target, mode_t mode, const std::string& text) {
+  const std::string folder = FolderOf(target);
+  std::string temporary = folder + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX";
+  const int fd = mkostemp(&temporary[0], O_CLOEXEC);
+  if (fd < 0) ThrowWriteError(path, "cannot create a temporary file in " + folder, errno);
+  std::string step;
+  int error = 0;
+  if (fchmod(fd, mode) != 0) {
+    error = errno;
+    step = "setting the permissions of " + temporary;
+  } else if ((error = WriteAll(fd, text)) != 0) {
+    step = "writing " + temporary;
+  } else if (fsync(fd) != 0) {
+    error = errno;
+    step = "flushing " + temporary;
+  }
+  if (close(fd) != 0 && !error) {
+    error = errno;
+    step = "closing " + temporary;
+  }
+  if (!error && rename(temporary.c_str(), target.c_str()) != 0) {
+    error = errno;
+    step = "replacing " + target;
+  }
+  if (error) {
+    unlink(temporary.c_str());
+    ThrowWriteError(path, step, error);
+  }
+  // Makes the rename itself durable; the new file is complete whether or not this works.
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+}
+}  // namespace
+
+std::string ReadFileText(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw TOperationFailure("Could not read " + path + ": " + std::strerror(errno) + ".");
+  std::string text;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      close(fd);
+      throw TOperationFailure("Could not read " + path + ": " + std::strerror(error) + ".");
+    }
+    if (n == 0) break;
+    text.append(chunk, static_cast<size_t>(n));
+  }
+  close(fd);
+  return text;
+}
+
+void ReplaceFileText(const std::string& path, const std::string& text) {
+  const std::string target = FollowLinks(path);
+  struct stat info;
+  if (stat(target.c_str(), &info) != 0) {
+    if (errno != ENOENT) ThrowWriteError(path, "cannot look at " + target, errno);
+    WriteBeside(path, target, NewFileMode(), text);
+  } else if (S_ISDIR(info.st_mode)) {
+    ThrowWriteError(path, "", EISDIR);
+  } else if (!S_ISREG(info.st_mode)) {
+    WriteInPlace(path, target, text);
+  } else {
+    WriteBeside(path, target, info.st_mode & 07777, text);
+  }
+}

@@ -1,0 +1,46 @@
+#include "uuid_source.h"
+
+#include <sys/random.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "uuid_text.h"
+
+namespace {
+std::array<uint8_t, 16> RandomBytes() {
+  std::array<uint8_t, 16> bytes{};
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = getrandom(bytes.data() + got, bytes.size() - got, 0);
+    if (n > 0) {
+      got += static_cast<size_t>(n);
+    } else if (errno != EINTR) {
+      // Kernels before 3.17 lack the call; the library's source still works there.
+      std::random_device device;
+      for (; got < bytes.size(); ++got) bytes[got] = static_cast<uint8_t>(device());
+    }
+  }
+  return bytes;
+}
+}  // namespace
+
+TGUID RandomUuid(const std::array<uint8_t, 16>& bytes) {
+  TGUID uuid;
+  uuid.D1 = static_cast<uint32_t>(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
+  uuid.D2 = static_cast<uint16_t>(bytes[4] << 8 | bytes[5]);
+  uuid.D3 = static_cast<uint16_t>((bytes[6] << 8 | bytes[7]) & 0x0FFF) | 0x4000;
+  for (int i = 0; i < 8; ++i) uuid.D4[i] = bytes[8 + i];
+  uuid.D4[0] = static_cast<uint8_t>((uuid.D4[0] & 0x3F) | 0x80);
+  return uuid;
+}
+
+TGUID SystemUuid(const char* uuidPath) {
+  std::ifstream file(uuidPath);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (const auto uuid = ParseUuidText(text)) return *uuid;
+  return RandomUuid(RandomBytes());
+}
