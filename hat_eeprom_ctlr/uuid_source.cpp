@@ -1,12 +1,11 @@
 #include "uuid_source.h"
 
+#include <fcntl.h>
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <random>
-#include <string>
 
 #include "uuid_text.h"
 
@@ -39,8 +38,15 @@ TGUID RandomUuid(const std::array<uint8_t, 16>& bytes) {
 }
 
 TGUID SystemUuid(const char* uuidPath) {
-  std::ifstream file(uuidPath);
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (const auto uuid = ParseUuidText(text)) return *uuid;
+  // A UUID line is 37 bytes; anything longer is not one.
+  char text[64];
+  ssize_t length = -1;
+  const int fd = open(uuidPath, O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    length = read(fd, text, sizeof text);
+    close(fd);
+  }
+  if (length > 0)
+    if (const auto uuid = ParseUuidText(std::string_view(text, static_cast<size_t>(length)))) return *uuid;
   return RandomUuid(RandomBytes());
 }
