@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "hat_eeprom_ctlr.h"
+#include "hex_temp_dir.h"
+#include "sim_24cxx.h"
+
+namespace {
+constexpr uint8_t Fill = 0xAA;
+const char* const GoodLine = ":020000000102FB\n";  // 01 02 at 0x0000
+
+struct THexLoadTest : ::testing::Test {
+  std::shared_ptr<TSim24Cxx> chip = [] {
+    auto sim = TSim24Cxx::For(ec32);
+    sim->Fill(Fill);
+    return sim;
+  }();
+  THat_eeprom_ctlr ctlr{ec32, chip, chip->Sleeper()};
+  TTempDir dir;
+  const std::string path = dir / "board.hex";
+
+  void Load(const std::string& text) {
+    WriteText(path, text);
+    ctlr.LoadHexFile(path);
+  }
+  TEpromBuffer Expected(const std::map<uint32_t, uint8_t>& changes) const {
+    TEpromBuffer image(4096, Fill);
+    for (const auto& [address, value] : changes) image[address] = value;
+    return image;
+  }
+};
+}  // namespace
+
+TEST_F(THexLoadTest, StoresWhatTheRecordsSay) {
+  struct TCase {
+    const char* name;
+    std::string text;
+    std::map<uint32_t, uint8_t> changes;
+  } cases[] = {
+      {"lower-case digits", ":04000000deadbeefc4\n", {{0, 0xDE}, {1, 0xAD}, {2, 0xBE}, {3, 0xEF}}},
+      {"offset 0 from a type 04 record", ":020000040000FA\n:020010000102EB\n", {{0x10, 1}, {0x11, 2}}},
+      {"type 04 offset puts data beyond the image", ":020000040001F9\n:020000000102FB\n", {}},
+      {"type 02 segment 0x0010 is offset 0x100", ":020000020010EC\n:020000000102FB\n", {{0x100, 1}, {0x101, 2}}},
+      {"the last offset record counts", ":020000040001F9\n:020000040000FA\n:020000000102FB\n", {{0, 1}, {1, 2}}},
+      {"address wraps inside a record", ":04FFFE0001020304F5\n", {{0, 3}, {1, 4}}},
+      {"data beyond the image is dropped", ":101FF00001010101010101010101010101010101D1\n", {}},
+      {"lines after the end record are not read", std::string(GoodLine) + ":00000001FF\n:bad\n", {{0, 1}, {1, 2}}},
+      {"byte count 0", ":00100000F0\n", {}},
+      {"empty file", "", {}},
+      {"CR and CR LF ends, blank and other lines",
+       "\r\n# note\r\n:020000000102FB\r:020020001122AB\r\n",
+       {{0, 1}, {1, 2}, {0x20, 0x11}, {0x21, 0x22}}},
+      {"start address records are ignored", ":0400000300000000F9\n:0400000500000100F6\n", {}},
+      {"a later record wins", std::string(GoodLine) + ":0100000011EE\n", {{0, 0x11}, {1, 2}}},
+      {"no end record, no final line end", ":020000000102FB", {{0, 1}, {1, 2}}},
+  };
+  for (const TCase& c : cases) {
+    chip->Fill(Fill);
+    ctlr.ReadEeprom();
+    Load(c.text);
+    EXPECT_EQ("", ctlr.LastError()) << c.name << ": " << ctlr.LastErrorDetail();
+    EXPECT_EQ(Expected(c.changes), *ctlr.Buffer()) << c.name;
+  }
+}
+
+TEST_F(THexLoadTest, BadRecordFailsTheWholeLoadAndNamesTheLine) {
+  struct TCase {
+    const char* line;
+    const char* what;
+  } cases[] = {
+      {":04000000DEADBEEGC4", "'G' at column 17 is not a hex digit"},
+      {":04000000DEAD", "record too short"},
+      {":101FF000", "record too short"},  // even with every target beyond the image
+      {":", "record too short"},
+      {":020000000102FBx", "unexpected text after the checksum"},
+      {":020000000102FC", "checksum mismatch"},
+      {":00000001FE", "checksum mismatch"},  // the end record's too
+      {":0100000400FB", "needs a byte count of 2, not 1"},
+      {":03000002000000FB", "needs a byte count of 2, not 3"},
+  };
+  for (const TCase& c : cases) {
+    Load(std::string(GoodLine) + c.line + "\n" + GoodLine);
+    EXPECT_EQ(msg::LoadHexFile, ctlr.LastError()) << c.line;
+    const std::string& detail = ctlr.LastErrorDetail();
+    EXPECT_EQ(0u, detail.rfind(path + ": line 2: ", 0)) << detail;
+    EXPECT_NE(std::string::npos, detail.find(c.what)) << detail;
+    EXPECT_EQ(Expected({}), *ctlr.Buffer()) << c.line;
+  }
+}
+
+TEST_F(THexLoadTest, WritesIntoTheCurrentImageAndClearsAnEarlierError) {
+  ctlr.LoadHexFile(dir / "missing.hex");
+  ASSERT_EQ(msg::LoadHexFile, ctlr.LastError());
+  const std::shared_ptr<const TEpromBuffer> held = ctlr.Buffer();
+  Load(GoodLine);
+  EXPECT_EQ("", ctlr.LastError());
+  EXPECT_EQ("", ctlr.LastErrorDetail());
+  EXPECT_EQ(held, ctlr.Buffer());
+  EXPECT_EQ(Expected({{0, 1}, {1, 2}}), *held);
+}
+
+TEST_F(THexLoadTest, UnreadableFileNamesPathAndCause) {
+  struct TCase {
+    std::string path;
+    const char* cause;
+  } cases[] = {
+      {dir / "missing.hex", "No such file or directory"},
+      {dir.Path().string(), "Is a directory"},
+  };
+  for (const TCase& c : cases) {
+    ctlr.LoadHexFile(c.path);
+    EXPECT_EQ(msg::LoadHexFile, ctlr.LastError());
+    EXPECT_NE(std::string::npos, ctlr.LastErrorDetail().find(c.path)) << ctlr.LastErrorDetail();
+    EXPECT_NE(std::string::npos, ctlr.LastErrorDetail().find(c.cause)) << ctlr.LastErrorDetail();
+    EXPECT_EQ(Expected({}), *ctlr.Buffer());
+  }
+}
+
+TEST_F(THexLoadTest, FileOfAnotherToolLoads) {
+  ctlr.LoadHexFile(TEST_DATA_DIR "/lower_case_crlf_32_byte_records.hex");
+  EXPECT_EQ("", ctlr.LastError()) << ctlr.LastErrorDetail();
+  std::map<uint32_t, uint8_t> changes;
+  for (uint32_t i = 0; i < 64; ++i) changes[0x100 + i] = static_cast<uint8_t>(i * 3);
+  EXPECT_EQ(Expected(changes), *ctlr.Buffer());
+}

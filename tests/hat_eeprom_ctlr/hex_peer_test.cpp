@@ -1,0 +1,116 @@
+// Our HEX files against the tools people already trust: srecord and Python's intelhex.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+#include "hat_eeprom_ctlr.h"
+#include "hex_temp_dir.h"
+#include "sim_24cxx.h"
+
+namespace {
+// The Debian module lives with the system interpreter, whatever python3 is first on PATH.
+constexpr const char* Python = "/usr/bin/python3";
+
+struct TRun {
+  int status;
+  std::string output;
+};
+
+// Runs a shell command with its output in a file of dir; a missing tool shows as status 127.
+TRun RunTool(const TTempDir& dir, const std::string& command) {
+  const std::string log = dir / "tool.log";
+  const int raw = std::system((command + " >'" + log + "' 2>&1").c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(log)};
+}
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+TEpromBuffer Pattern(size_t size) {
+  TEpromBuffer bytes(size);
+  uint32_t x = 12345;
+  for (uint8_t& b : bytes) {
+    x = x * 1103515245 + 12345;
+    b = static_cast<uint8_t>(x >> 16);
+  }
+  return bytes;
+}
+
+std::string RangeEnd(size_t size) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04zX", size - 1);
+  return text;
+}
+
+const TEpromCapacity AllCapacities[] = {ec16, ec32, ec64, ec128, ec256, ec512};
+
+struct TSavedImage {
+  explicit TSavedImage(TEpromCapacity capacity) : chip(TSim24Cxx::For(capacity)) {
+    chip->Memory() = Pattern(CapacityBytes[capacity]);
+    THat_eeprom_ctlr ctlr(capacity, chip, chip->Sleeper());
+    ctlr.SaveHexFile(file);
+    error = ctlr.LastError() + " " + ctlr.LastErrorDetail();
+  }
+  TTempDir dir;
+  std::shared_ptr<TSim24Cxx> chip;
+  const std::string file = dir / "ours.hex";
+  std::string error;
+};
+}  // namespace
+
+TEST(HexPeers, FileFromSrecCatLoadsToTheSameBytes) {
+  for (TEpromCapacity capacity : AllCapacities) {
+    TTempDir dir;
+    const TEpromBuffer bytes = Pattern(CapacityBytes[capacity]);
+    WriteText(dir / "image.bin", std::string(bytes.begin(), bytes.end()));
+    const TRun run = RunTool(dir, "srec_cat " + Quoted(dir / "image.bin") + " -Binary -o " + Quoted(dir / "theirs.hex") +
+                                  " -Intel");
+    ASSERT_EQ(0, run.status) << run.output;
+
+    auto chip = TSim24Cxx::For(capacity);
+    chip->Fill(0);
+    THat_eeprom_ctlr ctlr(capacity, chip, chip->Sleeper());
+    ctlr.LoadHexFile(dir / "theirs.hex");
+    EXPECT_EQ("", ctlr.LastError()) << capacity << ": " << ctlr.LastErrorDetail();
+    EXPECT_EQ(bytes, *ctlr.Buffer()) << capacity;
+  }
+}
+
+TEST(HexPeers, SrecordAcceptsOurFileAndReadsTheSameBytes) {
+  for (TEpromCapacity capacity : AllCapacities) {
+    TSavedImage saved(capacity);
+    ASSERT_EQ(" ", saved.error);
+    const TRun info = RunTool(saved.dir, "srec_info " + Quoted(saved.file) + " -Intel");
+    EXPECT_EQ(0, info.status) << info.output;
+    EXPECT_NE(std::string::npos, info.output.find("Data:   0000 - " + RangeEnd(CapacityBytes[capacity])))
+        << info.output;
+
+    const std::string bin = saved.dir / "back.bin";
+    const TRun cat = RunTool(saved.dir, "srec_cat " + Quoted(saved.file) + " -Intel -o " + Quoted(bin) + " -Binary");
+    ASSERT_EQ(0, cat.status) << cat.output;
+    const std::string back = ReadText(bin);
+    EXPECT_EQ(saved.chip->Memory(), TEpromBuffer(back.begin(), back.end())) << capacity;
+  }
+}
+
+TEST(HexPeers, PythonIntelhexAcceptsOurFileAndReadsTheSameBytes) {
+  const char* script =
+      "import sys, intelhex\n"
+      "ih = intelhex.IntelHex(sys.argv[1])\n"
+      "print(ih.minaddr(), ih.maxaddr())\n"
+      "ih.tobinfile(sys.argv[2])\n";
+  for (TEpromCapacity capacity : AllCapacities) {
+    TSavedImage saved(capacity);
+    ASSERT_EQ(" ", saved.error);
+    WriteText(saved.dir / "read.py", script);
+    const std::string bin = saved.dir / "back.bin";
+    const TRun run = RunTool(saved.dir, std::string(Python) + " " + Quoted(saved.dir / "read.py") + " " +
+                                        Quoted(saved.file) + " " + Quoted(bin));
+    ASSERT_EQ(0, run.status) << run.output;
+    EXPECT_EQ("0 " + std::to_string(CapacityBytes[capacity] - 1) + "\n", run.output);
+    const std::string back = ReadText(bin);
+    EXPECT_EQ(saved.chip->Memory(), TEpromBuffer(back.begin(), back.end())) << capacity;
+  }
+}
