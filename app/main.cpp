@@ -1,11 +1,3 @@
-#include <cstdio>
+#include "zorvane_app.h"
 
-#include "hat_eeprom_ctlr.h"
-#include "uuid_text.h"
-
-int main() {
-  THat_eeprom_ctlr ctlr(ec32);
-  std::printf("The window is not built yet. Controller: %s\n",
-              ctlr.LastError().empty() ? "chip read" : ctlr.LastErrorDetail().c_str());
-  return 0;
-}
+int main() { return RunZorvane(); }

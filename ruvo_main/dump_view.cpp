@@ -1,0 +1,40 @@
+#include "dump_view.h"
+
+#include <chrono>
+#include <string>
+
+#include "dump_line.h"
+
+namespace {
+using TClock = std::chrono::steady_clock;
+
+// Rows go into the memo in batches: inserting and laying out one row at a
+// time costs about twice a single insert, while events must still run at
+// least every 20 ms.
+constexpr auto EventInterval = std::chrono::milliseconds(8);
+
+void RunPendingEvents() {
+  const Glib::RefPtr<Glib::MainContext> context = Glib::MainContext::get_default();
+  while (context->pending()) context->iteration(false);
+}
+}  // namespace
+
+void DumpImage(TMemo& memo, std::shared_ptr<const TEpromBuffer> image, uint32_t from, uint32_t to) {
+  const unsigned dump = memo.StartDump();
+  const Glib::RefPtr<Gtk::TextBuffer> text = memo.get_buffer();
+  text->set_text("");
+  const TDumpRows rows = DumpRows(from, to);
+  std::string batch;
+  auto lastEvents = TClock::now();
+  for (int64_t row = rows.first; row <= rows.stop; row += 16) {
+    if (row != rows.first) batch += '\n';
+    batch += DumpLine(*image, static_cast<uint32_t>(row), rows.from, rows.last);
+    const bool lastRow = row + 16 > rows.stop;
+    if (!lastRow && TClock::now() - lastEvents < EventInterval) continue;
+    text->insert(text->end(), batch);
+    batch.clear();
+    RunPendingEvents();
+    if (!memo.IsLatestDump(dump)) return;
+    lastEvents = TClock::now();
+  }
+}

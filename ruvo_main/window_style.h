@@ -1,0 +1,16 @@
+// The window's look beyond the theme: layout sizes over theme minimums, memo font, box backgrounds.
+#pragma once
+
+#include <gtkmm.h>
+
+#include "layout_scale.h"
+
+// Style classes of the read-only boxes: decoded values (the Header page, the
+// UUID) and the atom number/length/CRC rows.
+constexpr const char* DecodedBoxClass = "decoded-box";
+constexpr const char* AtomInfoBoxClass = "atom-info-box";
+
+// Names the window and styles it and everything in it.
+void ApplyWindowStyle(Gtk::Window& window, const char* windowName);
+// The memos' monospaced font, 13 design pixels high.
+void ApplyMemoStyle(Gtk::TextView& memo, const TLayoutScale& scale);
