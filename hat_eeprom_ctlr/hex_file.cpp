@@ -1,4 +1,6 @@
 // Moving the image through Intel HEX files.
+#include <algorithm>
+
 #include "hat_eeprom_ctlr.h"
 #include "hex_text.h"
 #include "operation_failure.h"
@@ -11,14 +13,14 @@ void THat_eeprom_ctlr::SaveHexFile(const std::string& fileName) {
 void THat_eeprom_ctlr::LoadHexFile(const std::string& fileName) {
   Guarded(msg::LoadHexFile, [&] {
     const std::string text = ReadFileText(fileName);
-    std::vector<THexPatch> patches;
+    // Decoded into a copy: only a file read to its end without fault touches the
+    // image, and then in place, so that holders of the array see the new bytes.
+    TEpromBuffer staged = *FBuffer;
     try {
-      patches = DecodeHexText(text, static_cast<uint32_t>(FBuffer->size()));
+      DecodeHexText(text, staged);
     } catch (const THexLineError& error) {
       throw TOperationFailure(fileName + ": " + error.what());
     }
-    // Only a file read to its end without fault touches the image, and then in place.
-    TEpromBuffer& image = *FBuffer;
-    for (const THexPatch& patch : patches) image[patch.address] = patch.value;
+    std::copy(staged.begin(), staged.end(), FBuffer->begin());
   });
 }

@@ -23,8 +23,7 @@ std::string HexFileText(const TEpromBuffer& image) {
   return text + HexEndRecord + "\n\n";
 }
 
-std::vector<THexPatch> DecodeHexText(std::string_view text, uint32_t imageLength) {
-  std::vector<THexPatch> patches;
+void DecodeHexText(std::string_view text, TEpromBuffer& image) {
   uint32_t offset = 0;  // from the last type 02 or 04 record
   size_t at = 0;
   for (size_t number = 1; at < text.size(); ++number) {
@@ -38,12 +37,12 @@ std::vector<THexPatch> DecodeHexText(std::string_view text, uint32_t imageLength
     }
     switch (record.type) {
       case hrEndOfFile:
-        return patches;
+        return;
       case hrData:
         for (size_t j = 0; j < record.data.size(); ++j) {
           // The 16-bit address wraps inside the record; the offset is added after.
           const uint32_t target = offset + ((record.address + j) & 0xFFFF);
-          if (target < imageLength) patches.push_back({target, record.data[j]});
+          if (target < image.size()) image[target] = record.data[j];
         }
         break;
       case hrExtendedSegmentAddress:
@@ -59,5 +58,4 @@ std::vector<THexPatch> DecodeHexText(std::string_view text, uint32_t imageLength
         break;  // start addresses and the like mean nothing to an EEPROM image
     }
   }
-  return patches;
 }

@@ -5,17 +5,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "hat_types.h"
 
 // One 16-byte data record per line, the end record, then an empty last line; LF line ends.
 std::string HexFileText(const TEpromBuffer& image);
-
-struct THexPatch {
-  uint32_t address;
-  uint8_t value;
-};
 
 // What is wrong and on which line (counted from 1).
 struct THexLineError : std::runtime_error {
@@ -24,7 +18,8 @@ struct THexLineError : std::runtime_error {
   size_t line;
 };
 
-// The bytes the text puts into an image of imageLength bytes, in file order, so
-// that a later record wins. Reading stops at the first end record; lines that do
-// not start with ':' are skipped. Throws THexLineError for the first bad record.
-std::vector<THexPatch> DecodeHexText(std::string_view text, uint32_t imageLength);
+// Stores the bytes the text names into image, in file order, so that a later
+// record wins; bytes beyond the image are dropped. Reading stops at the first end
+// record; lines that do not start with ':' are skipped. Throws THexLineError for the
+// first bad record, with the bytes before it already stored: hand in a copy.
+void DecodeHexText(std::string_view text, TEpromBuffer& image);

@@ -70,14 +70,27 @@ void WriteInPlace(const std::string& path, const std::string& target, const std:
   if (error) ThrowWriteError(path, "writing " + target, error);
 }
 
-void WriteBeside(const std::string& path, const std::string& target, mode_t mode, const std::string& text) {
+// The owner and permissions the file written beside the target is to get.
+struct TFileRights {
+  mode_t mode;
+  uid_t owner = static_cast<uid_t>(-1);  // -1: the writer's own
+  gid_t group = static_cast<gid_t>(-1);
+};
+
+void WriteBeside(const std::string& path, const std::string& target, const TFileRights& rights,
+                 const std::string& text) {
   const std::string folder = FolderOf(target);
   std::string temporary = folder + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX";
   const int fd = mkostemp(&temporary[0], O_CLOEXEC);
   if (fd < 0) ThrowWriteError(path, "cannot create a temporary file in " + folder, errno);
   std::string step;
   int error = 0;
-  if (fchmod(fd, mode) != 0) {
+  // Giving a file away is root's alone (this tool often runs as root); a plain user
+  // keeps the file as their own, as with any editor's save.
+  if (fchown(fd, rights.owner, rights.group) != 0 && errno != EPERM) {
+    error = errno;
+    step = "setting the owner of " + temporary;
+  } else if (fchmod(fd, rights.mode) != 0) {
     error = errno;
     step = "setting the permissions of " + temporary;
   } else if ((error = WriteAll(fd, text)) != 0) {
@@ -132,12 +145,12 @@ void ReplaceFileText(const std::string& path, const std::string& text) {
   struct stat info;
   if (stat(target.c_str(), &info) != 0) {
     if (errno != ENOENT) ThrowWriteError(path, "cannot look at " + target, errno);
-    WriteBeside(path, target, NewFileMode(), text);
+    WriteBeside(path, target, {NewFileMode()}, text);
   } else if (S_ISDIR(info.st_mode)) {
     ThrowWriteError(path, "", EISDIR);
   } else if (!S_ISREG(info.st_mode)) {
     WriteInPlace(path, target, text);
   } else {
-    WriteBeside(path, target, info.st_mode & 07777, text);
+    WriteBeside(path, target, {info.st_mode & 07777, info.st_uid, info.st_gid}, text);
   }
 }

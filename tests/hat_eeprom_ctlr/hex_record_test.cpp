@@ -72,14 +72,16 @@ TEST(HexText, WholeImageIsDataRecordsThenTheEndRecordAndAnEmptyLine) {
 TEST(HexText, LineEndsAndLineNumbers) {
   // LF, CR and CR LF each end one line; LF CR ends two.
   const std::string text = ":0100000011EE\r:0100010022DC\r\n:0100020033CA\n\r:01000300";
+  TEpromBuffer image(4096, 0);
   try {
-    DecodeHexText(text, 4096);
+    DecodeHexText(text, image);
     FAIL() << "accepted";
   } catch (const THexLineError& error) {
     EXPECT_EQ(5u, error.line);
   }
-  const std::vector<THexPatch> patches = DecodeHexText(text.substr(0, text.size() - 9), 4096);
-  ASSERT_EQ(3u, patches.size());
-  EXPECT_EQ(2u, patches[2].address);
-  EXPECT_EQ(0x33, patches[2].value);
+  TEpromBuffer expected(4096, 0);
+  expected[0] = 0x11;
+  expected[1] = 0x22;
+  expected[2] = 0x33;
+  EXPECT_EQ(expected, image);
 }

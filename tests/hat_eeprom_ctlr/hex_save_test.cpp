@@ -134,6 +134,18 @@ TEST_F(THexSaveTest, ExistingFileKeepsItsPermissionsNewOneFollowsTheUmask) {
   EXPECT_EQ((std::vector<std::string>{"board.hex", "new.hex"}), Names(dir));
 }
 
+TEST_F(THexSaveTest, RootKeepsTheOwnerOfAnExistingFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  WriteText(path, "old\n");
+  ASSERT_EQ(0, chown(path.c_str(), 4321, 4322));
+  ctlr.SaveHexFile(path);
+  ASSERT_EQ("", ctlr.LastError()) << ctlr.LastErrorDetail();
+  struct stat info;
+  ASSERT_EQ(0, stat(path.c_str(), &info));
+  EXPECT_EQ(4321u, info.st_uid);
+  EXPECT_EQ(4322u, info.st_gid);
+}
+
 TEST_F(THexSaveTest, SymbolicLinkIsFollowedAndStays) {
   TTempDir other;
   const std::string elsewhere = other / "real.hex";
