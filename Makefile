@@ -34,5 +34,21 @@ test:
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(BUILD) && xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96" ctest --output-on-failure -j $(JOBS)
 
+FUZZ_TARGETS ?= parse_atoms_fuzz load_hex_fuzz
+FUZZ_SECONDS ?= 60
+
+# Seeds come from tests/fuzz/corpus; what the fuzzer finds stays in the build folder.
+# Any crash, sanitizer report, leak or 10 s hang stops with a failure.
+fuzz:
+	@tools/install-deps $(FUZZ_DEBS)
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVANE_GUI=OFF -DZORVANE_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	mkdir -p tests/fuzz/artifacts
+	set -e; for target in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$target; \
+	  $(FUZZ_BUILD)/tests/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	    -artifact_prefix=tests/fuzz/artifacts/$$target- $(FUZZ_BUILD)/corpus/$$target tests/fuzz/corpus/$$target; \
+	done
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
