@@ -1,0 +1,173 @@
+// What the menu commands and the "New UUID" button do: controller calls, then
+// the pages redrawn from the controller's state.
+#include <cstdlib>
+#include <filesystem>
+#include <variant>
+
+#include "atom_page_texts.h"
+#include "tf_hat_eeprom.h"
+#include "uuid_text.h"
+#include "vendor_inputs.h"
+
+namespace {
+const char ConfirmFlashText[] = "Confirm flash : all previous datas will be destroyed";
+const char DoneText[] = "Done";
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+}  // namespace
+
+void TfHatEeprom::ConnectCommands() {
+  miOpen.signal_activate().connect(sigc::mem_fun(*this, &TfHatEeprom::miOpenClick));
+  miSave.signal_activate().connect(sigc::mem_fun(*this, &TfHatEeprom::miSaveClick));
+  miLoad.signal_activate().connect(sigc::mem_fun(*this, &TfHatEeprom::miLoadClick));
+  miFlash.signal_activate().connect(sigc::mem_fun(*this, &TfHatEeprom::miFlashClick));
+  miBlank.signal_activate().connect(sigc::mem_fun(*this, &TfHatEeprom::miBlankClick));
+  miInitAtoms.signal_activate().connect(sigc::mem_fun(*this, &TfHatEeprom::miInitAtomsClick));
+  miValidateAtom.signal_activate().connect(sigc::mem_fun(*this, &TfHatEeprom::miValidateAtomClick));
+  bNewUUID.signal_clicked().connect(sigc::mem_fun(*this, &TfHatEeprom::bNewUUIDClick));
+}
+
+bool TfHatEeprom::ReportFailure() {
+  if (FCtlr->LastError().empty()) return false;
+  FDialogs->ShowMessage({TMsgKind::Error, FCtlr->LastError(), FCtlr->LastErrorDetail(), {TMsgButton::OK},
+                         TMsgButton::OK});
+  return true;
+}
+
+void TfHatEeprom::miOpenClick() {
+  const std::optional<std::string> file = FDialogs->ChooseOpenFile();
+  if (!file) return;
+  FCtlr->LoadHexFile(*file);
+  if (ReportFailure()) return;  // a failed load changed no byte: the dump stays right
+  RefreshBuffer();
+}
+
+void TfHatEeprom::miSaveClick() {
+  const std::optional<std::string> file = FDialogs->ChooseSaveFile();
+  if (!file) return;
+  // Asked here, for the name with ".hex" added: the file chooser would ask about the typed one.
+  std::error_code ignored;
+  if (std::filesystem::exists(*file, ignored)) {
+    const TMsgButton answer = FDialogs->ShowMessage(
+        {TMsgKind::Question, "\"" + FileName(*file) + "\" already exists. Replace it?",
+         "Saving overwrites " + *file + ".", {TMsgButton::No, TMsgButton::Yes}, TMsgButton::No});
+    if (answer != TMsgButton::Yes) return;
+  }
+  FCtlr->SaveHexFile(*file);
+  ReportFailure();
+}
+
+void TfHatEeprom::miLoadClick() {
+  FCtlr->ReadEeprom();
+  if (ReportFailure()) return;  // the image is the old one: so are the pages
+  FCtlr->ParseAtoms();
+  // Taken now: a command run while the dump lets events through may replace it.
+  const std::string parseError = FCtlr->LastError();
+  const std::string parseDetail = FCtlr->LastErrorDetail();
+  RefreshBuffer();
+  ShowAtoms();
+  if (!parseError.empty())
+    FDialogs->ShowMessage({TMsgKind::Warning, parseError,
+                           parseDetail + " The pages show the atoms decoded before it.", {TMsgButton::OK},
+                           TMsgButton::OK});
+}
+
+void TfHatEeprom::miFlashClick() {
+  const TMsgButton answer = FDialogs->ShowMessage(
+      {TMsgKind::Warning, ConfirmFlashText, "", {TMsgButton::OK, TMsgButton::Cancel}, TMsgButton::OK});
+  if (answer != TMsgButton::OK) return;
+  FCtlr->FlashEeprom();
+  if (ReportFailure()) return;
+  FDialogs->ShowMessage({TMsgKind::Information, DoneText, "", {TMsgButton::OK}, TMsgButton::OK});
+}
+
+void TfHatEeprom::miBlankClick() {
+  FCtlr->BlankEeprom();
+  if (ReportFailure()) return;
+  FDialogs->ShowMessage({TMsgKind::Information, DoneText, "", {TMsgButton::OK}, TMsgButton::OK});
+}
+
+void TfHatEeprom::miInitAtomsClick() {
+  tsBuffer.hide();
+  tsHeader.hide();
+  tsVendor.show();
+  for (Gtk::Entry* box : {&eaVendorNo, &eaVendorLen, &eaVendorCRC}) box->set_text("");
+  bNewUUIDClick();
+  eProductID.set_text("1");
+  eProductVer.set_text("1");
+  eVendor.set_text("< your company>");
+  eProduct.set_text("< your product name>");
+  tsGPIO.hide();
+  tsCustom.hide();
+}
+
+void TfHatEeprom::miValidateAtomClick() {
+  const auto inputs = ReadVendorInputs(eProductVer.get_text().raw(), eProductID.get_text().raw(),
+                                       eVendor.get_text().raw(), eProduct.get_text().raw());
+  if (const auto* refusal = std::get_if<TInputRefusal>(&inputs)) {
+    if (refusal->kind != TInputRefusal::InvalidInteger) {
+      FDialogs->ShowMessage({TMsgKind::Error, refusal->text, "", {TMsgButton::OK}, TMsgButton::OK});
+      return;
+    }
+    const TMsgButton answer = FDialogs->ShowMessage(
+        {TMsgKind::Error, refusal->text, "", {TMsgButton::OK, TMsgButton::Abort}, TMsgButton::OK});
+    if (answer == TMsgButton::Abort) std::_Exit(EXIT_FAILURE);
+    return;
+  }
+  const TVendorInputs& values = std::get<TVendorInputs>(inputs);
+  FCtlr->InitAtoms(values.vendor, values.product, values.pid, values.pver);
+  FCtlr->BuildBuffer();
+  RefreshBuffer();
+  ShowAtoms();
+}
+
+void TfHatEeprom::bNewUUIDClick() {
+  FCtlr->NewUUID();
+  ShowText(eUUID, UuidText(FCtlr->Atoms().vendor.uuid));
+}
+
+void TfHatEeprom::RefreshBuffer() {
+  DumpBytes(mDump, 0, static_cast<uint32_t>(FCtlr->Buffer()->size()) - 1);
+  tsBuffer.show();
+}
+
+void TfHatEeprom::ShowAtoms() {
+  // Copied first: the custom dump below lets other commands run.
+  const TAtomPageTexts t = AtomPageTexts(FCtlr->Atoms());
+  const std::optional<TheaCustom> custom =
+      FCtlr->Atoms().customs.empty() ? std::nullopt : std::optional<TheaCustom>(FCtlr->Atoms().customs.front());
+
+  tsHeader.show();
+  ShowText(eRPi, t.rpi);
+  ShowText(eVersion, t.version);
+  ShowText(eNumAtoms, t.numAtoms);
+  ShowText(eELen, t.eLen);
+
+  tsVendor.show();
+  ShowText(eaVendorNo, t.vendorNo);
+  ShowText(eaVendorLen, t.vendorLen);
+  ShowText(eaVendorCRC, t.vendorCrc);
+  ShowText(eUUID, t.uuid);
+  ShowText(eProductID, t.productId);
+  ShowText(eProductVer, t.productVer);
+  ShowText(eVendor, t.vendor);
+  ShowText(eProduct, t.product);
+
+  tsGPIO.show();
+  ShowText(eaGPIONo, t.gpioNo);
+  ShowText(eaGPIOLen, t.gpioLen);
+  ShowText(eaGPIOCRC, t.gpioCrc);
+  ShowText(eaGPIOBank, t.gpioBank);
+  ShowText(eaGPIOPower, t.gpioPower);
+  for (int k = 0; k < GpioPinCount; ++k) ShowText(*FGPIOEdits[k], t.pins[k]);
+
+  if (!custom) {
+    tsCustom.hide();
+    return;
+  }
+  tsCustom.show();
+  ShowText(eaCustomNo, t.customNo);
+  ShowText(eaCustomLen, t.customLen);
+  ShowText(eaCustomCRC, t.customCrc);
+  DumpBytes(mCustom, custom->position, custom->position + custom->dlen - 3);
+}
