@@ -49,6 +49,8 @@ TAtomPageTexts AtomPageTexts(const TAtoms& atoms) {
     t.customNo = std::to_string(custom.count);
     t.customLen = std::to_string(custom.dlen);
     t.customCrc = HexWordText(custom.crc16);
+    t.customFirst = custom.position;
+    t.customLast = custom.position + custom.dlen - 3;
   }
   return t;
 }

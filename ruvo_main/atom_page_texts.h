@@ -18,9 +18,11 @@ struct TAtomPageTexts {
   // GPIO page.
   std::string gpioNo, gpioLen, gpioCrc, gpioBank, gpioPower;
   std::array<std::string, GpioPinCount> pins;
-  // Custom page: the first custom atom, when there is one.
+  // Custom page: the first custom atom, when there is one, and the image
+  // addresses of its payload (an empty range, last = first - 1, for none).
   bool hasCustom = false;
   std::string customNo, customLen, customCrc;
+  uint32_t customFirst = 0, customLast = 0;
 };
 
 TAtomPageTexts AtomPageTexts(const TAtoms& atoms);

@@ -33,6 +33,8 @@ TfHatEeprom::TfHatEeprom(TWindowSeams seams) : FSeams(std::move(seams)), FScale(
     item->signal_activate().connect([this, capacity = capacity] { miCapacityClick(capacity); });
   }
 
+  ConnectCommands();
+
   FDialogs = FSeams.makeDialogs(*this);
   FormCreate();
 }

@@ -43,11 +43,10 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   void BuildCustomPage();
 
   // Menu handlers.
+  void ConnectCommands();
   void miQuitClick();
   void miCapacityClick(TEpromCapacity capacity);
   bool on_delete_event(GdkEventAny* event) override;
-
-  // Commands not connected yet: their items and button do nothing so far.
   void miOpenClick();
   void miSaveClick();
   void miLoadClick();
@@ -58,6 +57,8 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   void bNewUUIDClick();
   void RefreshBuffer();
   void ShowAtoms();
+  // Shows the controller's last error, if any, with its detail; true when it did.
+  bool ReportFailure();
 
   TWindowSeams FSeams;
   TLayoutScale FScale;

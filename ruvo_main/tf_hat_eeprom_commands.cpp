@@ -134,8 +134,6 @@ void TfHatEeprom::RefreshBuffer() {
 void TfHatEeprom::ShowAtoms() {
   // Copied first: the custom dump below lets other commands run.
   const TAtomPageTexts t = AtomPageTexts(FCtlr->Atoms());
-  const std::optional<TheaCustom> custom =
-      FCtlr->Atoms().customs.empty() ? std::nullopt : std::optional<TheaCustom>(FCtlr->Atoms().customs.front());
 
   tsHeader.show();
   ShowText(eRPi, t.rpi);
@@ -161,7 +159,7 @@ void TfHatEeprom::ShowAtoms() {
   ShowText(eaGPIOPower, t.gpioPower);
   for (int k = 0; k < GpioPinCount; ++k) ShowText(*FGPIOEdits[k], t.pins[k]);
 
-  if (!custom) {
+  if (!t.hasCustom) {
     tsCustom.hide();
     return;
   }
@@ -169,5 +167,5 @@ void TfHatEeprom::ShowAtoms() {
   ShowText(eaCustomNo, t.customNo);
   ShowText(eaCustomLen, t.customLen);
   ShowText(eaCustomCRC, t.customCrc);
-  DumpBytes(mCustom, custom->position, custom->position + custom->dlen - 3);
+  DumpBytes(mCustom, t.customFirst, t.customLast);
 }

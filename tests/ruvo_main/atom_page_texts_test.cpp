@@ -47,6 +47,7 @@ TEST(AtomPageTexts, SignatureEndsAtZeroAndFirstCustomIsShown) {
   first.count = 3;
   first.dlen = 18;
   first.crc16 = 0xBEEF;
+  first.position = 100;
   TheaCustom second;
   second.count = 4;
   atoms.customs = {first, second};
@@ -57,4 +58,6 @@ TEST(AtomPageTexts, SignatureEndsAtZeroAndFirstCustomIsShown) {
   EXPECT_EQ("3", t.customNo);
   EXPECT_EQ("18", t.customLen);
   EXPECT_EQ("0xBEEF", t.customCrc);
+  EXPECT_EQ(100u, t.customFirst);
+  EXPECT_EQ(115u, t.customLast);
 }
