@@ -1,0 +1,75 @@
+// Takes the README's pictures of the real main window: a new HAT image built
+// with "Init atoms" and "Validate" (ACME, Board, 1, 1), then the Buffer, Vendor
+// and GPIO pages, each written as a PNG into the folder given (default docs).
+#include <gtkmm.h>
+
+#include <cstdio>
+#include <string>
+
+#include "sim_24cxx.h"
+#include "tf_hat_eeprom.h"
+
+namespace {
+Gtk::Widget* Named(Gtk::Widget& root, const std::string& name) {
+  if (root.get_name() == name) return &root;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (Gtk::Widget* found = Named(*child, name)) return found;
+    }
+  }
+  return nullptr;
+}
+
+void Settle() {
+  // Let the window lay out and paint, including frames drawn after the first pass.
+  const auto context = Glib::MainContext::get_default();
+  for (int pass = 0; pass < 20; ++pass) {
+    while (context->pending()) context->iteration(false);
+    g_usleep(10000);
+  }
+}
+
+void Type(Gtk::Window& window, const char* box, const char* text) {
+  dynamic_cast<Gtk::Entry&>(*Named(window, box)).set_text(text);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string folder = argc > 1 ? argv[1] : "docs";
+  auto application = Gtk::Application::create("org.zorvane.Screenshots", Gio::APPLICATION_NON_UNIQUE);
+  application->register_application();
+
+  // A blank chip, so that the pictures do not depend on the machine's I2C bus.
+  auto chip = TSim24Cxx::For(ec32);
+  TWindowSeams seams;
+  seams.makeCtlr = [chip](TEpromCapacity capacity) {
+    return std::make_unique<THat_eeprom_ctlr>(capacity, chip, chip->Sleeper());
+  };
+  TfHatEeprom window(seams);
+  window.show();
+  Settle();
+
+  dynamic_cast<Gtk::MenuItem&>(*Named(window, "miInitAtoms")).activate();
+  Type(window, "eVendor", "ACME");
+  Type(window, "eProduct", "Board");
+  Type(window, "eProductID", "1");
+  Type(window, "eProductVer", "1");
+  dynamic_cast<Gtk::MenuItem&>(*Named(window, "miValidateAtom")).activate();
+  Settle();
+
+  auto& pages = dynamic_cast<Gtk::Notebook&>(*Named(window, "pcDatas"));
+  const struct {
+    const char* page;
+    const char* file;
+  } shots[] = {{"tsBuffer", "buffer-page.png"}, {"tsVendor", "vendor-page.png"}, {"tsGPIO", "gpio-page.png"}};
+  for (const auto& shot : shots) {
+    pages.set_current_page(pages.page_num(*Named(window, shot.page)));
+    Settle();
+    const auto gdkWindow = window.get_window();
+    const auto picture = Gdk::Pixbuf::create(gdkWindow, 0, 0, gdkWindow->get_width(), gdkWindow->get_height());
+    const std::string path = folder + "/" + shot.file;
+    picture->save(path, "png");
+    std::printf("%s\n", path.c_str());
+  }
+  return 0;
+}
