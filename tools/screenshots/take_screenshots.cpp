@@ -12,6 +12,9 @@
 namespace {
 Gtk::Widget* Named(Gtk::Widget& root, const std::string& name) {
   if (root.get_name() == name) return &root;
+  if (auto* item = dynamic_cast<Gtk::MenuItem*>(&root); item != nullptr && item->get_submenu() != nullptr) {
+    if (Gtk::Widget* found = Named(*item->get_submenu(), name)) return found;
+  }
   if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
     for (Gtk::Widget* child : container->get_children()) {
       if (Gtk::Widget* found = Named(*child, name)) return found;
