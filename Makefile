@@ -50,5 +50,12 @@ fuzz:
 	    -artifact_prefix=tests/fuzz/artifacts/$$target- $(FUZZ_BUILD)/corpus/$$target tests/fuzz/corpus/$$target; \
 	done
 
+# Start-up and dump speed of the real window, on Xvfb; prints the figures last.
+bench:
+	@tools/install-deps $(TEST_DEBS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target zorvane zorvane_bench
+	xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96" $(BUILD)/bench/zorvane_bench $(BUILD)/app/zorvane
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,6 +1,5 @@
 #include "dump_view.h"
 
-#include <chrono>
 #include <string>
 
 #include "dump_line.h"
@@ -8,18 +7,14 @@
 namespace {
 using TClock = std::chrono::steady_clock;
 
-// Rows go into the memo in batches: inserting and laying out one row at a
-// time costs about twice a single insert, while events must still run at
-// least every 20 ms.
-constexpr auto EventInterval = std::chrono::milliseconds(8);
-
 void RunPendingEvents() {
   const Glib::RefPtr<Glib::MainContext> context = Glib::MainContext::get_default();
   while (context->pending()) context->iteration(false);
 }
 }  // namespace
 
-void DumpImage(TMemo& memo, std::shared_ptr<const TEpromBuffer> image, uint32_t from, uint32_t to) {
+void DumpImage(TMemo& memo, std::shared_ptr<const TEpromBuffer> image, uint32_t from, uint32_t to,
+               std::chrono::milliseconds eventInterval) {
   const unsigned dump = memo.StartDump();
   const Glib::RefPtr<Gtk::TextBuffer> text = memo.get_buffer();
   text->set_text("");
@@ -30,7 +25,7 @@ void DumpImage(TMemo& memo, std::shared_ptr<const TEpromBuffer> image, uint32_t 
     if (row != rows.first) batch += '\n';
     batch += DumpLine(*image, static_cast<uint32_t>(row), rows.from, rows.last);
     const bool lastRow = row + 16 > rows.stop;
-    if (!lastRow && TClock::now() - lastEvents < EventInterval) continue;
+    if (!lastRow && TClock::now() - lastEvents < eventInterval) continue;
     text->insert(text->end(), batch);
     batch.clear();
     RunPendingEvents();

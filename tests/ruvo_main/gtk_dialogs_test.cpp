@@ -1,0 +1,181 @@
+// The dialogs on screen, answered the way a person would.
+#include "gtk_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "window_harness.h"
+
+namespace {
+// Acts on the dialog once it is on screen and running.
+class TWhenShown {
+ public:
+  explicit TWhenShown(std::function<void(Gtk::Dialog&)> act) {
+    FPoll = Glib::signal_timeout().connect(
+        [act] {
+          for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+            auto* dialog = dynamic_cast<Gtk::Dialog*>(window);
+            if (dialog != nullptr && dialog->get_mapped()) {
+              act(*dialog);
+              return false;
+            }
+          }
+          return true;
+        },
+        5);
+  }
+  ~TWhenShown() { FPoll.disconnect(); }
+
+ private:
+  sigc::connection FPoll;
+};
+
+std::vector<std::string> ButtonLabels(Gtk::Dialog& dialog) {
+  std::vector<std::string> labels;
+  for (Gtk::Widget* child : dialog.get_action_area()->get_children()) {
+    if (auto* button = dynamic_cast<Gtk::Button*>(child)) labels.push_back(button->get_label());
+  }
+  return labels;
+}
+
+void Press(Gtk::Dialog& dialog, const std::string& label) {
+  for (Gtk::Widget* child : dialog.get_action_area()->get_children()) {
+    auto* button = dynamic_cast<Gtk::Button*>(child);
+    if (button != nullptr && button->get_label() == label) button->clicked();
+  }
+}
+
+// A file chooser answers only once it has loaded the folder it was sent to.
+void PressUntilClosed(Gtk::Dialog& dialog, const std::string& label) {
+  auto pressing = std::make_shared<sigc::connection>(Glib::signal_timeout().connect(
+      [&dialog, label] {
+        Press(dialog, label);
+        return true;
+      },
+      20));
+  dialog.signal_hide().connect([pressing] { pressing->disconnect(); });
+}
+
+struct TMessageCase {
+  const char* what;
+  TMessage message;
+  std::vector<std::string> labels;
+  std::function<void(Gtk::Dialog&)> answer;
+  TMsgButton expected;
+};
+
+void PrintTo(const TMessageCase& c, std::ostream* out) { *out << c.what; }
+
+const auto PressEnter = [](Gtk::Dialog& dialog) { dialog.activate_default(); };
+
+class GtkMessageBox : public testing::TestWithParam<TMessageCase> {};
+
+TEST_P(GtkMessageBox, ShowsItsButtonsAndReportsTheAnswer) {
+  const TMessageCase& c = GetParam();
+  TWindowUnderTest w;
+  TGtkDialogs dialogs(*w.window);
+  Glib::ustring text, detail, title;
+  std::vector<std::string> labels;
+  TWhenShown whenShown([&](Gtk::Dialog& dialog) {
+    auto& box = dynamic_cast<Gtk::MessageDialog&>(dialog);
+    text = box.property_text();
+    detail = box.property_secondary_text();
+    title = box.get_title();
+    labels = ButtonLabels(box);
+    c.answer(box);
+  });
+  EXPECT_EQ(dialogs.ShowMessage(c.message), c.expected);
+  EXPECT_EQ(text, c.message.text);
+  EXPECT_EQ(detail, c.message.detail);
+  EXPECT_EQ(title, "Zorvane");
+  EXPECT_EQ(labels, c.labels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, GtkMessageBox,
+    testing::Values(
+        TMessageCase{"Done", {TMsgKind::Information, "Done", "", {TMsgButton::OK}, TMsgButton::OK}, {"_OK"}, PressEnter,
+                     TMsgButton::OK},
+        TMessageCase{"error with detail",
+                     {TMsgKind::Error, "Error write array", "Could not open /dev/i2c-0", {TMsgButton::OK}, TMsgButton::OK},
+                     {"_OK"},
+                     PressEnter,
+                     TMsgButton::OK},
+        TMessageCase{"warning, Enter takes the default",
+                     {TMsgKind::Warning, "Confirm flash", "", {TMsgButton::OK, TMsgButton::Cancel}, TMsgButton::OK},
+                     {"_OK", "_Cancel"},
+                     PressEnter,
+                     TMsgButton::OK},
+        TMessageCase{"warning closed",
+                     {TMsgKind::Warning, "Confirm flash", "", {TMsgButton::OK, TMsgButton::Cancel}, TMsgButton::OK},
+                     {"_OK", "_Cancel"},
+                     [](Gtk::Dialog& dialog) { dialog.close(); },
+                     TMsgButton::Closed},
+        TMessageCase{"error, Abort pressed",
+                     {TMsgKind::Error, "\"x\" is an invalid integer.", "", {TMsgButton::OK, TMsgButton::Abort},
+                      TMsgButton::OK},
+                     {"_OK", "_Abort"},
+                     [](Gtk::Dialog& dialog) { Press(dialog, "_Abort"); },
+                     TMsgButton::Abort},
+        TMessageCase{"question, No is the default",
+                     {TMsgKind::Question, "Replace the file?", "", {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No},
+                     {"_Yes", "_No"},
+                     PressEnter,
+                     TMsgButton::No}));
+
+class GtkFileDialogs : public testing::Test {
+ protected:
+  std::vector<std::string> FilterNames(Gtk::FileChooser& chooser) {
+    std::vector<std::string> names;
+    for (const auto& filter : chooser.list_filters()) names.push_back(filter->get_name());
+    return names;
+  }
+
+  const std::string FFolder = testing::TempDir();
+  TWindowUnderTest w;
+  TGtkDialogs dialogs{*w.window};
+};
+
+TEST_F(GtkFileDialogs, SaveAddsHexToANameWithoutExtension) {
+  const std::pair<std::string, std::string> names[] = {{"image", "image.hex"}, {"dump.bin", "dump.bin"}};
+  for (const auto& [typed, saved] : names) {
+    std::vector<std::string> filters;
+    TWhenShown whenShown([&](Gtk::Dialog& dialog) {
+      auto& chooser = dynamic_cast<Gtk::FileChooserDialog&>(dialog);
+      filters = FilterNames(chooser);
+      chooser.set_current_folder(FFolder);
+      chooser.set_current_name(typed);
+      PressUntilClosed(chooser, "_Save");
+    });
+    const std::optional<std::string> file = dialogs.ChooseSaveFile();
+    ASSERT_TRUE(file.has_value()) << typed;
+    EXPECT_EQ(Glib::path_get_basename(*file), saved);
+    EXPECT_EQ(filters, (std::vector<std::string>{"Hex file", "All"}));
+  }
+}
+
+TEST_F(GtkFileDialogs, OpenReturnsTheChosenFileAndNothingOnCancel) {
+  const std::string path = FFolder + "gtk_dialogs_open.hex";
+  std::ofstream(path) << ":00000001FF\n";
+  {
+    std::vector<std::string> filters;
+    TWhenShown whenShown([&](Gtk::Dialog& dialog) {
+      auto& chooser = dynamic_cast<Gtk::FileChooserDialog&>(dialog);
+      filters = FilterNames(chooser);
+      chooser.select_filename(path);
+      PressUntilClosed(chooser, "_Open");
+    });
+    const std::optional<std::string> file = dialogs.ChooseOpenFile();
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(Glib::path_get_basename(*file), "gtk_dialogs_open.hex");
+    EXPECT_EQ(filters, (std::vector<std::string>{"Hex file", "All"}));
+  }
+  {
+    TWhenShown whenShown([](Gtk::Dialog& dialog) { Press(dialog, "_Cancel"); });
+    EXPECT_EQ(dialogs.ChooseOpenFile(), std::nullopt);
+  }
+  std::remove(path.c_str());
+}
+}  // namespace

@@ -1,0 +1,66 @@
+#include "scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+const char* DialogName(int dialog) {
+  static const char* const names[] = {"a message box", "the open dialog", "the save dialog"};
+  return names[dialog];
+}
+}  // namespace
+
+TScriptedDialogs::~TScriptedDialogs() {
+  for (const TAnswer& answer : FAnswers) {
+    ADD_FAILURE() << "Scripted answer for " << DialogName(static_cast<int>(answer.dialog)) << " was never used";
+  }
+}
+
+void TScriptedDialogs::AnswerMessage(TMsgButton button) { FAnswers.push_back({TDialog::Message, button, {}}); }
+
+void TScriptedDialogs::AnswerOpenFile(std::optional<std::string> file) {
+  FAnswers.push_back({TDialog::OpenFile, TMsgButton::Closed, std::move(file)});
+}
+
+void TScriptedDialogs::AnswerSaveFile(std::optional<std::string> file) {
+  FAnswers.push_back({TDialog::SaveFile, TMsgButton::Closed, std::move(file)});
+}
+
+std::optional<TScriptedDialogs::TAnswer> TScriptedDialogs::Take(TDialog dialog, const std::string& what) {
+  if (FAnswers.empty()) {
+    ADD_FAILURE() << "Unscripted " << DialogName(static_cast<int>(dialog)) << what;
+    return std::nullopt;
+  }
+  if (FAnswers.front().dialog != dialog) {
+    ADD_FAILURE() << DialogName(static_cast<int>(dialog)) << what << " appeared where the script expected "
+                  << DialogName(static_cast<int>(FAnswers.front().dialog));
+    return std::nullopt;
+  }
+  TAnswer answer = FAnswers.front();
+  FAnswers.pop_front();
+  return answer;
+}
+
+TMsgButton TScriptedDialogs::ShowMessage(const TMessage& message) {
+  FMessages.push_back(message);
+  const std::optional<TAnswer> answer = Take(TDialog::Message, ": \"" + message.text + "\"");
+  if (!answer) return TMsgButton::Closed;
+  const bool offered =
+      std::find(message.buttons.begin(), message.buttons.end(), answer->button) != message.buttons.end();
+  if (answer->button != TMsgButton::Closed && !offered) {
+    ADD_FAILURE() << "The script presses a button that \"" << message.text << "\" does not offer";
+    return TMsgButton::Closed;
+  }
+  return answer->button;
+}
+
+std::optional<std::string> TScriptedDialogs::ChooseOpenFile() {
+  const std::optional<TAnswer> answer = Take(TDialog::OpenFile, "");
+  return answer ? answer->file : std::nullopt;
+}
+
+std::optional<std::string> TScriptedDialogs::ChooseSaveFile() {
+  const std::optional<TAnswer> answer = Take(TDialog::SaveFile, "");
+  return answer ? answer->file : std::nullopt;
+}

@@ -1,0 +1,41 @@
+// Dialogs that answer from a script instead of a person. A dialog that appears
+// without a scripted answer, or in another order, fails the running test, and
+// so do answers left over when the double goes away.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogs.h"
+
+class TScriptedDialogs : public TDialogs {
+ public:
+  ~TScriptedDialogs() override;
+
+  // Answers for the dialogs to come, in the order they are expected.
+  void AnswerMessage(TMsgButton button);
+  void AnswerOpenFile(std::optional<std::string> file);
+  void AnswerSaveFile(std::optional<std::string> file);
+
+  // Every message box shown so far.
+  const std::vector<TMessage>& Messages() const { return FMessages; }
+
+  TMsgButton ShowMessage(const TMessage& message) override;
+  std::optional<std::string> ChooseOpenFile() override;
+  std::optional<std::string> ChooseSaveFile() override;
+
+ private:
+  enum class TDialog { Message, OpenFile, SaveFile };
+  struct TAnswer {
+    TDialog dialog;
+    TMsgButton button;
+    std::optional<std::string> file;
+  };
+  // The next answer if it is for this dialog; a test failure otherwise.
+  std::optional<TAnswer> Take(TDialog dialog, const std::string& what);
+
+  std::deque<TAnswer> FAnswers;
+  std::vector<TMessage> FMessages;
+};

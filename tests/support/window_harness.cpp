@@ -1,0 +1,98 @@
+#include "window_harness.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+GLogWriterOutput FailOnWarnings(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
+  if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) {
+    std::string domain, message;
+    for (gsize i = 0; i < count; ++i) {
+      const std::string key = fields[i].key;
+      const char* value = static_cast<const char*>(fields[i].value);
+      if (fields[i].length >= 0 || value == nullptr) continue;
+      if (key == "GLIB_DOMAIN") domain = value;
+      if (key == "MESSAGE") message = value;
+    }
+    ADD_FAILURE() << "Log " << (level & G_LOG_LEVEL_WARNING ? "warning" : "critical") << " from " << domain << ": "
+                  << message;
+  }
+  return g_log_writer_default(level, fields, count, data);
+}
+}  // namespace
+
+void StartGtkForTests() {
+  // The accessibility bridge warns when there is no accessibility bus, as under Xvfb.
+  setenv("NO_AT_BRIDGE", "1", 1);
+  // The file choosers store their settings; keep them in memory, away from the
+  // session bus (there is none under Xvfb) and from the user's own settings.
+  setenv("GSETTINGS_BACKEND", "memory", 1);
+  g_log_set_writer_func(FailOnWarnings, nullptr, nullptr);
+  static const Glib::RefPtr<Gtk::Application> application = [] {
+    auto created = Gtk::Application::create("org.zorvane.WindowTests", Gio::APPLICATION_NON_UNIQUE);
+    created->register_application();
+    return created;
+  }();
+}
+
+void RunPendingEvents() {
+  const auto context = Glib::MainContext::get_default();
+  while (context->pending()) context->iteration(false);
+}
+
+void LayOut(Gtk::Window& window) {
+  RunPendingEvents();
+  window.check_resize();
+  RunPendingEvents();
+}
+
+Gtk::Widget* FindWidget(Gtk::Widget& root, const std::string& name) {
+  if (root.get_name() == name) return &root;
+  if (auto* item = dynamic_cast<Gtk::MenuItem*>(&root); item != nullptr && item->get_submenu() != nullptr) {
+    if (Gtk::Widget* found = FindWidget(*item->get_submenu(), name)) return found;
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (Gtk::Widget* found = FindWidget(*child, name)) return found;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<std::string> MemoLines(Gtk::TextView& memo) {
+  std::vector<std::string> lines;
+  std::istringstream text(memo.get_buffer()->get_text());
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  return lines;
+}
+
+TWindowSeams TTestSeams::Seams() {
+  TWindowSeams seams;
+  seams.makeCtlr = [this](TEpromCapacity capacity) {
+    auto made = std::make_unique<THat_eeprom_ctlr>(capacity, chip, chip->Sleeper());
+    ctlr = made.get();
+    return made;
+  };
+  seams.makeDialogs = [this](Gtk::Window&) {
+    auto made = std::make_unique<TScriptedDialogs>();
+    dialogs = made.get();
+    return std::unique_ptr<TDialogs>(std::move(made));
+  };
+  return seams;
+}
+
+TWindowUnderTest::TWindowUnderTest(std::shared_ptr<TSim24Cxx> chip) : TTestSeams(std::move(chip)) {
+  window = std::make_unique<TfHatEeprom>(Seams());
+  window->show();
+  LayOut(*window);
+}
+
+Gdk::Rectangle TWindowUnderTest::PlaceOnPage(Gtk::Widget& widget) {
+  Gtk::Widget* page = &widget;
+  while (page->get_parent() != nullptr && dynamic_cast<Gtk::Notebook*>(page->get_parent()) == nullptr) {
+    page = page->get_parent();
+  }
+  int x = 0, y = 0;
+  widget.translate_coordinates(*page, 0, 0, x, y);
+  return Gdk::Rectangle(x, y, widget.get_allocated_width(), widget.get_allocated_height());
+}

@@ -1,0 +1,57 @@
+// Running the main window in a test: GTK started once per process, the window
+// built over a simulated chip with scripted dialogs, widgets found by name.
+#pragma once
+
+#include <gtkmm.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scripted_dialogs.h"
+#include "sim_24cxx.h"
+#include "tf_hat_eeprom.h"
+
+// Starts GTK for this process on the display under test. From then on any GLib,
+// GTK or Pango warning or critical fails the running test.
+void StartGtkForTests();
+
+// Runs window events until none are pending.
+void RunPendingEvents();
+// Runs pending events and lays the window out at once, as its next frame would.
+void LayOut(Gtk::Window& window);
+
+// The widget named name at or below root, submenus included; nullptr if none.
+Gtk::Widget* FindWidget(Gtk::Widget& root, const std::string& name);
+
+// The memo's lines, split at line feeds.
+std::vector<std::string> MemoLines(Gtk::TextView& memo);
+
+// The window's seams over a simulated chip, remembering the controller and
+// dialogs they made (both owned by the window).
+struct TTestSeams {
+  explicit TTestSeams(std::shared_ptr<TSim24Cxx> chip) : chip(std::move(chip)) {}
+  TWindowSeams Seams();
+
+  std::shared_ptr<TSim24Cxx> chip;
+  THat_eeprom_ctlr* ctlr = nullptr;
+  TScriptedDialogs* dialogs = nullptr;
+};
+
+// The main window, shown and laid out.
+class TWindowUnderTest : public TTestSeams {
+ public:
+  explicit TWindowUnderTest(std::shared_ptr<TSim24Cxx> chip = TSim24Cxx::For(ec32));
+
+  template <class TWidget>
+  TWidget& Find(const std::string& name) {
+    auto* widget = dynamic_cast<TWidget*>(FindWidget(*window, name));
+    if (widget == nullptr) throw std::runtime_error("no widget " + name + " of the expected kind");
+    return *widget;
+  }
+  // Where the widget sits inside the page that holds it, and its size.
+  Gdk::Rectangle PlaceOnPage(Gtk::Widget& widget);
+
+  std::unique_ptr<TfHatEeprom> window;
+};
