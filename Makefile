@@ -7,6 +7,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
+XVFB        = xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96"
 
 RUN_DEBS  = cmake make g++ pkg-config libgtkmm-3.0-dev fonts-dejavu-core
 TEST_DEBS = $(RUN_DEBS) libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool \
@@ -29,10 +30,10 @@ test:
 	@tools/install-deps $(TEST_DEBS)
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZORVANE_SANITIZE=ON -DZORVANE_GUI=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZORVANE_SANITIZE=ON -DZORVANE_GUI=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
-	cd $(BUILD) && xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96" ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS)
 
 FUZZ_TARGETS ?= parse_atoms_fuzz load_hex_fuzz
 FUZZ_SECONDS ?= 60
@@ -55,7 +56,7 @@ bench:
 	@tools/install-deps $(TEST_DEBS)
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS) --target zorvane zorvane_bench
-	xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96" $(BUILD)/bench/zorvane_bench $(BUILD)/app/zorvane
+	$(XVFB) $(BUILD)/bench/zorvane_bench $(BUILD)/app/zorvane
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
