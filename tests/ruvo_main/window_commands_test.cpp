@@ -13,15 +13,6 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::vector<std::string> VisibleTabs(Gtk::Notebook& pages) {
-  std::vector<std::string> tabs;
-  for (int i = 0; i < pages.get_n_pages(); ++i) {
-    Gtk::Widget* page = pages.get_nth_page(i);
-    if (page->get_visible()) tabs.push_back(pages.get_tab_label_text(*page));
-  }
-  return tabs;
-}
-
 std::vector<uint8_t> Pattern(size_t length) {
   std::vector<uint8_t> bytes(length);
   for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * 13 + 5);

@@ -6,15 +6,6 @@
 #include "window_harness.h"
 
 namespace {
-std::vector<std::string> VisibleTabs(Gtk::Notebook& pages) {
-  std::vector<std::string> tabs;
-  for (int i = 0; i < pages.get_n_pages(); ++i) {
-    Gtk::Widget* page = pages.get_nth_page(i);
-    if (page->get_visible()) tabs.push_back(pages.get_tab_label_text(*page));
-  }
-  return tabs;
-}
-
 void ExpectStartUpState(TWindowUnderTest& w) {
   auto& pages = w.Find<Gtk::Notebook>("pcDatas");
   EXPECT_EQ(VisibleTabs(pages), std::vector<std::string>{"Buffer"});

@@ -46,19 +46,6 @@ void LayOut(Gtk::Window& window) {
   RunPendingEvents();
 }
 
-Gtk::Widget* FindWidget(Gtk::Widget& root, const std::string& name) {
-  if (root.get_name() == name) return &root;
-  if (auto* item = dynamic_cast<Gtk::MenuItem*>(&root); item != nullptr && item->get_submenu() != nullptr) {
-    if (Gtk::Widget* found = FindWidget(*item->get_submenu(), name)) return found;
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Widget* found = FindWidget(*child, name)) return found;
-    }
-  }
-  return nullptr;
-}
-
 std::vector<std::string> MemoLines(Gtk::TextView& memo) {
   std::vector<std::string> lines;
   std::istringstream text(memo.get_buffer()->get_text());

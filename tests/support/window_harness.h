@@ -12,6 +12,7 @@
 #include "scripted_dialogs.h"
 #include "sim_24cxx.h"
 #include "tf_hat_eeprom.h"
+#include "widget_lookup.h"
 
 // Starts GTK for this process on the display under test. From then on any GLib,
 // GTK or Pango warning or critical fails the running test.
@@ -21,9 +22,6 @@ void StartGtkForTests();
 void RunPendingEvents();
 // Runs pending events and lays the window out at once, as its next frame would.
 void LayOut(Gtk::Window& window);
-
-// The widget named name at or below root, submenus included; nullptr if none.
-Gtk::Widget* FindWidget(Gtk::Widget& root, const std::string& name);
 
 // The memo's lines, split at line feeds.
 std::vector<std::string> MemoLines(Gtk::TextView& memo);

@@ -8,21 +8,9 @@
 
 #include "sim_24cxx.h"
 #include "tf_hat_eeprom.h"
+#include "widget_lookup.h"
 
 namespace {
-Gtk::Widget* Named(Gtk::Widget& root, const std::string& name) {
-  if (root.get_name() == name) return &root;
-  if (auto* item = dynamic_cast<Gtk::MenuItem*>(&root); item != nullptr && item->get_submenu() != nullptr) {
-    if (Gtk::Widget* found = Named(*item->get_submenu(), name)) return found;
-  }
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Widget* found = Named(*child, name)) return found;
-    }
-  }
-  return nullptr;
-}
-
 void Settle() {
   // Let the window lay out and paint, including frames drawn after the first pass.
   const auto context = Glib::MainContext::get_default();
@@ -33,7 +21,7 @@ void Settle() {
 }
 
 void Type(Gtk::Window& window, const char* box, const char* text) {
-  dynamic_cast<Gtk::Entry&>(*Named(window, box)).set_text(text);
+  dynamic_cast<Gtk::Entry&>(*FindWidget(window, box)).set_text(text);
 }
 }  // namespace
 
@@ -52,21 +40,21 @@ int main(int argc, char** argv) {
   window.show();
   Settle();
 
-  dynamic_cast<Gtk::MenuItem&>(*Named(window, "miInitAtoms")).activate();
+  dynamic_cast<Gtk::MenuItem&>(*FindWidget(window, "miInitAtoms")).activate();
   Type(window, "eVendor", "ACME");
   Type(window, "eProduct", "Board");
   Type(window, "eProductID", "1");
   Type(window, "eProductVer", "1");
-  dynamic_cast<Gtk::MenuItem&>(*Named(window, "miValidateAtom")).activate();
+  dynamic_cast<Gtk::MenuItem&>(*FindWidget(window, "miValidateAtom")).activate();
   Settle();
 
-  auto& pages = dynamic_cast<Gtk::Notebook&>(*Named(window, "pcDatas"));
+  auto& pages = dynamic_cast<Gtk::Notebook&>(*FindWidget(window, "pcDatas"));
   const struct {
     const char* page;
     const char* file;
   } shots[] = {{"tsBuffer", "buffer-page.png"}, {"tsVendor", "vendor-page.png"}, {"tsGPIO", "gpio-page.png"}};
   for (const auto& shot : shots) {
-    pages.set_current_page(pages.page_num(*Named(window, shot.page)));
+    pages.set_current_page(pages.page_num(*FindWidget(window, shot.page)));
     Settle();
     const auto gdkWindow = window.get_window();
     const auto picture = Gdk::Pixbuf::create(gdkWindow, 0, 0, gdkWindow->get_width(), gdkWindow->get_height());
