@@ -35,6 +35,15 @@ fs::path TempFolder() {
   return folder;
 }
 
+// A file of the given text in this test's own folder.
+std::string FileWith(const char* name, const std::string& text) {
+  const std::string file = (TempFolder() / name).string();
+  std::ofstream(file) << text;
+  return file;
+}
+
+const char FirstRecordOnly[] = ":10000000522D5069010002005D0000000100000057\n:00000001FF\n";
+
 class WindowCommands : public testing::Test {
  protected:
   explicit WindowCommands(std::shared_ptr<TSim24Cxx> chip = TSim24Cxx::For(ec32)) : w(std::move(chip)) {}
@@ -337,9 +346,7 @@ TEST_F(WindowCommands, OpenWithOnlyTheFirstRecordChangesOnlyTheFirstLine) {
   w.chip->Load(0, Pattern(4096));
   Choose("miLoad");
   const std::vector<std::string> before = Dump();
-  const std::string file = (TempFolder() / "first.hex").string();
-  std::ofstream(file) << ":10000000522D5069010002005D0000000100000057\n:00000001FF\n";
-  w.dialogs->AnswerOpenFile(file);
+  w.dialogs->AnswerOpenFile(FileWith("first.hex", FirstRecordOnly));
   Choose("miOpen");
   const std::vector<std::string> after = Dump();
   ASSERT_EQ(before.size(), after.size());
@@ -349,9 +356,7 @@ TEST_F(WindowCommands, OpenWithOnlyTheFirstRecordChangesOnlyTheFirstLine) {
 
 TEST_F(WindowCommands, OpenOnlyShowsTheBufferTabBesideTheOthers) {
   Choose("miInitAtoms");
-  const std::string file = (TempFolder() / "first.hex").string();
-  std::ofstream(file) << ":10000000522D5069010002005D0000000100000057\n:00000001FF\n";
-  w.dialogs->AnswerOpenFile(file);
+  w.dialogs->AnswerOpenFile(FileWith("first.hex", FirstRecordOnly));
   Choose("miOpen");
   EXPECT_EQ((std::vector<std::string>{"Buffer", "Vendor"}), Tabs());
 }
@@ -360,9 +365,8 @@ TEST_F(WindowCommands, FailedOpenChangesNothingAndSaysWhere) {
   w.chip->Load(0, Pattern(4096));
   Choose("miLoad");
   const std::vector<std::string> dump = Dump();
-  const std::string file = (TempFolder() / "bad.hex").string();
-  std::ofstream(file) << ":10000000522D5069010002005D0000000100000057\n:0400000001020304F1\n:00000001FF\n";
-  w.dialogs->AnswerOpenFile(file);
+  w.dialogs->AnswerOpenFile(
+      FileWith("bad.hex", ":10000000522D5069010002005D0000000100000057\n:0400000001020304F1\n:00000001FF\n"));
   w.dialogs->AnswerMessage(TMsgButton::OK);
   Choose("miOpen");
   ASSERT_EQ(1u, Messages().size());
@@ -373,8 +377,7 @@ TEST_F(WindowCommands, FailedOpenChangesNothingAndSaysWhere) {
 }
 
 TEST_F(WindowCommands, SaveAsksBeforeReplacingAFile) {
-  const std::string file = (TempFolder() / "board.hex").string();
-  std::ofstream(file) << "precious\n";
+  const std::string file = FileWith("board.hex", "precious\n");
 
   w.dialogs->AnswerSaveFile(file);
   w.dialogs->AnswerMessage(TMsgButton::No);
