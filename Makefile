@@ -10,8 +10,7 @@ JOBS       ?= $(shell nproc)
 XVFB        = xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96"
 
 RUN_DEBS  = cmake make g++ pkg-config libgtkmm-3.0-dev libgtest-dev fonts-dejavu-core
-TEST_DEBS = $(RUN_DEBS) libgmock-dev libbenchmark-dev xvfb xauth xdotool \
-            srecord python3-intelhex
+TEST_DEBS = $(RUN_DEBS) xvfb xauth xdotool srecord python3-intelhex
 FUZZ_DEBS = $(TEST_DEBS) clang libclang-rt-14-dev
 
 .PHONY: all build run test fuzz bench clean
