@@ -13,6 +13,11 @@ namespace {
 const char ConfirmFlashText[] = "Confirm flash : all previous datas will be destroyed";
 const char DoneText[] = "Done";
 
+// A box with one OK button.
+void Tell(TDialogs& dialogs, TMsgKind kind, const std::string& text, const std::string& detail = "") {
+  dialogs.ShowMessage({kind, text, detail, {TMsgButton::OK}, TMsgButton::OK});
+}
+
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 }  // namespace
 
@@ -29,8 +34,7 @@ void TfHatEeprom::ConnectCommands() {
 
 bool TfHatEeprom::ReportFailure() {
   if (FCtlr->LastError().empty()) return false;
-  FDialogs->ShowMessage({TMsgKind::Error, FCtlr->LastError(), FCtlr->LastErrorDetail(), {TMsgButton::OK},
-                         TMsgButton::OK});
+  Tell(*FDialogs, TMsgKind::Error, FCtlr->LastError(), FCtlr->LastErrorDetail());
   return true;
 }
 
@@ -67,9 +71,7 @@ void TfHatEeprom::miLoadClick() {
   RefreshBuffer();
   ShowAtoms();
   if (!parseError.empty())
-    FDialogs->ShowMessage({TMsgKind::Warning, parseError,
-                           parseDetail + " The pages show the atoms decoded before it.", {TMsgButton::OK},
-                           TMsgButton::OK});
+    Tell(*FDialogs, TMsgKind::Warning, parseError, parseDetail + " The pages show the atoms decoded before it.");
 }
 
 void TfHatEeprom::miFlashClick() {
@@ -78,13 +80,13 @@ void TfHatEeprom::miFlashClick() {
   if (answer != TMsgButton::OK) return;
   FCtlr->FlashEeprom();
   if (ReportFailure()) return;
-  FDialogs->ShowMessage({TMsgKind::Information, DoneText, "", {TMsgButton::OK}, TMsgButton::OK});
+  Tell(*FDialogs, TMsgKind::Information, DoneText);
 }
 
 void TfHatEeprom::miBlankClick() {
   FCtlr->BlankEeprom();
   if (ReportFailure()) return;
-  FDialogs->ShowMessage({TMsgKind::Information, DoneText, "", {TMsgButton::OK}, TMsgButton::OK});
+  Tell(*FDialogs, TMsgKind::Information, DoneText);
 }
 
 void TfHatEeprom::miInitAtomsClick() {
@@ -106,7 +108,7 @@ void TfHatEeprom::miValidateAtomClick() {
                                        eVendor.get_text().raw(), eProduct.get_text().raw());
   if (const auto* refusal = std::get_if<TInputRefusal>(&inputs)) {
     if (refusal->kind != TInputRefusal::InvalidInteger) {
-      FDialogs->ShowMessage({TMsgKind::Error, refusal->text, "", {TMsgButton::OK}, TMsgButton::OK});
+      Tell(*FDialogs, TMsgKind::Error, refusal->text);
       return;
     }
     const TMsgButton answer = FDialogs->ShowMessage(
