@@ -12,7 +12,7 @@
 #include <thread>
 
 namespace {
-using TClock = std::chrono::steady_clock;
+using TSteady = std::chrono::steady_clock;
 
 bool HasTitle(Display* display, Window window, const char* title) {
   char* name = nullptr;
@@ -32,7 +32,7 @@ double StartToMappedMs(const char* program, const char* title) {
   XSync(display, False);
   XEvent event;
   while (XPending(display) > 0) XNextEvent(display, &event);
-  const auto start = TClock::now();
+  const auto start = TSteady::now();
   const pid_t child = fork();
   if (child == 0) {
     setenv("NO_AT_BRIDGE", "1", 1);
@@ -50,7 +50,7 @@ double StartToMappedMs(const char* program, const char* title) {
     }
     XNextEvent(display, &event);
     if (event.type == MapNotify && HasTitle(display, event.xmap.window, title)) {
-      mapped = std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+      mapped = std::chrono::duration<double, std::milli>(TSteady::now() - start).count();
     }
   }
   kill(child, SIGTERM);

@@ -16,10 +16,10 @@
 #include "tf_hat_eeprom.h"
 
 namespace {
-using TClock = std::chrono::steady_clock;
+using TSteady = std::chrono::steady_clock;
 constexpr int Runs = 7;
 
-double Ms(TClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(TSteady::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -50,20 +50,20 @@ struct TTiming {
 TTiming Timed(TMemo& memo, const std::function<void()>& fill) {
   memo.get_buffer()->set_text("");
   RunPendingEvents();
-  auto lastEvent = TClock::now();
+  auto lastEvent = TSteady::now();
   double longestGap = 0;
   auto ticks = Glib::signal_timeout().connect(
       [&] {
-        const auto now = TClock::now();
+        const auto now = TSteady::now();
         longestGap = std::max(longestGap, Ms(now - lastEvent));
         lastEvent = now;
         return true;
       },
       1);
-  const auto start = TClock::now();
+  const auto start = TSteady::now();
   fill();
   RunPendingEvents();
-  const auto end = TClock::now();
+  const auto end = TSteady::now();
   ticks.disconnect();
   return {Ms(end - start), std::max(longestGap, Ms(end - lastEvent))};
 }
@@ -116,14 +116,14 @@ int main(int argc, char** argv) {
   THat_eeprom_ctlr* ctlr = nullptr;
   TWindowSeams seams;
   seams.makeCtlr = [&](TEpromCapacity capacity) {
-    auto made = std::make_unique<THat_eeprom_ctlr>(capacity, chip, chip->Sleeper());
+    auto made = std::make_unique<THat_eeprom_ctlr>(capacity, TChipPlace{}, chip, chip->Clock());
     ctlr = made.get();
     return made;
   };
   TfHatEeprom window(seams);
   window.show();
-  const auto settle = TClock::now();
-  while (TClock::now() - settle < std::chrono::milliseconds(300)) Glib::MainContext::get_default()->iteration(false);
+  const auto settle = TSteady::now();
+  while (TSteady::now() - settle < std::chrono::milliseconds(300)) Glib::MainContext::get_default()->iteration(false);
   auto& memo = dynamic_cast<TMemo&>(*FindNamed(window, "mDump"));
 
   std::vector<std::pair<unsigned, TFigures>> figures;

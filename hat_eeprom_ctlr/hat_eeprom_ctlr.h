@@ -1,25 +1,41 @@
-// The one object that knows the EEPROM: device, image, decoded atoms, last error.
+// The one object the window and the command line use: the image, its decoded
+// atoms, the chip, and the last error.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "chip_access.h"
+#include "chip_clock.h"
+#include "chip_job.h"
 #include "crc16.h"
 #include "error_messages.h"
+#include "failure_kind.h"
 #include "hat_types.h"
 #include "i2c_device.h"
 
+// Transfer block of the single-byte operations: address high, address low, data.
+struct TAddrValue {
+  bool selector = false;
+  std::array<uint8_t, 3> bytes{};
+  uint8_t& addrHi() { return bytes[0]; }
+  uint8_t& addrLo() { return bytes[1]; }
+  uint8_t& value() { return bytes[2]; }
+};
+
+// Every operation runs on the thread that calls it. While a chip operation runs
+// on one thread, call nothing else on the controller from another.
 class THat_eeprom_ctlr {
  public:
-  using TSleeper = std::function<void(unsigned milliseconds)>;
-
-  // Opens /dev/i2c-0 at 0x50 through the kernel's i2c-dev driver, reads and decodes the chip.
-  explicit THat_eeprom_ctlr(TEpromCapacity capacity);
-  // Same, through the given device; the sleeper makes the pause after each write.
-  THat_eeprom_ctlr(TEpromCapacity capacity, std::shared_ptr<TI2cDevice> device, TSleeper sleeper);
-  ~THat_eeprom_ctlr();
+  // Reaches the chip at place through the kernel's i2c-dev driver. Nothing is
+  // opened or read yet: the first chip operation opens and binds the device.
+  explicit THat_eeprom_ctlr(TEpromCapacity capacity, TChipPlace place = {});
+  // Same, through the given device and clock.
+  THat_eeprom_ctlr(TEpromCapacity capacity, TChipPlace place, std::shared_ptr<TI2cDevice> device,
+                   std::shared_ptr<TClock> clock);
   THat_eeprom_ctlr(const THat_eeprom_ctlr&) = delete;
   THat_eeprom_ctlr& operator=(const THat_eeprom_ctlr&) = delete;
 
@@ -30,20 +46,27 @@ class THat_eeprom_ctlr {
   const std::string& LastError() const { return FLastError; }
   // What went wrong in words a user can act on; empty when LastError() is.
   const std::string& LastErrorDetail() const { return FLastErrorDetail; }
+  TFailureKind LastFailureKind() const { return FLastFailureKind; }
   bool Initialized() const { return FInitialized; }
   TEpromCapacity Capacity() const { return FCapacity; }
+  const TChipPlace& Place() const { return FChip.Place(); }
+  // What the last flash or blank wrote to the chip, whether it succeeded or not.
+  const TWriteTally& LastWriteTally() const { return FLastWriteTally; }
 
   void SetCapacity(TEpromCapacity capacity);
 
-  // Chip access.
-  void Init();
+  // Chip access. The long ones report progress to job and stop at the next page
+  // or read piece when it asks them to.
+  void Init(TChipJob& job = NoChipJob());
   uint8_t ReadValue(uint16_t address);
   void WriteValue(uint16_t address, uint8_t value);
   void ReadArray(uint16_t address, TEpromBuffer& data, uint16_t length);
   void WriteArray(uint16_t address, uint16_t length, const TEpromBuffer& image);
-  void ReadEeprom();
-  void FlashEeprom();
-  void BlankEeprom();
+  void ReadEeprom(TChipJob& job = NoChipJob());
+  void FlashEeprom(TChipJob& job = NoChipJob());
+  void BlankEeprom(TChipJob& job = NoChipJob());
+  // Closes the device; the next chip operation opens it again.
+  void CloseDevice() { FChip.Close(); }
 
   // Decoding.
   void ResetAtoms();
@@ -63,31 +86,20 @@ class THat_eeprom_ctlr {
  private:
   // Runs one operation's steps; a failure inside stops them and stores the message.
   void Guarded(const char* message, const std::function<void()>& steps);
-  void Fail(const char* message, const std::string& detail);
-
-  void OpenOrThrow();
-  void ReadRange(uint32_t address, uint32_t length, uint8_t* out);
-  void WriteBlock(uint32_t address, const uint8_t* data, uint32_t count);
-  void WritePages(uint32_t address, uint32_t length, const uint8_t* image);
-  void VerifyChip(const uint8_t* expected, uint32_t length);
-
-  void ParseVendor(uint16_t count, uint32_t dlen, uint32_t& pos);
-  void ParseGPIO(uint16_t count, uint32_t dlen, uint32_t& pos);
-  void ParseCustom(uint16_t count, uint32_t dlen, uint32_t& pos);
+  void Fail(const char* message, TFailureKind kind, const std::string& detail);
 
   // What both custom payload operations do first: Init when needed, then refuse
   // a missing atom or a size other than its payload's; true when neither applies.
   bool FindCustom(uint16_t index, uint16_t size);
 
   TAtoms FAtoms;
-  int FHandle = -1;
   bool FInitialized = false;
   std::string FLastError;
   std::string FLastErrorDetail;
+  TFailureKind FLastFailureKind = TFailureKind::None;
   TEpromCapacity FCapacity = ec32;
   std::shared_ptr<TEpromBuffer> FBuffer;
   TAddrValue FAddrValue;
-
-  std::shared_ptr<TI2cDevice> FDevice;
-  TSleeper FSleeper;
+  TChipAccess FChip;
+  TWriteTally FLastWriteTally;
 };

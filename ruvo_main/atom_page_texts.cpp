@@ -1,21 +1,8 @@
 #include "atom_page_texts.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "uuid_text.h"
-
-std::string HexByteText(uint8_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%02X", value);
-  return text;
-}
-
-std::string HexWordText(uint16_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%04X", value);
-  return text;
-}
 
 TAtomPageTexts AtomPageTexts(const TAtoms& atoms) {
   TAtomPageTexts t;

@@ -6,9 +6,7 @@
 #include <string>
 
 #include "hat_types.h"
-
-std::string HexByteText(uint8_t value);   // "0x1F"
-std::string HexWordText(uint16_t value);  // "0x18FB"
+#include "number_text.h"
 
 struct TAtomPageTexts {
   // Header page: the raw signature bytes up to the first zero byte.

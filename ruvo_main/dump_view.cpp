@@ -5,7 +5,7 @@
 #include "dump_line.h"
 
 namespace {
-using TClock = std::chrono::steady_clock;
+using TSteady = std::chrono::steady_clock;
 
 void RunPendingEvents() {
   const Glib::RefPtr<Glib::MainContext> context = Glib::MainContext::get_default();
@@ -20,16 +20,16 @@ void DumpImage(TMemo& memo, std::shared_ptr<const TEpromBuffer> image, uint32_t 
   text->set_text("");
   const TDumpRows rows = DumpRows(from, to);
   std::string batch;
-  auto lastEvents = TClock::now();
+  auto lastEvents = TSteady::now();
   for (int64_t row = rows.first; row <= rows.stop; row += 16) {
     if (row != rows.first) batch += '\n';
     batch += DumpLine(*image, static_cast<uint32_t>(row), rows.from, rows.last);
     const bool lastRow = row + 16 > rows.stop;
-    if (!lastRow && TClock::now() - lastEvents < eventInterval) continue;
+    if (!lastRow && TSteady::now() - lastEvents < eventInterval) continue;
     text->insert(text->end(), batch);
     batch.clear();
     RunPendingEvents();
     if (!memo.IsLatestDump(dump)) return;
-    lastEvents = TClock::now();
+    lastEvents = TSteady::now();
   }
 }

@@ -21,7 +21,8 @@ TInputRefusal OutOfRange(const std::string& text) {
 
 TInputRefusal TooLong(const char* caption, size_t bytes) {
   return {TInputRefusal::TooLong, std::string(caption) + " is too long: " + std::to_string(bytes) +
-                                      " bytes of UTF-8, at most 255 fit in the EEPROM."};
+                                      " bytes of UTF-8, at most " +
+                                      std::to_string(MaxAtomTextBytes) + " fit in the EEPROM."};
 }
 
 bool InRange(int64_t value) { return value >= LowestNumber && value <= HighestNumber; }
@@ -35,7 +36,7 @@ std::variant<TVendorInputs, TInputRefusal> ReadVendorInputs(const std::string& v
   if (!pid) return InvalidInteger(idText);
   if (!InRange(*pver)) return OutOfRange(versionText);
   if (!InRange(*pid)) return OutOfRange(idText);
-  if (vendor.size() > MaxHatTextBytes) return TooLong("Vendor", vendor.size());
-  if (product.size() > MaxHatTextBytes) return TooLong("Product", product.size());
+  if (vendor.size() > MaxAtomTextBytes) return TooLong("Vendor", vendor.size());
+  if (product.size() > MaxAtomTextBytes) return TooLong("Product", product.size());
   return TVendorInputs{Low16(*pid), Low16(*pver), vendor, product};
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+#include "hat_types.h"
+
 struct TVendorInputs {
   uint16_t pid = 0;
   uint16_t pver = 0;
@@ -21,5 +23,3 @@ struct TInputRefusal {
 // version range, id range, vendor length, product length.
 std::variant<TVendorInputs, TInputRefusal> ReadVendorInputs(const std::string& versionText, const std::string& idText,
                                                             const std::string& vendor, const std::string& product);
-
-constexpr size_t MaxHatTextBytes = 255;

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto capacity = static_cast<TEpromCapacity>(data[0] % CapacityBytes.size());
   auto chip = TSim24Cxx::For(capacity);
   chip->Memory() = Patterns[capacity];
-  THat_eeprom_ctlr ctlr(capacity, chip, chip->Sleeper());
+  THat_eeprom_ctlr ctlr(capacity, TChipPlace{}, chip, chip->Clock());
+  ctlr.Init();
 
   ctlr.LoadHexFile(FilePath);
   const TEpromBuffer& image = *ctlr.Buffer();

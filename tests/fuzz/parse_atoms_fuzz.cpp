@@ -12,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto chip = TSim24Cxx::For(capacity);
   std::copy_n(data + 1, std::min(size - 1, chip->Memory().size()), chip->Memory().begin());
 
-  THat_eeprom_ctlr ctlr(capacity, chip, chip->Sleeper());  // reads the chip and decodes it
+  THat_eeprom_ctlr ctlr(capacity, TChipPlace{}, chip, chip->Clock());
+
+  ctlr.Init();  // reads the chip and decodes it
   const TEpromBuffer& image = *ctlr.Buffer();
   if (image != chip->Memory()) std::abort();
   if (!ctlr.LastError().empty() && ctlr.LastError() != msg::ParseAtoms) std::abort();

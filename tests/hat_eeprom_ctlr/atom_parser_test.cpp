@@ -14,7 +14,9 @@ const std::vector<uint8_t> Uuid = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xF
 std::unique_ptr<THat_eeprom_ctlr> Decoded(const std::vector<uint8_t>& image) {
   auto chip = std::make_shared<TSim24Cxx>(static_cast<uint32_t>(image.size()), 32);
   chip->Load(0, image);
-  return std::make_unique<THat_eeprom_ctlr>(ec32, chip, chip->Sleeper());
+  auto ctlr = std::make_unique<THat_eeprom_ctlr>(ec32, TChipPlace{}, chip, chip->Clock());
+  ctlr->Init();
+  return ctlr;
 }
 
 // Decodes a second image with the same controller, as "Load Eeprom" does.
@@ -152,7 +154,8 @@ TEST(AtomParser, ImageWithoutSignatureClearsTheEarlierChipsValues) {
   w.Header(2).Vendor(0, Uuid, 7, 8, "ACME", "Board").Gpio(1, 3, 4, {9});
   auto chip = TSim24Cxx::For(ec32);
   chip->Load(0, w.Image());
-  THat_eeprom_ctlr ctlr(ec32, chip, chip->Sleeper());
+  THat_eeprom_ctlr ctlr(ec32, TChipPlace{}, chip, chip->Clock());
+  ctlr.Init();
   ASSERT_EQ("ACME", ctlr.Atoms().vendor.vstr);
 
   std::vector<uint8_t> other(4096, 0xFF);

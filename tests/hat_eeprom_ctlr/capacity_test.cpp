@@ -6,7 +6,8 @@
 TEST(Capacity, ShrinkKeepsTheStartAndGrowingAddsZeros) {
   auto chip = TSim24Cxx::For(ec32);
   chip->Fill(0xA5);
-  THat_eeprom_ctlr ctlr(ec32, chip, chip->Sleeper());
+  THat_eeprom_ctlr ctlr(ec32, TChipPlace{}, chip, chip->Clock());
+  ctlr.Init();
   const auto heldByADump = ctlr.Buffer();
 
   ctlr.SetCapacity(ec16);
@@ -22,7 +23,8 @@ TEST(Capacity, ShrinkKeepsTheStartAndGrowingAddsZeros) {
 
 TEST(Capacity, ChoosingTheCurrentOneKeepsTheArray) {
   auto chip = TSim24Cxx::For(ec32);
-  THat_eeprom_ctlr ctlr(ec32, chip, chip->Sleeper());
+  THat_eeprom_ctlr ctlr(ec32, TChipPlace{}, chip, chip->Clock());
+  ctlr.Init();
   const auto before = ctlr.Buffer();
   ctlr.SetCapacity(ec32);
   EXPECT_EQ(before, ctlr.Buffer());

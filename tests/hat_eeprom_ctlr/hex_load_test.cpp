@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "hat_eeprom_ctlr.h"
-#include "hex_temp_dir.h"
+#include "temp_dir.h"
 #include "sim_24cxx.h"
 
 namespace {
@@ -18,7 +18,8 @@ struct THexLoadTest : ::testing::Test {
     sim->Fill(Fill);
     return sim;
   }();
-  THat_eeprom_ctlr ctlr{ec32, chip, chip->Sleeper()};
+  THat_eeprom_ctlr ctlr{ec32, TChipPlace{}, chip, chip->Clock()};
+  void SetUp() override { ctlr.Init(); }
   TTempDir dir;
   const std::string path = dir / "board.hex";
 

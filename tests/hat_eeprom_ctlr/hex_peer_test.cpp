@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 
 #include "hat_eeprom_ctlr.h"
-#include "hex_temp_dir.h"
+#include "temp_dir.h"
 #include "sim_24cxx.h"
 
 namespace {
@@ -49,7 +49,8 @@ const TEpromCapacity AllCapacities[] = {ec16, ec32, ec64, ec128, ec256, ec512};
 struct TSavedImage {
   explicit TSavedImage(TEpromCapacity capacity) : chip(TSim24Cxx::For(capacity)) {
     chip->Memory() = Pattern(CapacityBytes[capacity]);
-    THat_eeprom_ctlr ctlr(capacity, chip, chip->Sleeper());
+    THat_eeprom_ctlr ctlr(capacity, TChipPlace{}, chip, chip->Clock());
+    ctlr.Init();
     ctlr.SaveHexFile(file);
     error = ctlr.LastError() + " " + ctlr.LastErrorDetail();
   }
@@ -71,7 +72,8 @@ TEST(HexPeers, FileFromSrecCatLoadsToTheSameBytes) {
 
     auto chip = TSim24Cxx::For(capacity);
     chip->Fill(0);
-    THat_eeprom_ctlr ctlr(capacity, chip, chip->Sleeper());
+    THat_eeprom_ctlr ctlr(capacity, TChipPlace{}, chip, chip->Clock());
+    ctlr.Init();
     ctlr.LoadHexFile(dir / "theirs.hex");
     EXPECT_EQ("", ctlr.LastError()) << capacity << ": " << ctlr.LastErrorDetail();
     EXPECT_EQ(bytes, *ctlr.Buffer()) << capacity;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "hat_eeprom_ctlr.h"
-#include "hex_temp_dir.h"
+#include "temp_dir.h"
 #include "sim_24cxx.h"
 
 namespace fs = std::filesystem;
@@ -24,7 +24,8 @@ namespace {
 struct TPatternedCtlr {
   explicit TPatternedCtlr(TEpromCapacity capacity, uint8_t seed = 0) : chip(TSim24Cxx::For(capacity)) {
     for (size_t i = 0; i < chip->Memory().size(); ++i) chip->Memory()[i] = static_cast<uint8_t>(i * 131 + i / 256 + seed);
-    ctlr = std::make_unique<THat_eeprom_ctlr>(capacity, chip, chip->Sleeper());
+    ctlr = std::make_unique<THat_eeprom_ctlr>(capacity, TChipPlace{}, chip, chip->Clock());
+    ctlr->Init();
   }
   std::shared_ptr<TSim24Cxx> chip;
   std::unique_ptr<THat_eeprom_ctlr> ctlr;
@@ -59,7 +60,8 @@ struct THexSaveTest : ::testing::Test {
 
 TEST(HexSave, AcmeBoardImageStartsWithTheKnownLine) {
   auto chip = TSim24Cxx::For(ec32);
-  THat_eeprom_ctlr ctlr(ec32, chip, chip->Sleeper());
+  THat_eeprom_ctlr ctlr(ec32, TChipPlace{}, chip, chip->Clock());
+  ctlr.Init();
   ctlr.InitAtoms("ACME", "Board", 1, 1);
   ctlr.BuildBuffer();
   TTempDir dir;
@@ -80,7 +82,8 @@ TEST(HexSave, RoundTripRestoresEveryCapacity) {
 
     auto blank = TSim24Cxx::For(capacity);
     blank->Fill(0);
-    THat_eeprom_ctlr target(capacity, blank, blank->Sleeper());
+    THat_eeprom_ctlr target(capacity, TChipPlace{}, blank, blank->Clock());
+    target.Init();
     target.LoadHexFile(dir / "image.hex");
     EXPECT_EQ("", target.LastError()) << capacity << ": " << target.LastErrorDetail();
     EXPECT_EQ(*source.ctlr->Buffer(), *target.Buffer()) << capacity;

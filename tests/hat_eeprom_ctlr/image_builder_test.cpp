@@ -23,7 +23,8 @@ struct TBuilderTest : ::testing::Test {
     sim->Fill(0);
     return sim;
   }();
-  THat_eeprom_ctlr ctlr{ec32, chip, chip->Sleeper()};
+  THat_eeprom_ctlr ctlr{ec32, TChipPlace{}, chip, chip->Clock()};
+  void SetUp() override { ctlr.Init(); }
   const TEpromBuffer& Image() const { return *ctlr.Buffer(); }
 };
 }  // namespace
@@ -166,7 +167,8 @@ struct TCustomAtomTest : ::testing::Test {
     sim->Load(0, writer.Image());
     return sim;
   }();
-  THat_eeprom_ctlr ctlr{ec32, chip, chip->Sleeper()};
+  THat_eeprom_ctlr ctlr{ec32, TChipPlace{}, chip, chip->Clock()};
+  void SetUp() override { ctlr.Init(); }
   const std::vector<uint8_t> payload = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 };
 }  // namespace
@@ -228,7 +230,8 @@ TEST_F(TCustomAtomTest, RefusalsTouchNeitherImageNorChipNorDestination) {
 
 TEST(CustomAtom, NoneInTheImageIsRefused) {
   auto chip = TSim24Cxx::For(ec32);  // blank chip
-  THat_eeprom_ctlr ctlr(ec32, chip, chip->Sleeper());
+  THat_eeprom_ctlr ctlr(ec32, TChipPlace{}, chip, chip->Clock());
+  ctlr.Init();
   uint8_t data[14] = {};
   ctlr.SetCustomData(0, data, 14);
   EXPECT_EQ(msg::CustomNotInitialized, ctlr.LastError());
@@ -239,7 +242,8 @@ TEST(CustomAtom, AtomCutOffByASmallerCapacityIsRefused) {
   THatImageWriter writer(8192);
   writer.Header(2).Atom(3, 0, std::vector<uint8_t>(3000, 0)).Atom(4, 1, std::vector<uint8_t>(16, 0x11));
   chip->Load(0, writer.Image());
-  THat_eeprom_ctlr ctlr(ec64, chip, chip->Sleeper());
+  THat_eeprom_ctlr ctlr(ec64, TChipPlace{}, chip, chip->Clock());
+  ctlr.Init();
   ASSERT_EQ(1u, ctlr.Atoms().customs.size());
   ctlr.SetCapacity(ec16);
   chip->ClearLog();

@@ -26,7 +26,8 @@ TEST(WindowStart, ShowsOnlyTheHelpTextWhateverTheChipHolds) {
   chip->Load(0, {0x52, 0x2D, 0x50, 0x69, 0x01, 0x00, 0x02, 0x00, 0x5D, 0x00, 0x00, 0x00});
   TWindowUnderTest w(chip);
   ExpectStartUpState(w);
-  EXPECT_EQ((*w.ctlr->Buffer())[0], 0x52);
+  // Nothing would show what a read at start-up found: the first Load reads the chip.
+  EXPECT_TRUE(w.chip->Log().empty());
   EXPECT_EQ(w.window->get_title(), "Zorvane");
 }
 
@@ -35,7 +36,7 @@ TEST(WindowStart, OpensNormallyWithoutAnI2cDevice) {
   chip->SetOpenError(ENOENT);
   TWindowUnderTest w(chip);
   ExpectStartUpState(w);
-  EXPECT_NE(w.ctlr->LastError(), "");
+  EXPECT_EQ(w.chip->Opens(), 0);
   EXPECT_TRUE(w.window->get_mapped());
 }
 }  // namespace

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
-TSim24Cxx::TSim24Cxx(uint32_t memoryBytes, uint32_t pageBytes) : FMemory(memoryBytes, 0xFF), FPageBytes(pageBytes) {}
+TSim24Cxx::TSim24Cxx(uint32_t memoryBytes, uint32_t pageBytes, std::shared_ptr<TClock> clock)
+    : FMemory(memoryBytes, 0xFF), FPageBytes(pageBytes), FClock(clock ? std::move(clock) : std::make_shared<TSimClock>()) {}
 
 std::shared_ptr<TSim24Cxx> TSim24Cxx::For(TEpromCapacity capacity) {
   static const uint32_t pageBytes[] = {16, 32, 32, 64, 64, 128};
@@ -14,10 +15,6 @@ void TSim24Cxx::Fill(uint8_t value) { std::fill(FMemory.begin(), FMemory.end(), 
 
 void TSim24Cxx::Load(uint32_t at, const std::vector<uint8_t>& bytes) {
   std::copy(bytes.begin(), bytes.end(), FMemory.begin() + at);
-}
-
-THat_eeprom_ctlr::TSleeper TSim24Cxx::Sleeper() {
-  return [this](unsigned milliseconds) { Advance(milliseconds); };
 }
 
 std::vector<TSim24Cxx::TTransfer> TSim24Cxx::Writes() const {
@@ -36,7 +33,7 @@ std::vector<TSim24Cxx::TTransfer> TSim24Cxx::Reads() const {
 
 int TSim24Cxx::Open(const std::string& path) {
   ++FOpens;
-  if (path != I2CDevicePath) return -ENOENT;
+  if (path != DefaultDevicePath) return -ENOENT;
   if (FOpenError) return -FOpenError;
   FOpenFd = FNextFd++;
   FBoundAddress = -1;
@@ -59,7 +56,7 @@ int TSim24Cxx::Close(int fd) {
 int TSim24Cxx::TransferError(int fd) const {
   if (fd < 0 || fd != FOpenFd) return EBADF;
   // Nothing answers at another address; the chip ignores its address during the write cycle.
-  if (FBoundAddress != EepromI2CAddress || FLog.size() >= FNackFrom || FNowUs < FBusyUntilUs) return EREMOTEIO;
+  if (FBoundAddress != DefaultEepromAddress || FLog.size() >= FNackFrom || NowUs() < FBusyUntilUs) return EREMOTEIO;
   return 0;
 }
 
@@ -71,7 +68,7 @@ ssize_t TSim24Cxx::Record(TTransfer transfer) {
 ssize_t TSim24Cxx::Write(int fd, const uint8_t* data, size_t count) {
   count = std::min(count, KernelTransferCap);
   const uint32_t address = count >= 2 ? static_cast<uint32_t>(data[0] << 8 | data[1]) : FPointer;
-  TTransfer transfer{TKind::Write, address, count, FNowUs, static_cast<ssize_t>(count), {}};
+  TTransfer transfer{TKind::Write, address, count, NowUs(), static_cast<ssize_t>(count), {}};
   if (count > 2) transfer.data.assign(data + 2, data + count);
   if (const int error = TransferError(fd)) {
     transfer.result = -error;
@@ -91,12 +88,12 @@ ssize_t TSim24Cxx::Write(int fd, const uint8_t* data, size_t count) {
     offset = (offset + 1) % FPageBytes;
   }
   FPointer = pageStart + offset;
-  if (!FWriteProtect) FBusyUntilUs = FNowUs + WriteCycleUs;
+  if (!FWriteProtect) FBusyUntilUs = NowUs() + WriteCycleUs;
   return Record(transfer);
 }
 
 ssize_t TSim24Cxx::Read(int fd, uint8_t* data, size_t count) {
-  TTransfer transfer{TKind::Read, FPointer, count, FNowUs, 0, {}};
+  TTransfer transfer{TKind::Read, FPointer, count, NowUs(), 0, {}};
   if (const int error = TransferError(fd)) {
     transfer.result = -error;
     return Record(transfer);

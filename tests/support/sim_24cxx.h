@@ -9,8 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "hat_eeprom_ctlr.h"
+#include "chip_clock.h"
+#include "chip_place.h"
+#include "hat_types.h"
 #include "i2c_device.h"
+
+// Time that moves only when someone sleeps: a page write's cycle passes at once.
+class TSimClock : public TClock {
+ public:
+  std::chrono::microseconds Now() override { return FNow; }
+  void Sleep(std::chrono::microseconds duration) override { FNow += duration; }
+
+ private:
+  std::chrono::microseconds FNow{0};
+};
 
 class TSim24Cxx : public TI2cDevice {
  public:
@@ -27,7 +39,8 @@ class TSim24Cxx : public TI2cDevice {
   static constexpr unsigned WriteCycleUs = 5000;
   static constexpr size_t KernelTransferCap = 8192;
 
-  TSim24Cxx(uint32_t memoryBytes, uint32_t pageBytes);
+  // clock: the simulated one unless given (the system's, for timings in real time).
+  TSim24Cxx(uint32_t memoryBytes, uint32_t pageBytes, std::shared_ptr<TClock> clock = nullptr);
   // The part that fits a capacity, with its datasheet page size.
   static std::shared_ptr<TSim24Cxx> For(TEpromCapacity capacity);
 
@@ -35,10 +48,10 @@ class TSim24Cxx : public TI2cDevice {
   void Fill(uint8_t value);
   void Load(uint32_t at, const std::vector<uint8_t>& bytes);
 
-  // The pause the controller makes: it moves the simulated clock only.
-  THat_eeprom_ctlr::TSleeper Sleeper();
-  void Advance(unsigned milliseconds) { FNowUs += milliseconds * 1000ull; }
-  uint64_t NowUs() const { return FNowUs; }
+  // The chip's clock, to be the controller's too.
+  std::shared_ptr<TClock> Clock() const { return FClock; }
+  void Advance(unsigned milliseconds) { FClock->Sleep(std::chrono::milliseconds(milliseconds)); }
+  uint64_t NowUs() const { return static_cast<uint64_t>(FClock->Now().count()); }
 
   // Faults.
   void SetOpenError(int error) { FOpenError = error; }  // ENOENT absent, EACCES no permission
@@ -71,7 +84,7 @@ class TSim24Cxx : public TI2cDevice {
   std::vector<uint8_t> FMemory;
   uint32_t FPageBytes;
   uint32_t FPointer = 0;
-  uint64_t FNowUs = 0;
+  std::shared_ptr<TClock> FClock;
   uint64_t FBusyUntilUs = 0;
   int FOpenFd = -1;
   int FNextFd = 3;

@@ -56,7 +56,7 @@ std::vector<std::string> MemoLines(Gtk::TextView& memo) {
 TWindowSeams TTestSeams::Seams() {
   TWindowSeams seams;
   seams.makeCtlr = [this](TEpromCapacity capacity) {
-    auto made = std::make_unique<THat_eeprom_ctlr>(capacity, chip, chip->Sleeper());
+    auto made = std::make_unique<THat_eeprom_ctlr>(capacity, TChipPlace{}, chip, chip->Clock());
     ctlr = made.get();
     return made;
   };

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   auto chip = TSim24Cxx::For(ec32);
   TWindowSeams seams;
   seams.makeCtlr = [chip](TEpromCapacity capacity) {
-    return std::make_unique<THat_eeprom_ctlr>(capacity, chip, chip->Sleeper());
+    return std::make_unique<THat_eeprom_ctlr>(capacity, TChipPlace{}, chip, chip->Clock());
   };
   TfHatEeprom window(seams);
   window.show();

@@ -19,7 +19,9 @@ std::vector<uint8_t> Counting(size_t size) {
 struct Bench {
   explicit Bench(TEpromCapacity capacity = ec32) : chip(TSim24Cxx::For(capacity)) {}
   std::unique_ptr<THat_eeprom_ctlr> Start(TEpromCapacity capacity = ec32) {
-    return std::make_unique<THat_eeprom_ctlr>(capacity, chip, chip->Sleeper());
+    auto ctlr = std::make_unique<THat_eeprom_ctlr>(capacity, TChipPlace{}, chip, chip->Clock());
+    ctlr->Init();
+    return ctlr;
   }
   std::shared_ptr<TSim24Cxx> chip;
 };
@@ -157,8 +159,13 @@ TEST(ChipAccess, SingleBytesRoundTrip) {
 
 TEST(ChipAccess, WithoutThePauseTheChipIsStillBusy) {
   // Shows the simulated write cycle: the fixed pause is what lets the next page through.
+  struct TFrozenClock : TClock {
+    std::chrono::microseconds Now() override { return {}; }
+    void Sleep(std::chrono::microseconds) override {}
+  };
   auto chip = TSim24Cxx::For(ec32);
-  THat_eeprom_ctlr ctlr(ec32, chip, [](unsigned) {});
+  THat_eeprom_ctlr ctlr(ec32, TChipPlace{}, chip, std::make_shared<TFrozenClock>());
+  ctlr.Init();
   ctlr.FlashEeprom();
   EXPECT_EQ("Error write array", ctlr.LastError());
   EXPECT_NE(std::string::npos, ctlr.LastErrorDetail().find("0x0010")) << ctlr.LastErrorDetail();

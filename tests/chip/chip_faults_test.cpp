@@ -69,7 +69,8 @@ TEST_P(ChipFaults, ReportedWithCauseAndImageUnchanged) {
   auto chip = TSim24Cxx::For(ec32);
   chip->Load(0, Pattern(4096));
   fault.before(*chip);
-  THat_eeprom_ctlr ctlr(ec32, chip, chip->Sleeper());
+  THat_eeprom_ctlr ctlr(ec32, TChipPlace{}, chip, chip->Clock());
+  ctlr.Init();
   const TEpromBuffer imageBefore = *ctlr.Buffer();
   fault.after(*chip);
 
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ChipFaults, testing::ValuesIn(Cases),
 TEST(ChipFaults, WithoutADeviceTheImageIsZeroFilledAndNothingIsDecoded) {
   auto chip = TSim24Cxx::For(ec32);
   chip->SetOpenError(ENOENT);
-  THat_eeprom_ctlr ctlr(ec32, chip, chip->Sleeper());
+  THat_eeprom_ctlr ctlr(ec32, TChipPlace{}, chip, chip->Clock());
+  ctlr.Init();
   EXPECT_EQ(TEpromBuffer(4096, 0), *ctlr.Buffer());
   EXPECT_EQ(0, ctlr.Atoms().header.signature[0]);
   EXPECT_TRUE(ctlr.Initialized());
@@ -98,7 +100,8 @@ TEST(ChipFaults, WithoutADeviceTheImageIsZeroFilledAndNothingIsDecoded) {
 TEST(ChipFaults, AFailedLoadKeepsThePreviousImage) {
   auto chip = TSim24Cxx::For(ec32);
   chip->Load(0, Pattern(4096));
-  THat_eeprom_ctlr ctlr(ec32, chip, chip->Sleeper());
+  THat_eeprom_ctlr ctlr(ec32, TChipPlace{}, chip, chip->Clock());
+  ctlr.Init();
   chip->Fill(0x00);
   chip->NackFromTransfer(1);  // the address is taken, the read is not
   ctlr.ReadEeprom();

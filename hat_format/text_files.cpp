@@ -8,14 +8,13 @@
 #include <climits>
 #include <cstring>
 
-#include "operation_failure.h"
 
 namespace {
 // The kernel's own limit on links followed while resolving one path.
 constexpr int MaxLinkDepth = 40;
 
 [[noreturn]] void ThrowWriteError(const std::string& path, const std::string& step, int error) {
-  throw TOperationFailure("Could not write " + path + ": " + (step.empty() ? "" : step + ": ") +
+  throw TFileError("Could not write " + path + ": " + (step.empty() ? "" : step + ": ") +
                           std::strerror(error) + ". An existing file there is unchanged.");
 }
 
@@ -122,7 +121,7 @@ void WriteBeside(const std::string& path, const std::string& target, const TFile
 
 std::string ReadFileText(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw TOperationFailure("Could not read " + path + ": " + std::strerror(errno) + ".");
+  if (fd < 0) throw TFileError("Could not read " + path + ": " + std::strerror(errno) + ".");
   std::string text;
   char chunk[65536];
   for (;;) {
@@ -131,7 +130,7 @@ std::string ReadFileText(const std::string& path) {
     if (n < 0) {
       const int error = errno;
       close(fd);
-      throw TOperationFailure("Could not read " + path + ": " + std::strerror(error) + ".");
+      throw TFileError("Could not read " + path + ": " + std::strerror(error) + ".");
     }
     if (n == 0) break;
     text.append(chunk, static_cast<size_t>(n));

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "hex_temp_dir.h"
+#include "temp_dir.h"
 #include "uuid_source.h"
 #include "uuid_text.h"
 

@@ -14,20 +14,6 @@ constexpr std::array<uint32_t, 6> CapacityBytes = {0x0800, 0x1000, 0x2000, 0x400
 // The image: byte i is EEPROM address i.
 using TEpromBuffer = std::vector<uint8_t>;
 
-constexpr const char* I2CDevicePath = "/dev/i2c-0";
-constexpr int EepromI2CAddress = 0x50;
-constexpr uint16_t PageMask = 0x0F;
-constexpr unsigned WritePauseMs = 10;
-
-// Transfer block of the single-byte operations: address high, address low, data.
-struct TAddrValue {
-  bool selector = false;
-  std::array<uint8_t, 3> bytes{};
-  uint8_t& addrHi() { return bytes[0]; }
-  uint8_t& addrLo() { return bytes[1]; }
-  uint8_t& value() { return bytes[2]; }
-};
-
 // UUID in GUID layout: D1, D2, D3 little-endian in the image, D4 in order.
 struct TGUID {
   uint32_t D1 = 0;
@@ -97,3 +83,7 @@ constexpr uint32_t GpioDataBytes = 32;     // bank_drive .. pins, plus the CRC
 constexpr uint32_t GpioAtomBytes = AtomHeaderBytes + GpioDataBytes;
 
 enum TAtomType : uint16_t { atVendor = 1, atGPIO = 2, atDeviceTree = 3, atCustom = 4 };
+
+constexpr char HatSignature[] = "R-Pi";
+// Longest text a one-byte length field can describe.
+constexpr size_t MaxAtomTextBytes = 255;

@@ -5,12 +5,14 @@
 #include <string>
 #include <sys/types.h>
 
+#include "chip_place.h"
+#include "write_tally.h"
+
 std::string DescribeOpenFailure(const std::string& path, int error);
 std::string DescribeBindFailure(const std::string& path, int address, int error);
 // direction is "read" or "write"; result is what the call returned (-errno or a short count).
-std::string DescribeTransferFailure(const std::string& path, const char* direction, uint32_t address,
-                                    size_t count, ssize_t result);
+std::string DescribeTransferFailure(const TChipPlace& place, const char* direction, uint32_t address, size_t count,
+                                    ssize_t result);
 std::string DescribeVerifyFailure(uint32_t firstAddress, uint8_t wrote, uint8_t read, uint32_t differing);
-
-// "0x0010": an EEPROM address as the messages show it.
-std::string AddressText(uint32_t address);
+// What a failed write sequence did to the chip: " The chip was changed: ..." or " ... not changed."
+std::string DescribeChange(const TWriteTally& tally);

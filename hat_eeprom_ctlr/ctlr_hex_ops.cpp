@@ -1,4 +1,4 @@
-// Moving the image through Intel HEX files.
+// The controller's Intel HEX files.
 #include <algorithm>
 
 #include "hat_eeprom_ctlr.h"
@@ -19,7 +19,7 @@ void THat_eeprom_ctlr::LoadHexFile(const std::string& fileName) {
     try {
       DecodeHexText(text, staged);
     } catch (const THexLineError& error) {
-      throw TOperationFailure(fileName + ": " + error.what());
+      throw TOperationFailure(TFailureKind::FormatError, fileName + ": " + error.what());
     }
     std::copy(staged.begin(), staged.end(), FBuffer->begin());
   });

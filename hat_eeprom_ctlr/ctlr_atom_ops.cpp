@@ -1,0 +1,78 @@
+// The controller's decoding and building: between the image and the decoded atoms.
+#include <algorithm>
+
+#include "atom_decoder.h"
+#include "crc16.h"
+#include "hat_eeprom_ctlr.h"
+#include "image_builder.h"
+#include "number_text.h"
+#include "operation_failure.h"
+#include "uuid_source.h"
+
+void THat_eeprom_ctlr::ResetAtoms() {
+  // Everything, not only counts: values of an earlier chip must not look current.
+  FAtoms = TAtoms{};
+}
+
+void THat_eeprom_ctlr::ParseAtoms() {
+  ResetAtoms();
+  Guarded(msg::ParseAtoms, [&] {
+    TDecodeResult decoded = DecodeAtoms(*FBuffer);
+    FAtoms = std::move(decoded.atoms);
+    if (!decoded.failure.empty()) throw TOperationFailure(TFailureKind::FormatError, decoded.failure);
+  });
+}
+
+void THat_eeprom_ctlr::NewUUID() { FAtoms.vendor.uuid = SystemUuid(); }
+
+void THat_eeprom_ctlr::InitAtoms(const std::string& vendorText, const std::string& productText, uint16_t pid,
+                                 uint16_t pver) {
+  FAtoms = NewAtoms(vendorText, productText, pid, pver, SystemUuid());
+}
+
+void THat_eeprom_ctlr::BuildBuffer() { LayOutImage(FAtoms, *FBuffer); }
+
+bool THat_eeprom_ctlr::FindCustom(uint16_t index, uint16_t size) {
+  if (!FInitialized) Init();
+  const size_t known = FAtoms.customs.size();
+  if (index >= known) {
+    Fail(msg::CustomNotInitialized, TFailureKind::FormatError,
+         "There is no custom atom " + std::to_string(index) + ": the image holds " + std::to_string(known) +
+             " custom atom" + (known == 1 ? "" : "s") + ".");
+    return false;
+  }
+  const TheaCustom& custom = FAtoms.customs[index];
+  // A smaller capacity chosen since the decode may have cut the atom off.
+  if (custom.position + custom.dlen > FBuffer->size()) {
+    Fail(msg::CustomNotInitialized, TFailureKind::FormatError,
+         "Custom atom " + std::to_string(index) + " at " + AddressText(custom.position - AtomHeaderBytes) +
+             " lies beyond the image of " + std::to_string(FBuffer->size()) + " bytes: read the chip again.");
+    return false;
+  }
+  if (custom.dlen != static_cast<uint32_t>(size) + 2) {
+    Fail(msg::CustomDataSize, TFailureKind::FormatError,
+         "Custom atom " + std::to_string(index) + " holds " + std::to_string(custom.dlen - 2) + " payload bytes, not " +
+             std::to_string(size) + ".");
+    return false;
+  }
+  return true;
+}
+
+void THat_eeprom_ctlr::SetCustomData(uint16_t index, const uint8_t* source, uint16_t size) {
+  if (!FindCustom(index, size)) return;
+  TheaCustom& custom = FAtoms.customs[index];
+  TEpromBuffer& image = *FBuffer;
+  // The decoder only records atoms wholly inside the image, so header, payload and CRC fit.
+  const uint16_t p = static_cast<uint16_t>(custom.position);
+  std::copy_n(source, size, custom.data.begin());
+  std::copy_n(source, size, image.begin() + p);
+  custom.crc16 = CRC16(image.data() + p - AtomHeaderBytes, size + AtomHeaderBytes);
+  image[p + size] = static_cast<uint8_t>(custom.crc16 & 0xFF);
+  image[p + size + 1] = static_cast<uint8_t>(custom.crc16 >> 8);
+  WriteArray(p, static_cast<uint16_t>(size + 2), image);
+}
+
+void THat_eeprom_ctlr::GetCustomData(uint16_t index, uint8_t* destination, uint16_t size) {
+  if (!FindCustom(index, size)) return;
+  std::copy_n(FAtoms.customs[index].data.begin(), size, destination);
+}

@@ -1,0 +1,15 @@
+#include "number_text.h"
+
+#include <cstdio>
+
+namespace {
+std::string Hex(uint32_t value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
+  return text;
+}
+}  // namespace
+
+std::string HexByteText(uint8_t value) { return Hex(value, 2); }
+std::string HexWordText(uint16_t value) { return Hex(value, 4); }
+std::string AddressText(uint32_t address) { return Hex(address, 4); }

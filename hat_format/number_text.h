@@ -1,0 +1,10 @@
+// Numbers as the pages and messages show them: "0x" and upper-case digits of a fixed width.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+std::string HexByteText(uint8_t value);   // "0x1F"
+std::string HexWordText(uint16_t value);  // "0x18FB"
+// An EEPROM address as the messages show it: "0x0010" (more digits above 0xFFFF).
+std::string AddressText(uint32_t address);
