@@ -57,22 +57,29 @@ bool HasExtension(const std::string& path) {
 }
 }  // namespace
 
-TGtkDialogs::TGtkDialogs(Gtk::Window& owner)
-    : FOwner(owner),
-      odFile(owner, "Open file", Gtk::FILE_CHOOSER_ACTION_OPEN),
-      sdFile(owner, "Save to file", Gtk::FILE_CHOOSER_ACTION_SAVE) {
-  odFile.set_name("odFile");
-  odFile.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
-  odFile.add_button("_Open", Gtk::RESPONSE_ACCEPT);
-  odFile.set_default_response(Gtk::RESPONSE_ACCEPT);
-  AddHexFilters(odFile);
+TGtkDialogs::TGtkDialogs(Gtk::Window& owner) : FOwner(owner) {}
 
-  sdFile.set_name("sdFile");
-  sdFile.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
-  sdFile.add_button("_Save", Gtk::RESPONSE_ACCEPT);
-  sdFile.set_default_response(Gtk::RESPONSE_ACCEPT);
-  sdFile.set_do_overwrite_confirmation(false);
-  AddHexFilters(sdFile);
+Gtk::FileChooserDialog& TGtkDialogs::OpenChooser() {
+  if (odFile) return *odFile;
+  odFile = std::make_unique<Gtk::FileChooserDialog>(FOwner, "Open file", Gtk::FILE_CHOOSER_ACTION_OPEN);
+  odFile->set_name("odFile");
+  odFile->add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+  odFile->add_button("_Open", Gtk::RESPONSE_ACCEPT);
+  odFile->set_default_response(Gtk::RESPONSE_ACCEPT);
+  AddHexFilters(*odFile);
+  return *odFile;
+}
+
+Gtk::FileChooserDialog& TGtkDialogs::SaveChooser() {
+  if (sdFile) return *sdFile;
+  sdFile = std::make_unique<Gtk::FileChooserDialog>(FOwner, "Save to file", Gtk::FILE_CHOOSER_ACTION_SAVE);
+  sdFile->set_name("sdFile");
+  sdFile->add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+  sdFile->add_button("_Save", Gtk::RESPONSE_ACCEPT);
+  sdFile->set_default_response(Gtk::RESPONSE_ACCEPT);
+  sdFile->set_do_overwrite_confirmation(false);
+  AddHexFilters(*sdFile);
+  return *sdFile;
 }
 
 TMsgButton TGtkDialogs::ShowMessage(const TMessage& message) {
@@ -88,10 +95,10 @@ TMsgButton TGtkDialogs::ShowMessage(const TMessage& message) {
   return TMsgButton::Closed;
 }
 
-std::optional<std::string> TGtkDialogs::ChooseOpenFile() { return RunChooser(odFile); }
+std::optional<std::string> TGtkDialogs::ChooseOpenFile() { return RunChooser(OpenChooser()); }
 
 std::optional<std::string> TGtkDialogs::ChooseSaveFile() {
-  std::optional<std::string> file = RunChooser(sdFile);
+  std::optional<std::string> file = RunChooser(SaveChooser());
   if (file && !HasExtension(*file)) *file += ".hex";
   return file;
 }

@@ -3,6 +3,8 @@
 
 #include <gtkmm.h>
 
+#include <memory>
+
 #include "dialogs.h"
 
 class TGtkDialogs : public TDialogs {
@@ -14,7 +16,11 @@ class TGtkDialogs : public TDialogs {
   std::optional<std::string> ChooseSaveFile() override;
 
  private:
+  // Made on first use: a file chooser is costly to build and would hold back the window's first frame.
+  Gtk::FileChooserDialog& OpenChooser();
+  Gtk::FileChooserDialog& SaveChooser();
+
   Gtk::Window& FOwner;
-  Gtk::FileChooserDialog odFile;
-  Gtk::FileChooserDialog sdFile;
+  std::unique_ptr<Gtk::FileChooserDialog> odFile;
+  std::unique_ptr<Gtk::FileChooserDialog> sdFile;
 };

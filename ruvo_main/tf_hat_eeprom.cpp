@@ -14,17 +14,26 @@ std::unique_ptr<TDialogs> TWindowSeams::OpenGtkDialogs(Gtk::Window& owner) {
   return std::make_unique<TGtkDialogs>(owner);
 }
 
-TfHatEeprom::TfHatEeprom(TWindowSeams seams) : FSeams(std::move(seams)), FScale(get_screen()->get_resolution()) {
+TfHatEeprom::TfHatEeprom(TWindowSeams seams)
+    : FSeams(std::move(seams)),
+      FScale(get_screen()->get_resolution()),
+      FRunner({[this](const TJobProgress& progress) { ShowJobProgress(progress); },
+               [this](const std::string& question) { return ConfirmForJob(question); }, [this] { JobFinished(); }}) {
   set_title(AppTitle);
   ApplyWindowStyle(*this, "fHatEeprom");
   move(FScale.Px(862), FScale.Px(233));
   set_default_size(FScale.Px(700), FScale.Px(450));
   BuildMenu();
   BuildPages();
-  FClient.pack_start(hexMenu, Gtk::PACK_SHRINK);
+  FMenuRow.pack_start(hexMenu, Gtk::PACK_EXPAND_WIDGET);
+  FMenuRow.pack_start(pbJob, Gtk::PACK_SHRINK);
+  FMenuRow.pack_start(bCancel, Gtk::PACK_SHRINK);
+  FClient.pack_start(FMenuRow, Gtk::PACK_SHRINK);
   FClient.pack_start(pcDatas, Gtk::PACK_EXPAND_WIDGET);
   add(FClient);
   show_all_children();
+  pbJob.hide();
+  bCancel.hide();
 
   miQuit.signal_activate().connect(sigc::mem_fun(*this, &TfHatEeprom::miQuitClick));
   const std::pair<Gtk::RadioMenuItem*, TEpromCapacity> capacities[] = {
@@ -54,6 +63,7 @@ void TfHatEeprom::DumpBytes(TMemo& memo, uint32_t from, uint32_t to) { DumpImage
 void TfHatEeprom::ShowText(Gtk::Entry& box, const std::string& bytes) { box.set_text(DisplayText(bytes)); }
 
 void TfHatEeprom::miQuitClick() {
+  if (!MayQuit()) return;
   // The event loop ends once the running handlers, a dump among them, have returned;
   // only then is the window, and with it the controller, destroyed.
   if (const auto application = get_application()) application->quit();
@@ -62,6 +72,7 @@ void TfHatEeprom::miQuitClick() {
 void TfHatEeprom::miCapacityClick(TEpromCapacity capacity) { FCtlr->SetCapacity(capacity); }
 
 bool TfHatEeprom::on_delete_event(GdkEventAny*) {
-  miQuitClick();
+  // A job's question is answered first: the job waits on it.
+  if (!FAskingForJob) miQuitClick();
   return true;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "chip_job_runner.h"
 #include "dialogs.h"
 #include "hat_eeprom_ctlr.h"
 #include "layout_scale.h"
@@ -29,6 +30,8 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
 
   // Dumps image[from..to] of the controller's current image into the memo.
   void DumpBytes(TMemo& memo, uint32_t from, uint32_t to);
+  // A chip job is running: the chip commands are insensitive, progress is on show.
+  bool JobRunning() const { return FRunner.Running(); }
   // Shows bytes from the chip or a file in a box, whatever their encoding.
   static void ShowText(Gtk::Entry& box, const std::string& bytes);
 
@@ -55,10 +58,31 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   void miInitAtomsClick();
   void miValidateAtomClick();
   void bNewUUIDClick();
-  void RefreshBuffer();
-  void ShowAtoms();
+  void bCancelClick();
+
+  // What the pages show, taken at once: a dump lets other commands run, and they
+  // may give the controller a new image or new atoms meanwhile.
+  struct TShownImage {
+    std::shared_ptr<const TEpromBuffer> image;
+    TAtoms atoms;
+  };
+  TShownImage Snapshot() const;
+  void RefreshBuffer(const TShownImage& shown);
+  void ShowAtoms(const TShownImage& shown);
   // Shows the controller's last error, if any, with its detail; true when it did.
   bool ReportFailure();
+
+  // Chip jobs: run on a worker thread, their end handled here on the main thread.
+  void StartJob(TJobKind kind, std::function<void(TChipJob& job)> work);
+  void ShowJobProgress(const TJobProgress& progress);
+  bool ConfirmForJob(const std::string& question);
+  void JobFinished();
+  void ReportJobResult();
+  void LoadFinished();
+  void WriteFinished();
+  void SetChipCommandsSensitive(bool sensitive);
+  // Asks whether to stop a running job; true when the program may end now.
+  bool MayQuit();
 
   TWindowSeams FSeams;
   TLayoutScale FScale;
@@ -66,11 +90,20 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   std::unique_ptr<TDialogs> FDialogs;
   std::array<Gtk::Entry*, GpioPinCount> FGPIOEdits{};
 
+  TChipJobRunner FRunner;
+  TJobKind FJobKind = TJobKind::Load;
+  bool FAskingToQuit = false;      // the quit question is on screen
+  bool FResultWaiting = false;     // a job ended while it was
+  bool FAskingForJob = false;      // a job's own question is on screen
+
   Gtk::Box FClient{Gtk::ORIENTATION_VERTICAL};
 
-  // Menu.
+  // Menu, and beside it what a running job shows.
+  Gtk::Box FMenuRow{Gtk::ORIENTATION_HORIZONTAL};
   Gtk::MenuBar hexMenu;
-  Gtk::MenuItem miFile{"File"}, miEeprom{"Eeprom"}, miAtoms{"Atoms"}, miSettings{"Settings"};
+  Glib::RefPtr<Gtk::AccelGroup> FAccelerators = Gtk::AccelGroup::create();
+  Gtk::MenuItem miFile{"_File", true}, miEeprom{"_Eeprom", true}, miAtoms{"_Atoms", true},
+      miSettings{"_Settings", true};
   Gtk::Menu FFileMenu, FEepromMenu, FAtomsMenu, FSettingsMenu;
   Gtk::MenuItem miOpen{"Open file"}, miSave{"Save to file"}, miQuit{"Quit"};
   Gtk::MenuItem miLoad{"Load Eeprom"}, miFlash{"Flash Eeprom"}, miBlank{"Blank Eeprom"};
@@ -78,6 +111,9 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   Gtk::RadioMenuItem::Group FCapacityGroup;
   Gtk::RadioMenuItem miC16{FCapacityGroup, "24C16"}, miC32{FCapacityGroup, "24C32"}, miC64{FCapacityGroup, "24C64"},
       miC128{FCapacityGroup, "24C128"}, miC256{FCapacityGroup, "24c256"};
+
+  Gtk::ProgressBar pbJob;
+  Gtk::Button bCancel{"Cancel"};
 
   // Pages.
   Gtk::Notebook pcDatas;

@@ -2,9 +2,12 @@
 // the pages redrawn from the controller's state.
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 #include <variant>
 
 #include "atom_page_texts.h"
+#include "dump_view.h"
+#include "job_texts.h"
 #include "tf_hat_eeprom.h"
 #include "uuid_text.h"
 #include "vendor_inputs.h"
@@ -30,6 +33,7 @@ void TfHatEeprom::ConnectCommands() {
   miInitAtoms.signal_activate().connect(sigc::mem_fun(*this, &TfHatEeprom::miInitAtomsClick));
   miValidateAtom.signal_activate().connect(sigc::mem_fun(*this, &TfHatEeprom::miValidateAtomClick));
   bNewUUID.signal_clicked().connect(sigc::mem_fun(*this, &TfHatEeprom::bNewUUIDClick));
+  bCancel.signal_clicked().connect(sigc::mem_fun(*this, &TfHatEeprom::bCancelClick));
 }
 
 bool TfHatEeprom::ReportFailure() {
@@ -43,7 +47,7 @@ void TfHatEeprom::miOpenClick() {
   if (!file) return;
   FCtlr->LoadHexFile(*file);
   if (ReportFailure()) return;  // a failed load changed no byte: the dump stays right
-  RefreshBuffer();
+  RefreshBuffer(Snapshot());
 }
 
 void TfHatEeprom::miSaveClick() {
@@ -62,31 +66,113 @@ void TfHatEeprom::miSaveClick() {
 }
 
 void TfHatEeprom::miLoadClick() {
-  FCtlr->ReadEeprom();
-  if (ReportFailure()) return;  // the image is the old one: so are the pages
-  FCtlr->ParseAtoms();
-  // Taken now: a command run while the dump lets events through may replace it.
-  const std::string parseError = FCtlr->LastError();
-  const std::string parseDetail = FCtlr->LastErrorDetail();
-  RefreshBuffer();
-  ShowAtoms();
-  if (!parseError.empty())
-    Tell(*FDialogs, TMsgKind::Warning, parseError, parseDetail + " The pages show the atoms decoded before it.");
+  StartJob(TJobKind::Load, [this](TChipJob& job) { FCtlr->ReadEeprom(job); });
 }
 
 void TfHatEeprom::miFlashClick() {
   const TMsgButton answer = FDialogs->ShowMessage(
       {TMsgKind::Warning, ConfirmFlashText, "", {TMsgButton::OK, TMsgButton::Cancel}, TMsgButton::OK});
   if (answer != TMsgButton::OK) return;
-  FCtlr->FlashEeprom();
-  if (ReportFailure()) return;
-  Tell(*FDialogs, TMsgKind::Information, DoneText);
+  StartJob(TJobKind::Flash, [this](TChipJob& job) { FCtlr->FlashEeprom(job); });
 }
 
 void TfHatEeprom::miBlankClick() {
-  FCtlr->BlankEeprom();
+  StartJob(TJobKind::Blank, [this](TChipJob& job) { FCtlr->BlankEeprom(job); });
+}
+
+void TfHatEeprom::bCancelClick() {
+  FRunner.RequestStop();
+  bCancel.set_sensitive(false);
+  pbJob.set_text(FJobKind == TJobKind::Load ? "Stopping" : "Stopping after the page in progress");
+}
+
+void TfHatEeprom::StartJob(TJobKind kind, std::function<void(TChipJob& job)> work) {
+  FJobKind = kind;
+  SetChipCommandsSensitive(false);
+  pbJob.set_fraction(0);
+  pbJob.set_text("Starting");
+  pbJob.show();
+  bCancel.set_sensitive(true);
+  bCancel.show();
+  FRunner.Start(std::move(work));
+}
+
+void TfHatEeprom::ShowJobProgress(const TJobProgress& progress) {
+  if (!bCancel.get_sensitive()) return;  // "Stopping" stays until the job ends
+  pbJob.set_fraction(std::max(pbJob.get_fraction(), ProgressFraction(FJobKind, progress)));
+  pbJob.set_text(ProgressText(progress));
+}
+
+bool TfHatEeprom::ConfirmForJob(const std::string& question) {
+  FAskingForJob = true;
+  const TMsgButton answer =
+      FDialogs->ShowMessage({TMsgKind::Question, question, "", {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No});
+  FAskingForJob = false;
+  return answer == TMsgButton::Yes;
+}
+
+void TfHatEeprom::JobFinished() {
+  pbJob.hide();
+  bCancel.hide();
+  SetChipCommandsSensitive(true);
+  // The quit question is on screen: its answer decides whether the result is still wanted.
+  if (FAskingToQuit) {
+    FResultWaiting = true;
+    return;
+  }
+  ReportJobResult();
+}
+
+void TfHatEeprom::ReportJobResult() {
+  if (FJobKind == TJobKind::Load)
+    LoadFinished();
+  else
+    WriteFinished();
+}
+
+void TfHatEeprom::LoadFinished() {
+  // Stopped: the image is the old one, and so are the pages.
+  if (FCtlr->LastFailureKind() == TFailureKind::Cancelled) return;
   if (ReportFailure()) return;
-  Tell(*FDialogs, TMsgKind::Information, DoneText);
+  FCtlr->ParseAtoms();
+  const std::string parseError = FCtlr->LastError();
+  const std::string parseDetail = FCtlr->LastErrorDetail();
+  const TShownImage shown = Snapshot();
+  RefreshBuffer(shown);
+  ShowAtoms(shown);
+  if (!parseError.empty())
+    Tell(*FDialogs, TMsgKind::Warning, parseError, parseDetail + " The pages show the atoms decoded before it.");
+}
+
+void TfHatEeprom::WriteFinished() {
+  if (FCtlr->LastFailureKind() == TFailureKind::Cancelled) {
+    Tell(*FDialogs, TMsgKind::Warning, StoppedText(FJobKind), FCtlr->LastErrorDetail());
+    return;
+  }
+  if (ReportFailure()) return;
+  Tell(*FDialogs, TMsgKind::Information, DoneText, DoneDetail(FCtlr->LastWriteTally()));
+}
+
+void TfHatEeprom::SetChipCommandsSensitive(bool sensitive) {
+  for (Gtk::Widget* command : std::initializer_list<Gtk::Widget*>{
+           &miOpen, &miSave, &miLoad, &miFlash, &miBlank, &miInitAtoms, &miValidateAtom, &miC16, &miC32, &miC64,
+           &miC128, &miC256, &bNewUUID})
+    command->set_sensitive(sensitive);
+}
+
+bool TfHatEeprom::MayQuit() {
+  if (!FRunner.Running()) return true;
+  FAskingToQuit = true;
+  const TMsgButton answer = FDialogs->ShowMessage(
+      {TMsgKind::Question, QuitQuestion(FJobKind), "", {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No});
+  FAskingToQuit = false;
+  if (answer == TMsgButton::Yes) {
+    FRunner.StopAndWait();
+    FCtlr->CloseDevice();
+    return true;
+  }
+  if (std::exchange(FResultWaiting, false)) ReportJobResult();
+  return false;
 }
 
 void TfHatEeprom::miInitAtomsClick() {
@@ -119,8 +205,9 @@ void TfHatEeprom::miValidateAtomClick() {
   const TVendorInputs& values = std::get<TVendorInputs>(inputs);
   FCtlr->InitAtoms(values.vendor, values.product, values.pid, values.pver);
   FCtlr->BuildBuffer();
-  RefreshBuffer();
-  ShowAtoms();
+  const TShownImage shown = Snapshot();
+  RefreshBuffer(shown);
+  ShowAtoms(shown);
 }
 
 void TfHatEeprom::bNewUUIDClick() {
@@ -128,14 +215,15 @@ void TfHatEeprom::bNewUUIDClick() {
   ShowText(eUUID, UuidText(FCtlr->Atoms().vendor.uuid));
 }
 
-void TfHatEeprom::RefreshBuffer() {
-  DumpBytes(mDump, 0, static_cast<uint32_t>(FCtlr->Buffer()->size()) - 1);
+TfHatEeprom::TShownImage TfHatEeprom::Snapshot() const { return {FCtlr->Buffer(), FCtlr->Atoms()}; }
+
+void TfHatEeprom::RefreshBuffer(const TShownImage& shown) {
+  DumpImage(mDump, shown.image, 0, static_cast<uint32_t>(shown.image->size()) - 1);
   tsBuffer.show();
 }
 
-void TfHatEeprom::ShowAtoms() {
-  // Copied first: the custom dump below lets other commands run.
-  const TAtomPageTexts t = AtomPageTexts(FCtlr->Atoms());
+void TfHatEeprom::ShowAtoms(const TShownImage& shown) {
+  const TAtomPageTexts t = AtomPageTexts(shown.atoms);
 
   tsHeader.show();
   ShowText(eRPi, t.rpi);
@@ -169,5 +257,5 @@ void TfHatEeprom::ShowAtoms() {
   ShowText(eaCustomNo, t.customNo);
   ShowText(eaCustomLen, t.customLen);
   ShowText(eaCustomCRC, t.customCrc);
-  DumpBytes(mCustom, t.customFirst, t.customLast);
+  DumpImage(mCustom, shown.image, t.customFirst, t.customLast);
 }

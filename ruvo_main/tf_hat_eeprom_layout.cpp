@@ -138,6 +138,19 @@ void TfHatEeprom::BuildMenu() {
     hexMenu.append(entry.top);
   }
   miC32.set_active(true);
+
+  add_accel_group(FAccelerators);
+  const std::pair<Gtk::MenuItem*, guint> accelerators[] = {
+      {&miOpen, GDK_KEY_o}, {&miSave, GDK_KEY_s}, {&miQuit, GDK_KEY_q}, {&miLoad, GDK_KEY_r}};
+  for (const auto& [item, key] : accelerators)
+    item->add_accelerator("activate", FAccelerators, key, Gdk::CONTROL_MASK, Gtk::ACCEL_VISIBLE);
+
+  // What a running chip job shows, at the right of the menu so that the pages keep their size.
+  pbJob.set_name("pbJob");
+  pbJob.set_show_text(true);
+  pbJob.set_valign(Gtk::ALIGN_CENTER);
+  pbJob.set_size_request(FScale.Px(260), -1);
+  bCancel.set_name("bCancel");
 }
 
 void TfHatEeprom::BuildPages() {

@@ -8,7 +8,7 @@
 
 #include "hat_image_writer.h"
 #include "uuid_text.h"
-#include "window_harness.h"
+#include "window_commands_fixture.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -44,36 +44,6 @@ std::string FileWith(const char* name, const std::string& text) {
 
 const char FirstRecordOnly[] = ":10000000522D5069010002005D0000000100000057\n:00000001FF\n";
 
-class WindowCommands : public testing::Test {
- protected:
-  explicit WindowCommands(std::shared_ptr<TSim24Cxx> chip = TSim24Cxx::For(ec32)) : w(std::move(chip)) {}
-
-  void Choose(const char* item) {
-    w.Find<Gtk::MenuItem>(item).activate();
-    RunPendingEvents();
-  }
-  std::string Text(const char* box) { return w.Find<Gtk::Entry>(box).get_text(); }
-  void Type(const char* box, const std::string& text) { w.Find<Gtk::Entry>(box).set_text(text); }
-  std::vector<std::string> Tabs() { return VisibleTabs(w.Find<Gtk::Notebook>("pcDatas")); }
-  std::string PageOnDisplay() {
-    auto& pages = w.Find<Gtk::Notebook>("pcDatas");
-    return pages.get_current_page() < 0 ? "" : pages.get_nth_page(pages.get_current_page())->get_name();
-  }
-  std::vector<std::string> Dump() { return MemoLines(w.Find<Gtk::TextView>("mDump")); }
-  const std::vector<TMessage>& Messages() { return w.dialogs->Messages(); }
-  void InitAndValidate(const std::string& vendor, const std::string& product, const std::string& id,
-                       const std::string& version) {
-    Choose("miInitAtoms");
-    Type("eVendor", vendor);
-    Type("eProduct", product);
-    Type("eProductID", id);
-    Type("eProductVer", version);
-    Choose("miValidateAtom");
-  }
-
-  TWindowUnderTest w;
-};
-
 class BlankChipWindow : public WindowCommands {
  protected:
   BlankChipWindow() : WindowCommands(TSim24Cxx::For(ec32)) {}
@@ -97,6 +67,21 @@ TEST_F(BlankChipWindow, LoadShowsTheBlankImageAndEmptyAtoms) {
   EXPECT_EQ("", Text("eVendor"));
   EXPECT_EQ("", Text("eProduct"));
   EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(BlankChipWindow, ControlShortcutsStartTheirCommands) {
+  const auto press = [&](guint key) {
+    const bool handled = gtk_accel_groups_activate(G_OBJECT(w.window->gobj()), key, GDK_CONTROL_MASK);
+    FinishJob(*w.window);
+    return handled;
+  };
+  w.dialogs->AnswerOpenFile(std::nullopt);
+  EXPECT_TRUE(press(GDK_KEY_o));
+  w.dialogs->AnswerSaveFile(std::nullopt);
+  EXPECT_TRUE(press(GDK_KEY_s));
+  EXPECT_TRUE(press(GDK_KEY_r));
+  EXPECT_EQ(256u, Dump().size()) << "Ctrl+R loads the chip";
+  EXPECT_TRUE(press(GDK_KEY_q));
 }
 
 TEST_F(BlankChipWindow, InitAtomsThenValidateBuildsTheImage) {

@@ -123,7 +123,8 @@ TEST(WindowLayout, CaptionsInOrder) {
   ASSERT_EQ(tops.size(), menus.size());
   for (size_t m = 0; m < menus.size(); ++m) {
     auto* top = dynamic_cast<Gtk::MenuItem*>(tops[m]);
-    EXPECT_EQ(top->get_label(), menus[m].first);
+    EXPECT_EQ(top->get_label(), "_" + menus[m].first) << "Alt and the first letter opens it";
+    EXPECT_TRUE(top->get_use_underline());
     std::vector<std::string> items;
     for (Gtk::Widget* child : top->get_submenu()->get_children()) {
       items.push_back(child->get_name());

@@ -40,6 +40,12 @@ void RunPendingEvents() {
   while (context->pending()) context->iteration(false);
 }
 
+void FinishJob(TfHatEeprom& window) {
+  const auto context = Glib::MainContext::get_default();
+  while (window.JobRunning()) context->iteration(true);
+  RunPendingEvents();
+}
+
 void LayOut(Gtk::Window& window) {
   RunPendingEvents();
   window.check_resize();
@@ -56,7 +62,7 @@ std::vector<std::string> MemoLines(Gtk::TextView& memo) {
 TWindowSeams TTestSeams::Seams() {
   TWindowSeams seams;
   seams.makeCtlr = [this](TEpromCapacity capacity) {
-    auto made = std::make_unique<THat_eeprom_ctlr>(capacity, TChipPlace{}, chip, chip->Clock());
+    auto made = std::make_unique<THat_eeprom_ctlr>(capacity, TChipPlace{}, gate, chip->Clock());
     ctlr = made.get();
     return made;
   };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gated_device.h"
 #include "scripted_dialogs.h"
 #include "sim_24cxx.h"
 #include "tf_hat_eeprom.h"
@@ -20,6 +21,8 @@ void StartGtkForTests();
 
 // Runs window events until none are pending.
 void RunPendingEvents();
+// Runs window events until the window's chip job has ended and its result is shown.
+void FinishJob(TfHatEeprom& window);
 // Runs pending events and lays the window out at once, as its next frame would.
 void LayOut(Gtk::Window& window);
 
@@ -33,6 +36,8 @@ struct TTestSeams {
   TWindowSeams Seams();
 
   std::shared_ptr<TSim24Cxx> chip;
+  // Between the controller and the chip, to hold a transfer back.
+  std::shared_ptr<TGatedDevice> gate = std::make_shared<TGatedDevice>(chip);
   THat_eeprom_ctlr* ctlr = nullptr;
   TScriptedDialogs* dialogs = nullptr;
 };

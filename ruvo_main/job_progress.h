@@ -1,0 +1,15 @@
+// Where a chip operation is: its phase and the bytes of that phase done.
+#pragma once
+
+#include <cstdint>
+
+#include "chip_job.h"
+
+struct TJobProgress {
+  TChipPhase phase = TChipPhase::Reading;
+  uint32_t done = 0;
+  uint32_t total = 0;
+};
+
+// The window's chip commands that run as a job.
+enum class TJobKind { Load, Flash, Blank };

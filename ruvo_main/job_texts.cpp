@@ -1,0 +1,66 @@
+#include "job_texts.h"
+
+#include <algorithm>
+
+#include "number_text.h"
+
+namespace {
+const char* PhaseWord(TChipPhase phase) {
+  switch (phase) {
+    case TChipPhase::Reading: return "Reading";
+    case TChipPhase::Writing: return "Writing";
+    case TChipPhase::Verifying: return "Verifying";
+  }
+  return "";
+}
+
+const char* CommandName(TJobKind kind) {
+  switch (kind) {
+    case TJobKind::Load: return "Load Eeprom";
+    case TJobKind::Flash: return "Flash Eeprom";
+    case TJobKind::Blank: return "Blank Eeprom";
+  }
+  return "";
+}
+
+// Shares of a flash or erase: the writes take longest, the read before and the verify after less.
+struct TSlice {
+  double start, width;
+};
+TSlice SliceOf(TJobKind kind, TChipPhase phase) {
+  if (kind == TJobKind::Load) return {0.0, 1.0};
+  switch (phase) {
+    case TChipPhase::Reading: return {0.0, 0.2};
+    case TChipPhase::Writing: return {0.2, 0.6};
+    case TChipPhase::Verifying: return {0.8, 0.2};
+  }
+  return {0.0, 1.0};
+}
+}  // namespace
+
+std::string ProgressText(const TJobProgress& progress) {
+  return std::string(PhaseWord(progress.phase)) + " " + CountText(progress.done) + " of " +
+         CountText(progress.total) + " bytes";
+}
+
+double ProgressFraction(TJobKind kind, const TJobProgress& progress) {
+  const TSlice slice = SliceOf(kind, progress.phase);
+  const double within = progress.total == 0 ? 1.0 : std::min(1.0, double(progress.done) / progress.total);
+  return slice.start + slice.width * within;
+}
+
+std::string DoneDetail(const TWriteTally& tally) {
+  if (tally.pages == 0) return "Nothing needed writing: the chip already held these bytes.";
+  return std::to_string(tally.pages) + (tally.pages == 1 ? " page" : " pages") + " written (" +
+         CountText(tally.bytes) + " bytes, " + AddressText(tally.first) + "–" + AddressText(tally.last) +
+         "), then verified.";
+}
+
+std::string StoppedText(TJobKind kind) {
+  return kind == TJobKind::Blank ? "The erase was stopped." : "The flash was stopped.";
+}
+
+std::string QuitQuestion(TJobKind kind) {
+  return std::string(CommandName(kind)) + " is running. Stop it" +
+         (kind == TJobKind::Load ? "" : " after the page in progress") + " and quit?";
+}

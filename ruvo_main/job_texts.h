@@ -1,0 +1,18 @@
+// What the window says while a chip job runs and after it ends.
+#pragma once
+
+#include <string>
+
+#include "job_progress.h"
+#include "write_tally.h"
+
+// "Writing 1,024 of 4,096 bytes".
+std::string ProgressText(const TJobProgress& progress);
+// How far the whole job is, 0 to 1; it never goes back as the phases follow each other.
+double ProgressFraction(TJobKind kind, const TJobProgress& progress);
+// The line under "Done": how much of the chip was written.
+std::string DoneDetail(const TWriteTally& tally);
+// The box after a flash or erase that was stopped.
+std::string StoppedText(TJobKind kind);
+// Asked when the window is closed while a job runs.
+std::string QuitQuestion(TJobKind kind);
