@@ -50,11 +50,13 @@ fuzz:
 	    -artifact_prefix=tests/fuzz/artifacts/$$target- $(FUZZ_BUILD)/corpus/$$target tests/fuzz/corpus/$$target; \
 	done
 
-# Start-up and dump speed of the real window, on Xvfb; prints the figures last.
+# Flash speed on the simulated chip in real time, then start-up and dump speed of
+# the real window on Xvfb; each prints its figures last.
 bench:
 	@tools/install-deps $(TEST_DEBS)
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS) --target zorvane zorvane_bench
+	cmake --build $(BUILD) -j $(JOBS) --target zorvane zorvane_bench flash_bench
+	$(BUILD)/bench/flash_bench
 	$(XVFB) $(BUILD)/bench/zorvane_bench $(BUILD)/app/zorvane
 
 clean:

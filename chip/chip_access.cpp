@@ -1,16 +1,21 @@
 #include "chip_access.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <vector>
 
+#include "chip_addressing.h"
 #include "chip_error.h"
 #include "device_errors.h"
-#include "number_text.h"
+#include "write_cycle.h"
 
 namespace {
-// The kernel's i2c-dev driver hands out at most this much per read() call.
-constexpr uint32_t MaxReadBytes = 8192;
 constexpr uint32_t PageBytes = 16;
-constexpr std::chrono::milliseconds WritePause{10};
+// A read piece: small enough for timely progress and Stop, and inside one of a 24C16's blocks.
+constexpr uint32_t ReadPieceBytes = AddressBlockBytes;
+
+// How the kernel reports a transfer the chip did not acknowledge, by adapter.
+bool Refused(ssize_t result) { return result == -EREMOTEIO || result == -ENXIO || result == -EIO; }
 }  // namespace
 
 TChipAccess::TChipAccess(TChipPlace place, std::shared_ptr<TI2cDevice> device, std::shared_ptr<TClock> clock)
@@ -21,67 +26,143 @@ TChipAccess::~TChipAccess() { Close(); }
 void TChipAccess::Close() {
   if (FHandle >= 0) FDevice->Close(FHandle);
   FHandle = -1;
+  FBoundAddress = -1;
 }
 
 void TChipAccess::OpenOrThrow() {
+  if (!BaseAddressFits(FCapacity, FPlace.address))
+    throw TChipError(TChipErrorKind::DeviceUnavailable, DescribeBaseAddressConflict(FPlace, FCapacity));
   if (FHandle >= 0) return;
   const int fd = FDevice->Open(FPlace.devicePath);
   if (fd < 0) throw TChipError(TChipErrorKind::DeviceUnavailable, DescribeOpenFailure(FPlace.devicePath, -fd));
-  const int bound = FDevice->BindAddress(fd, FPlace.address);
-  if (bound < 0) {
-    FDevice->Close(fd);
-    throw TChipError(TChipErrorKind::DeviceUnavailable, DescribeBindFailure(FPlace.devicePath, FPlace.address, -bound));
-  }
   FHandle = fd;
+  FBoundAddress = -1;
+}
+
+TWireAddress TChipAccess::Select(uint32_t address) {
+  const TWireAddress wire = WireAddress(FCapacity, FPlace.address, address);
+  if (wire.chipAddress != FBoundAddress) {
+    const int bound = FDevice->BindAddress(FHandle, wire.chipAddress);
+    if (bound < 0)
+      throw TChipError(TChipErrorKind::DeviceUnavailable, DescribeBindFailure(FPlace, wire.chipAddress, -bound));
+    FBoundAddress = wire.chipAddress;
+  }
+  return wire;
+}
+
+TChipPlace TChipAccess::PlaceOf(const TWireAddress& wire) const { return {FPlace.devicePath, wire.chipAddress}; }
+
+ssize_t TChipAccess::AfterWriteCycle(const std::function<ssize_t()>& transfer, bool& unfinishedCycle) {
+  for (;;) {
+    const ssize_t result = transfer();
+    if (result >= 0) {
+      // Acknowledged: whatever write came before is done.
+      FWriteCycleFrom.reset();
+      return result;
+    }
+    if (!FWriteCycleFrom || !Refused(result)) return result;
+    if (FClock->Now() - *FWriteCycleFrom >= WriteCycleLimit) {
+      // Stuck for good: later refusals mean no chip, not a write cycle.
+      FWriteCycleFrom.reset();
+      unfinishedCycle = true;
+      return result;
+    }
+    FClock->Sleep(AckPollInterval);
+  }
+}
+
+void TChipAccess::StopIfAsked(TChipJob& job) {
+  if (!job.StopRequested()) return;
+  // Stopped means finished: the page in progress is in the chip.
+  AwaitWriteCycle();
+  throw TChipError(TChipErrorKind::Cancelled, "Stopped when asked to.");
 }
 
 void TChipAccess::Read(uint32_t address, uint32_t length, uint8_t* out, TChipJob& job, TChipPhase phase) {
   OpenOrThrow();
   uint32_t done = 0;
   while (done < length) {
+    StopIfAsked(job);
     const uint32_t at = address + done;
-    const uint32_t chunk = std::min(length - done, MaxReadBytes);
-    const uint8_t addressBytes[2] = {static_cast<uint8_t>((at >> 8) & 0xFF), static_cast<uint8_t>(at & 0xFF)};
-    const ssize_t sent = FDevice->Write(FHandle, addressBytes, 2);
-    if (sent != 2)
+    const uint32_t piece = std::min(length - done, ReadPieceBytes - at % ReadPieceBytes);
+    const TWireAddress wire = Select(at);
+    bool unfinishedCycle = false;
+    const ssize_t sent = AfterWriteCycle(
+        [&] { return FDevice->Write(FHandle, wire.wordBytes.data(), wire.wordByteCount); }, unfinishedCycle);
+    if (sent != static_cast<ssize_t>(wire.wordByteCount))
       throw TChipError(TChipErrorKind::TransferFailed,
-                       DescribeTransferFailure(FPlace, "read", at, chunk, sent < 0 ? sent : 0));
-    const ssize_t got = FDevice->Read(FHandle, out + done, chunk);
-    if (got <= 0) throw TChipError(TChipErrorKind::TransferFailed, DescribeTransferFailure(FPlace, "read", at, chunk, got));
+                       unfinishedCycle ? DescribeUnfinishedWriteCycle(PlaceOf(wire), "read", at, piece, static_cast<int>(-sent))
+                                       : DescribeTransferFailure(PlaceOf(wire), "read", at, piece, sent < 0 ? sent : 0));
+    const ssize_t got = FDevice->Read(FHandle, out + done, piece);
+    if (got <= 0)
+      throw TChipError(TChipErrorKind::TransferFailed, DescribeTransferFailure(PlaceOf(wire), "read", at, piece, got));
     // A short read goes on from the next address with a fresh address write.
-    done += static_cast<uint32_t>(std::min<ssize_t>(got, chunk));
+    done += static_cast<uint32_t>(std::min<ssize_t>(got, piece));
     job.Progress(phase, done, length);
   }
 }
 
 void TChipAccess::WriteBlock(uint32_t address, const uint8_t* data, uint32_t count) {
-  OpenOrThrow();
+  const TWireAddress wire = Select(address);
   uint8_t block[2 + PageBytes];
-  block[0] = static_cast<uint8_t>((address >> 8) & 0xFF);
-  block[1] = static_cast<uint8_t>(address & 0xFF);
-  std::copy(data, data + count, block + 2);
-  const ssize_t sent = FDevice->Write(FHandle, block, count + 2);
-  if (sent != static_cast<ssize_t>(count + 2))
+  std::copy_n(wire.wordBytes.begin(), wire.wordByteCount, block);
+  std::copy_n(data, count, block + wire.wordByteCount);
+  const auto size = static_cast<ssize_t>(wire.wordByteCount + count);
+  bool unfinishedCycle = false;
+  const ssize_t sent =
+      AfterWriteCycle([&] { return FDevice->Write(FHandle, block, static_cast<size_t>(size)); }, unfinishedCycle);
+  if (sent != size)
     throw TChipError(TChipErrorKind::TransferFailed,
-                     DescribeTransferFailure(FPlace, "write", address, count, sent < 0 ? sent : 0));
-  // The chip is busy with its write cycle; this fixed pause is the only wait.
-  FClock->Sleep(WritePause);
+                     unfinishedCycle ? DescribeUnfinishedWriteCycle(PlaceOf(wire), "write", address, count, static_cast<int>(-sent))
+                                     : DescribeTransferFailure(PlaceOf(wire), "write", address, count, sent < 0 ? sent : 0));
+  FWriteCycleFrom = FClock->Now();
+  FLastPageAddress = address;
 }
 
 void TChipAccess::WritePages(uint32_t address, const uint8_t* data, uint32_t length, TChipJob& job,
-                             TWriteTally& tally) {
-  uint32_t cur = address;
+                             TWriteTally& tally, const uint8_t* held) {
+  struct TPiece {
+    uint32_t at, count;
+  };
+  // The pieces to write first: the progress counts their bytes only.
+  std::vector<TPiece> pieces;
+  uint32_t total = 0;
   const uint32_t end = address + length;
-  while (cur < end) {
-    uint32_t n = PageBytes - (cur % PageBytes);
-    if (cur + n > end) n = end - cur;
-    WriteBlock(cur, data + (cur - address), n);
-    if (tally.pages++ == 0) tally.first = cur;
-    tally.bytes += n;
-    tally.last = cur + n - 1;
+  for (uint32_t cur = address; cur < end;) {
+    const uint32_t n = std::min(PageBytes - cur % PageBytes, end - cur);
+    const uint32_t offset = cur - address;
+    if (!held || !std::equal(data + offset, data + offset + n, held + offset)) {
+      pieces.push_back({cur, n});
+      total += n;
+    }
     cur += n;
-    job.Progress(TChipPhase::Writing, cur - address, length);
   }
+  if (pieces.empty()) return;
+  OpenOrThrow();
+  uint32_t done = 0;
+  for (const TPiece& piece : pieces) {
+    StopIfAsked(job);
+    WriteBlock(piece.at, data + (piece.at - address), piece.count);
+    if (tally.pages++ == 0) tally.first = piece.at;
+    tally.bytes += piece.count;
+    tally.last = piece.at + piece.count - 1;
+    done += piece.count;
+    job.Progress(TChipPhase::Writing, done, total);
+  }
+}
+
+void TChipAccess::AwaitWriteCycle() {
+  if (!FWriteCycleFrom) return;
+  OpenOrThrow();
+  const TWireAddress wire = Select(FLastPageAddress);
+  // A one-byte read from the chip's own pointer: acknowledged only once the cycle is over, and it changes nothing.
+  uint8_t ignored = 0;
+  bool unfinishedCycle = false;
+  const ssize_t got = AfterWriteCycle([&] { return FDevice->Read(FHandle, &ignored, 1); }, unfinishedCycle);
+  if (got >= 0) return;
+  throw TChipError(TChipErrorKind::TransferFailed,
+                   unfinishedCycle ? DescribeUnfinishedLastWrite(PlaceOf(wire), FLastPageAddress, static_cast<int>(-got))
+                                   : DescribeTransferFailure(PlaceOf(wire), "read", FLastPageAddress, 1, got));
 }
 
 void TChipAccess::Verify(const uint8_t* expected, uint32_t length, TChipJob& job) {
@@ -94,5 +175,6 @@ void TChipAccess::Verify(const uint8_t* expected, uint32_t length, TChipJob& job
     if (differing++ == 0) first = i;
   }
   if (differing > 0)
-    throw TChipError(TChipErrorKind::VerifyMismatch, DescribeVerifyFailure(first, expected[first], back[first], differing));
+    throw TChipError(TChipErrorKind::VerifyMismatch,
+                     DescribeVerifyFailure(first, expected[first], back[first], differing, FCapacity));
 }

@@ -1,10 +1,14 @@
 // The 24Cxx chip behind an i2c-dev device: open and bind, read, page writes, verify.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "chip_addressing.h"
 #include "chip_clock.h"
 #include "chip_job.h"
 #include "chip_place.h"
@@ -20,24 +24,46 @@ class TChipAccess {
   TChipAccess& operator=(const TChipAccess&) = delete;
 
   const TChipPlace& Place() const { return FPlace; }
-  // The addressing and page size of the part; the next transfer uses them.
+  // The part's addressing; the next transfer uses it.
   void SetCapacity(TEpromCapacity capacity) { FCapacity = capacity; }
+  TEpromCapacity Capacity() const { return FCapacity; }
   void Close();
 
-  // All throw TChipError. The device is opened and bound on first use.
+  // All throw TChipError. The device is opened on first use; a job that asks to
+  // stop ends the operation between read pieces or pages with kind Cancelled.
+  // After a page write the next transfer waits for the chip's write cycle.
+
+  // Reads in pieces, reporting phase progress after each.
   void Read(uint32_t address, uint32_t length, uint8_t* out, TChipJob& job, TChipPhase phase);
-  // Writes data[0, length) to the chip from address on, page by page; tally counts what was written.
-  void WritePages(uint32_t address, const uint8_t* data, uint32_t length, TChipJob& job, TWriteTally& tally);
+  // Writes data[0, length) to the chip from address on, in 16-byte pages; with
+  // held (what the chip holds over the same range), the pages that hold their
+  // bytes already are left out. tally counts what was written.
+  void WritePages(uint32_t address, const uint8_t* data, uint32_t length, TChipJob& job, TWriteTally& tally,
+                  const uint8_t* held = nullptr);
+  // Returns once the chip has finished the write cycle of the last page written.
+  void AwaitWriteCycle();
   // Reads the chip back from address 0 and compares it with expected.
   void Verify(const uint8_t* expected, uint32_t length, TChipJob& job);
 
  private:
   void OpenOrThrow();
+  // Selects the chip address that reaches the byte address (a new ioctl only when it changes).
+  TWireAddress Select(uint32_t address);
+  // The place with the chip address in use, for the messages.
+  TChipPlace PlaceOf(const TWireAddress& wire) const;
+  // Runs transfer, retried while it is refused during a write cycle. Sets
+  // unfinishedCycle when it was still refused at the end of the wait.
+  ssize_t AfterWriteCycle(const std::function<ssize_t()>& transfer, bool& unfinishedCycle);
   void WriteBlock(uint32_t address, const uint8_t* data, uint32_t count);
+  void StopIfAsked(TChipJob& job);
 
   TChipPlace FPlace;
   TEpromCapacity FCapacity = ec32;
   std::shared_ptr<TI2cDevice> FDevice;
   std::shared_ptr<TClock> FClock;
   int FHandle = -1;
+  int FBoundAddress = -1;
+  // When the chip took the last page write whose cycle no transfer has outlasted yet, and where it went.
+  std::optional<std::chrono::microseconds> FWriteCycleFrom;
+  uint32_t FLastPageAddress = 0;
 };

@@ -1,4 +1,5 @@
 // The controller's chip operations: the image to and from the chip.
+#include "capacity_wrap.h"
 #include "chip_error.h"
 #include "device_errors.h"
 #include "hat_eeprom_ctlr.h"
@@ -13,6 +14,42 @@ void TellingTheChange(const TWriteTally& tally, TSteps steps) {
     steps();
   } catch (const TChipError& failure) {
     throw TChipError(failure.kind, failure.what() + DescribeChange(tally));
+  }
+}
+
+// One step of a flash or erase: a stop says the operation was stopped, any
+// other failure adds what was written so far.
+template <typename TStep>
+void RewriteStep(const char* operation, const TWriteTally& tally, TStep step) {
+  try {
+    step();
+  } catch (const TChipError& failure) {
+    if (failure.kind == TChipErrorKind::Cancelled) throw TChipError(failure.kind, DescribeStoppedWrite(operation, tally));
+    throw TChipError(failure.kind, failure.what() + DescribeChange(tally));
+  }
+}
+
+// How flash and erase bring the whole chip to image: read it, write the pages
+// that differ, read it all back. operation names it in the messages.
+void RewriteChip(TChipAccess& chip, const TEpromBuffer& image, const char* operation, bool askOnWrap, TChipJob& job,
+                 TWriteTally& tally) {
+  const auto length = static_cast<uint32_t>(image.size());
+  TEpromBuffer held(length);
+  RewriteStep(operation, tally, [&] { chip.Read(0, length, held.data(), job, TChipPhase::Reading); });
+  if (askOnWrap && held != image) {
+    const std::optional<TEpromCapacity> seen = WrappedCapacity(held.data(), length);
+    if (seen && !job.Confirm(WrapQuestion(*seen, chip.Capacity())))
+      throw TChipError(TChipErrorKind::Cancelled, DescribeDeclinedWrap());
+  }
+  RewriteStep(operation, tally, [&] { chip.WritePages(0, image.data(), length, job, tally, held.data()); });
+  try {
+    chip.Verify(image.data(), length, job);
+  } catch (const TChipError& failure) {
+    if (failure.kind == TChipErrorKind::Cancelled) throw TChipError(failure.kind, DescribeStoppedWrite(operation, tally));
+    if (failure.kind == TChipErrorKind::VerifyMismatch) throw;
+    throw TOperationFailure(KindOf(failure.kind),
+                            std::string("Reading the chip back failed: ") + failure.what() + DescribeChange(tally),
+                            msg::ReadArray);
   }
 }
 }  // namespace
@@ -30,6 +67,7 @@ void THat_eeprom_ctlr::WriteValue(uint16_t address, uint8_t value) {
     FAddrValue.value() = value;
     TWriteTally tally;
     FChip.WritePages(address, &FAddrValue.value(), 1, NoChipJob(), tally);
+    FChip.AwaitWriteCycle();
   });
 }
 
@@ -49,14 +87,22 @@ void THat_eeprom_ctlr::WriteArray(uint16_t address, uint16_t length, const TEpro
                               "Nothing written: the range " + AddressText(address) + " + " + std::to_string(length) +
                                   " lies beyond the image of " + std::to_string(image.size()) + " bytes.");
     TWriteTally tally;
-    TellingTheChange(tally, [&] { FChip.WritePages(address, image.data() + address, length, NoChipJob(), tally); });
+    TellingTheChange(tally, [&] {
+      FChip.WritePages(address, image.data() + address, length, NoChipJob(), tally);
+      FChip.AwaitWriteCycle();
+    });
   });
 }
 
 void THat_eeprom_ctlr::ReadEeprom(TChipJob& job) {
   Guarded(msg::ReadArray, [&] {
     auto fresh = std::make_shared<TEpromBuffer>(FBuffer->size());
-    FChip.Read(0, static_cast<uint32_t>(fresh->size()), fresh->data(), job, TChipPhase::Reading);
+    try {
+      FChip.Read(0, static_cast<uint32_t>(fresh->size()), fresh->data(), job, TChipPhase::Reading);
+    } catch (const TChipError& failure) {
+      if (failure.kind == TChipErrorKind::Cancelled) throw TChipError(failure.kind, DescribeStoppedRead());
+      throw;
+    }
     FBuffer = std::move(fresh);
   });
 }
@@ -64,26 +110,16 @@ void THat_eeprom_ctlr::ReadEeprom(TChipJob& job) {
 void THat_eeprom_ctlr::FlashEeprom(TChipJob& job) {
   FLastWriteTally = {};
   Guarded(msg::WriteArray, [&] {
+    // The array as it is now: the image may be replaced while the flash runs.
     const std::shared_ptr<const TEpromBuffer> image = FBuffer;
-    const auto length = static_cast<uint32_t>(image->size());
-    TellingTheChange(FLastWriteTally, [&] { FChip.WritePages(0, image->data(), length, job, FLastWriteTally); });
-    try {
-      FChip.Verify(image->data(), length, job);
-    } catch (const TChipError& failure) {
-      if (failure.kind == TChipErrorKind::VerifyMismatch) throw;
-      throw TOperationFailure(KindOf(failure.kind),
-                              std::string("The chip was written, but reading it back failed: ") + failure.what(),
-                              msg::ReadArray);
-    }
+    RewriteChip(FChip, *image, "flash", true, job, FLastWriteTally);
   });
 }
 
 void THat_eeprom_ctlr::BlankEeprom(TChipJob& job) {
   FLastWriteTally = {};
   Guarded(msg::BlankEeprom, [&] {
-    const TEpromBuffer blank(FBuffer->size(), 0xFF);
-    const auto length = static_cast<uint32_t>(blank.size());
-    TellingTheChange(FLastWriteTally, [&] { FChip.WritePages(0, blank.data(), length, job, FLastWriteTally); });
-    FChip.Verify(blank.data(), length, job);
+    // A chip of another size filled with 0xFF is still blank: no question of wrapping.
+    RewriteChip(FChip, TEpromBuffer(FBuffer->size(), 0xFF), "erase", false, job, FLastWriteTally);
   });
 }

@@ -56,7 +56,11 @@ class THat_eeprom_ctlr {
   void SetCapacity(TEpromCapacity capacity);
 
   // Chip access. The long ones report progress to job and stop at the next page
-  // or read piece when it asks them to.
+  // or read piece when it asks them to (kind Cancelled). Flash and blank read the
+  // chip first, write only the 16-byte pages that differ and read the whole chip
+  // back: they succeed only when it matches. Flash asks job before writing onto a
+  // chip whose contents repeat like a smaller part's. When a write operation
+  // returns, the chip has finished its write cycle, or the failure says it did not.
   void Init(TChipJob& job = NoChipJob());
   uint8_t ReadValue(uint16_t address);
   void WriteValue(uint16_t address, uint8_t value);

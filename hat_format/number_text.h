@@ -1,4 +1,5 @@
-// Numbers as the pages and messages show them: "0x" and upper-case digits of a fixed width.
+// Numbers as the pages and messages show them: hexadecimal as "0x" and upper-case digits of a
+// fixed width, counts in decimal.
 #pragma once
 
 #include <cstdint>
@@ -8,3 +9,5 @@ std::string HexByteText(uint8_t value);   // "0x1F"
 std::string HexWordText(uint16_t value);  // "0x18FB"
 // An EEPROM address as the messages show it: "0x0010" (more digits above 0xFFFF).
 std::string AddressText(uint32_t address);
+// A count in decimal with thousands commas: "32,768".
+std::string CountText(uint64_t count);

@@ -1,5 +1,5 @@
-// Every device fault is reported with the operation's message and a detail a
-// user can act on, and none of them changes the image.
+// Every device fault is reported with the operation's message, its kind and a
+// detail a user can act on, and none of them changes the image.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -16,47 +16,112 @@ std::vector<uint8_t> Pattern(size_t size) {
   return bytes;
 }
 
+// Takes the chip off the bus once the given phase has reported done bytes.
+struct TUnplugAt : TChipJob {
+  TUnplugAt(TSim24Cxx& chip, TChipPhase phase, uint32_t done) : chip(chip), phase(phase), done(done) {}
+  void Progress(TChipPhase p, uint32_t d, uint32_t) override {
+    if (p == phase && d == done) chip.SetPresent(false);
+  }
+  TSim24Cxx& chip;
+  TChipPhase phase;
+  uint32_t done;
+};
+
 struct FaultCase {
   const char* name;
-  std::function<void(TSim24Cxx&)> before;  // before construction
-  std::function<void(TSim24Cxx&)> after;   // after construction, before the operation
-  std::function<void(THat_eeprom_ctlr&)> operation;
+  TChipPlace place;                         // where the controller looks; the chip is at /dev/i2c-0, 0x50
+  std::function<void(TSim24Cxx&)> before;   // before the operation
+  std::function<void(THat_eeprom_ctlr&, TSim24Cxx&)> operation;
   const char* message;
+  TFailureKind kind;
   std::vector<const char*> detail;  // pieces the detail must hold
 };
 
 void Nothing(TSim24Cxx&) {}
-void Construct(THat_eeprom_ctlr&) {}
+void Read(THat_eeprom_ctlr& t, TSim24Cxx&) { t.ReadEeprom(); }
+void Flash(THat_eeprom_ctlr& t, TSim24Cxx&) { t.FlashEeprom(); }
+void Blank(THat_eeprom_ctlr& t, TSim24Cxx&) { t.BlankEeprom(); }
+// With the device opened again, as after a restart.
+void Reread(THat_eeprom_ctlr& t, TSim24Cxx&) {
+  t.CloseDevice();
+  t.ReadEeprom();
+}
+void Reflash(THat_eeprom_ctlr& t, TSim24Cxx&) {
+  t.CloseDevice();
+  t.FlashEeprom();
+}
+// The chip is blank, the image is not: every page is written.
+void Blanked(TSim24Cxx& c) { c.Fill(0xFF); }
+const TChipPlace Bus0{};
+const TChipPlace Bus1At57{"/dev/i2c-1", 0x57};
 
 const FaultCase Cases[] = {
-    {"absent", [](TSim24Cxx& c) { c.SetOpenError(ENOENT); }, Nothing, Construct, "Error read array",
-     {"/dev/i2c-0", "No such file or directory", "dtparam=i2c_vc=on"}},
-    {"no_permission", [](TSim24Cxx& c) { c.SetOpenError(EACCES); }, Nothing, Construct, "Error read array",
-     {"/dev/i2c-0", "Permission denied", "i2c group"}},
-    {"address_busy", [](TSim24Cxx& c) { c.SetBindError(EBUSY); }, Nothing, Construct, "Error read array",
-     {"0x50", "/dev/i2c-0", "Device or resource busy", "at24"}},
-    {"no_ack_on_read", Nothing, [](TSim24Cxx& c) { c.NackFromTransfer(1); },
-     [](THat_eeprom_ctlr& t) { t.ReadEeprom(); }, "Error read array",
-     {"0x0000", "/dev/i2c-0", "Remote I/O error", "0x50"}},
-    {"write_protected_flash", Nothing, [](TSim24Cxx& c) { c.SetWriteProtect(true); c.Fill(0xFF); },
-     [](THat_eeprom_ctlr& t) { t.FlashEeprom(); }, "Error write array",
-     {"Verify failed", "the first at address 0x0000", "write-protected"}},
-    {"write_protected_blank", Nothing, [](TSim24Cxx& c) { c.SetWriteProtect(true); },
-     [](THat_eeprom_ctlr& t) { t.BlankEeprom(); }, "Error blank eeprom",
-     {"Verify failed", "4080 bytes differ", "write-protected"}},
-    {"no_ack_at_page_3", Nothing, [](TSim24Cxx& c) { c.NackFromTransfer(3); },
-     [](THat_eeprom_ctlr& t) { t.FlashEeprom(); }, "Error write array",
-     {"0x0030", "Remote I/O error", "chip was changed: 48 bytes"}},
-    {"no_ack_on_first_page", Nothing, [](TSim24Cxx& c) { c.NackFromTransfer(0); },
-     [](THat_eeprom_ctlr& t) { t.BlankEeprom(); }, "Error blank eeprom",
-     {"0x0000", "chip was not changed"}},
-    {"no_ack_on_read_back", Nothing, [](TSim24Cxx& c) { c.NackFromTransfer(257); },
-     [](THat_eeprom_ctlr& t) { t.FlashEeprom(); }, "Error read array",
-     {"written, but reading it back failed", "Remote I/O error"}},
-    {"no_ack_on_read_value", Nothing, [](TSim24Cxx& c) { c.NackFromTransfer(0); },
-     [](THat_eeprom_ctlr& t) { t.ReadValue(0x10); }, "Error read value", {"0x0010", "Remote I/O error"}},
-    {"no_ack_on_write_value", Nothing, [](TSim24Cxx& c) { c.NackFromTransfer(0); },
-     [](THat_eeprom_ctlr& t) { t.WriteValue(0x20, 1); }, "Error write value", {"0x0020", "write-protected"}},
+    {"absent_bus_0", Bus0, [](TSim24Cxx& c) { c.SetOpenError(ENOENT); }, Reread, msg::ReadArray,
+     TFailureKind::DeviceUnavailable,
+     {"Could not open /dev/i2c-0: No such file or directory. I2C bus 0 is not enabled: add dtparam=i2c_vc=on"}},
+    {"absent_bus_1", Bus1At57, Nothing, Read, msg::ReadArray, TFailureKind::DeviceUnavailable,
+     {"Could not open /dev/i2c-1", "add dtparam=i2c_arm=on"}},
+    {"absent_bus_7", {"/dev/i2c-7", 0x50}, Nothing, Read, msg::ReadArray, TFailureKind::DeviceUnavailable,
+     {"Could not open /dev/i2c-7", "sudo modprobe i2c-dev"}},
+    {"no_permission", Bus0, [](TSim24Cxx& c) { c.SetOpenError(EACCES); }, Reread, msg::ReadArray,
+     TFailureKind::DeviceUnavailable, {"/dev/i2c-0: Permission denied", "i2c group"}},
+    {"address_busy", Bus0, [](TSim24Cxx& c) { c.SetBindError(EBUSY); }, Reflash, msg::WriteArray,
+     TFailureKind::DeviceUnavailable,
+     {"Could not select address 0x50 on /dev/i2c-0: Device or resource busy. A kernel driver such as at24 owns 0x50: "
+      "unbind it (echo 0-0050 | sudo tee /sys/bus/i2c/drivers/at24/unbind) or remove its overlay.",
+      "The chip was not changed."}},
+    {"address_busy_elsewhere", Bus1At57,
+     [](TSim24Cxx& c) {
+       c.SetPlace(Bus1At57);
+       c.SetBindError(EBUSY);
+     },
+     Read, msg::ReadArray, TFailureKind::DeviceUnavailable,
+     {"address 0x57 on /dev/i2c-1", "echo 1-0057 | sudo tee /sys/bus/i2c/drivers/at24/unbind"}},
+    {"no_chip", Bus0, [](TSim24Cxx& c) { c.SetPresent(false); }, Read, msg::ReadArray, TFailureKind::TransferFailed,
+     {"Could not read 256 bytes at address 0x0000 from /dev/i2c-0: Remote I/O error. No chip acknowledged at 0x50"}},
+    {"no_ack_on_read", Bus0, [](TSim24Cxx& c) { c.NackFromTransfer(1); }, Read, msg::ReadArray,
+     TFailureKind::TransferFailed, {"0x0000", "/dev/i2c-0", "Remote I/O error", "0x50"}},
+    {"write_protected_flash", Bus0,
+     [](TSim24Cxx& c) {
+       Blanked(c);
+       c.SetWriteProtect(true);
+     },
+     Flash, msg::WriteArray, TFailureKind::VerifyMismatch,
+     {"Verify failed: 4,080 bytes differ, the first at address 0x0000 (wrote 0x5A, read 0xFF).", "write-protected",
+      "smaller than the 24C32 chosen"}},
+    {"write_protected_blank", Bus0, [](TSim24Cxx& c) { c.SetWriteProtect(true); }, Blank, msg::BlankEeprom,
+     TFailureKind::VerifyMismatch, {"Verify failed: 4,080 bytes differ", "write-protected"}},
+    {"silent_after_page_3", Bus0, Blanked,
+     [](THat_eeprom_ctlr& t, TSim24Cxx& c) {
+       TUnplugAt job(c, TChipPhase::Writing, 48);
+       t.FlashEeprom(job);
+     },
+     msg::WriteArray, TFailureKind::TransferFailed,
+     {"Could not write 16 bytes at address 0x0030 on /dev/i2c-0: the chip at 0x50 did not finish its write cycle",
+      " The chip was changed: 3 pages (48 bytes) from 0x0000 to 0x002F were written."}},
+    {"silent_before_the_first_page", Bus0, Nothing,
+     [](THat_eeprom_ctlr& t, TSim24Cxx& c) {
+       TUnplugAt job(c, TChipPhase::Reading, 4096);
+       t.BlankEeprom(job);
+     },
+     msg::BlankEeprom, TFailureKind::TransferFailed,
+     {"Could not write 16 bytes at address 0x0000 on /dev/i2c-0: Remote I/O error. No acknowledge from 0x50",
+      "The chip was not changed."}},
+    {"silent_before_the_read_back", Bus0, Blanked,
+     [](THat_eeprom_ctlr& t, TSim24Cxx& c) {
+       TUnplugAt job(c, TChipPhase::Writing, 4096);
+       t.FlashEeprom(job);
+     },
+     msg::ReadArray, TFailureKind::TransferFailed,
+     {"Reading the chip back failed: Could not read 256 bytes at address 0x0000 from /dev/i2c-0: the chip at 0x50 "
+      "did not finish its write cycle",
+      "The chip was changed: 256 pages (4,096 bytes) from 0x0000 to 0x0FFF were written."}},
+    {"no_ack_on_read_value", Bus0, [](TSim24Cxx& c) { c.NackFromTransfer(0); },
+     [](THat_eeprom_ctlr& t, TSim24Cxx&) { t.ReadValue(0x10); }, msg::ReadValue, TFailureKind::TransferFailed,
+     {"0x0010", "Remote I/O error"}},
+    {"no_ack_on_write_value", Bus0, [](TSim24Cxx& c) { c.NackFromTransfer(0); },
+     [](THat_eeprom_ctlr& t, TSim24Cxx&) { t.WriteValue(0x20, 1); }, msg::WriteValue, TFailureKind::TransferFailed,
+     {"0x0020", "write-protected"}},
 };
 
 void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
@@ -68,15 +133,15 @@ TEST_P(ChipFaults, ReportedWithCauseAndImageUnchanged) {
   const FaultCase& fault = GetParam();
   auto chip = TSim24Cxx::For(ec32);
   chip->Load(0, Pattern(4096));
-  fault.before(*chip);
-  THat_eeprom_ctlr ctlr(ec32, TChipPlace{}, chip, chip->Clock());
+  THat_eeprom_ctlr ctlr(ec32, fault.place, chip, chip->Clock());
   ctlr.Init();
   const TEpromBuffer imageBefore = *ctlr.Buffer();
-  fault.after(*chip);
+  fault.before(*chip);
 
-  fault.operation(ctlr);
+  fault.operation(ctlr, *chip);
 
   EXPECT_EQ(fault.message, ctlr.LastError());
+  EXPECT_EQ(fault.kind, ctlr.LastFailureKind());
   for (const char* piece : fault.detail)
     EXPECT_NE(std::string::npos, ctlr.LastErrorDetail().find(piece)) << "missing \"" << piece << "\" in "
                                                                       << ctlr.LastErrorDetail();
@@ -103,7 +168,7 @@ TEST(ChipFaults, AFailedLoadKeepsThePreviousImage) {
   THat_eeprom_ctlr ctlr(ec32, TChipPlace{}, chip, chip->Clock());
   ctlr.Init();
   chip->Fill(0x00);
-  chip->NackFromTransfer(1);  // the address is taken, the read is not
+  chip->NackFromTransfer(5);  // part of the chip is read, then nothing answers
   ctlr.ReadEeprom();
   EXPECT_EQ(Pattern(4096), *ctlr.Buffer());
 }

@@ -48,6 +48,11 @@ class BlankChipWindow : public WindowCommands {
  protected:
   BlankChipWindow() : WindowCommands(TSim24Cxx::For(ec32)) {}
 };
+
+class Blank24C16Window : public WindowCommands {
+ protected:
+  Blank24C16Window() : WindowCommands(TSim24Cxx::For(ec16)) {}
+};
 }  // namespace
 
 TEST_F(BlankChipWindow, LoadShowsTheBlankImageAndEmptyAtoms) {
@@ -186,13 +191,13 @@ TEST_F(BlankChipWindow, BlankOfAWriteProtectedChipShowsTheError) {
   EXPECT_EQ("Error blank eeprom", Messages()[0].text);
 }
 
-TEST_F(BlankChipWindow, SmallerChipDumpsFewerLines) {
+TEST_F(Blank24C16Window, SmallerChipDumpsFewerLines) {
   w.Find<Gtk::MenuItem>("miC16").activate();
   EXPECT_TRUE(w.Find<Gtk::RadioMenuItem>("miC16").get_active());
   EXPECT_FALSE(w.Find<Gtk::RadioMenuItem>("miC32").get_active());
   Choose("miLoad");
   EXPECT_EQ(128u, Dump().size());
-  EXPECT_EQ(2048u, w.chip->Reads().back().length);
+  EXPECT_EQ(0x57, w.chip->Reads().back().chipAddress) << "read up to the last of its eight blocks";
 }
 
 TEST_F(BlankChipWindow, ValidateBeforeAnythingRefusesTheVersionBox) {

@@ -1,9 +1,13 @@
 // A simulated 24Cxx serial EEPROM behind the i2c-dev calls, behaving like the
-// silicon: 16-bit address pointer, sequential reads wrapping at the end of
-// memory, page writes wrapping inside the chip's own page, no acknowledge
-// during the write cycle. Faults can be switched on, and every transfer is logged.
+// silicon of each part: its datasheet page size; from the 24C32 up two word-address
+// bytes at its chip address; on the 24C16 one, with address bits 8 to 10 in the
+// chip address, so that it answers at eight addresses and takes a second address
+// byte as data; sequential reads wrapping at the end of memory; page writes
+// wrapping inside the page; no acknowledge during the write cycle. Faults can be
+// switched on, and every transfer is logged. One thread at a time.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,7 +18,7 @@
 #include "hat_types.h"
 #include "i2c_device.h"
 
-// Time that moves only when someone sleeps: a page write's cycle passes at once.
+// Time that moves only when someone sleeps: a write cycle passes in one poll's sleeps.
 class TSimClock : public TClock {
  public:
   std::chrono::microseconds Now() override { return FNow; }
@@ -29,20 +33,21 @@ class TSim24Cxx : public TI2cDevice {
   enum class TKind { Write, Read };
   struct TTransfer {
     TKind kind;
-    uint32_t address;  // address bytes of a write; the chip's pointer at the start of a read
+    int chipAddress;   // the address bound when it was sent
+    uint32_t address;  // word address of a write as the chip takes it; the chip's pointer at the start of a read
     size_t length;     // bytes the caller handed over or asked for, address bytes included
-    uint64_t timeUs;   // simulated clock
+    uint64_t timeUs;   // the clock's
     ssize_t result;
     std::vector<uint8_t> data;  // data bytes of a write, after the address
   };
 
-  static constexpr unsigned WriteCycleUs = 5000;
   static constexpr size_t KernelTransferCap = 8192;
 
-  // clock: the simulated one unless given (the system's, for timings in real time).
+  // A part with two word-address bytes, of this size and page. clock: a
+  // simulated one unless given (the system's, for timings in real time).
   TSim24Cxx(uint32_t memoryBytes, uint32_t pageBytes, std::shared_ptr<TClock> clock = nullptr);
-  // The part that fits a capacity, with its datasheet page size.
-  static std::shared_ptr<TSim24Cxx> For(TEpromCapacity capacity);
+  // The part of a capacity as its datasheet describes it.
+  static std::shared_ptr<TSim24Cxx> For(TEpromCapacity part, std::shared_ptr<TClock> clock = nullptr);
 
   std::vector<uint8_t>& Memory() { return FMemory; }
   void Fill(uint8_t value);
@@ -53,10 +58,20 @@ class TSim24Cxx : public TI2cDevice {
   void Advance(unsigned milliseconds) { FClock->Sleep(std::chrono::milliseconds(milliseconds)); }
   uint64_t NowUs() const { return static_cast<uint64_t>(FClock->Now().count()); }
 
+  // Where it sits: the device path that opens and its chip address (a 24C16's
+  // first of eight). /dev/i2c-0 and 0x50 unless set.
+  void SetPlace(const TChipPlace& place) { FPlace = place; }
+  // How long a page write keeps it busy: 5 ms unless set.
+  void SetWriteCycle(std::chrono::microseconds length) { FWriteCycle = length; }
+  // What the adapter reports for a transfer nobody acknowledged: EREMOTEIO unless set (ENXIO, EIO).
+  void SetNackError(int error) { FNackError = error; }
+
   // Faults.
   void SetOpenError(int error) { FOpenError = error; }  // ENOENT absent, EACCES no permission
   void SetBindError(int error) { FBindError = error; }  // EBUSY: a kernel driver owns the address
-  void SetWriteProtect(bool on) { FWriteProtect = on; }
+  void SetWriteProtect(bool on) { FWriteProtect = on; }  // takes page writes, stores nothing
+  // An absent chip acknowledges nothing; the bus stays there.
+  void SetPresent(bool present) { FPresent = present; }
   // From transfer number k on (0 = the first after this call), nothing is acknowledged.
   void NackFromTransfer(size_t k) { FNackFrom = FLog.size() + k; }
   void ClearNack() { FNackFrom = SIZE_MAX; }
@@ -64,10 +79,11 @@ class TSim24Cxx : public TI2cDevice {
   void SetReadLimit(size_t bytes) { FReadLimit = bytes; }
 
   const std::vector<TTransfer>& Log() const { return FLog; }
-  std::vector<TTransfer> Writes() const;
-  std::vector<TTransfer> Reads() const;
+  std::vector<TTransfer> Writes() const;  // acknowledged ones only
+  std::vector<TTransfer> Reads() const;   // acknowledged ones only
   void ClearLog() { FLog.clear(); }
   int Opens() const { return FOpens; }
+  int Binds() const { return FBinds; }
   bool IsOpen() const { return FOpenFd >= 0; }
 
   int Open(const std::string& path) override;
@@ -77,22 +93,31 @@ class TSim24Cxx : public TI2cDevice {
   int Close(int fd) override;
 
  private:
-  // The error a transfer meets before the chip sees it, or 0.
+  // Whether the bound address is one the chip answers at.
+  bool AnswersAtBound() const;
+  // The error a transfer meets before the chip takes it, or 0.
   int TransferError(int fd) const;
   ssize_t Record(TTransfer transfer);
+  std::vector<TTransfer> Taken(TKind kind) const;
 
   std::vector<uint8_t> FMemory;
   uint32_t FPageBytes;
+  uint32_t FWordAddressBytes = 2;
   uint32_t FPointer = 0;
   std::shared_ptr<TClock> FClock;
-  uint64_t FBusyUntilUs = 0;
+  TChipPlace FPlace;
+  std::chrono::microseconds FWriteCycle{5000};
+  std::chrono::microseconds FBusyUntil{0};
+  int FNackError;
   int FOpenFd = -1;
   int FNextFd = 3;
   int FBoundAddress = -1;
   int FOpens = 0;
+  int FBinds = 0;
   int FOpenError = 0;
   int FBindError = 0;
   bool FWriteProtect = false;
+  bool FPresent = true;
   size_t FNackFrom = SIZE_MAX;
   size_t FReadLimit = KernelTransferCap;
   std::vector<TTransfer> FLog;

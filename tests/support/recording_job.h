@@ -1,0 +1,47 @@
+// A chip job for tests: keeps what the operation reports and asks, stops when
+// told to, and answers questions as scripted.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "chip_job.h"
+
+class TRecordingJob : public TChipJob {
+ public:
+  struct TStep {
+    TChipPhase phase;
+    uint32_t done, total;
+  };
+
+  // Asks to stop once phase has reported progress count times.
+  void StopAfter(TChipPhase phase, size_t count) {
+    FStopPhase = phase;
+    FStopAfter = count;
+    FStopping = true;
+  }
+  void AnswerYes(bool yes) { FAnswer = yes; }
+
+  void Progress(TChipPhase phase, uint32_t done, uint32_t total) override { steps.push_back({phase, done, total}); }
+  bool StopRequested() override { return FStopping && Count(FStopPhase) >= FStopAfter; }
+  bool Confirm(const std::string& question) override {
+    questions.push_back(question);
+    return FAnswer;
+  }
+
+  size_t Count(TChipPhase phase) const {
+    size_t count = 0;
+    for (const TStep& step : steps) count += step.phase == phase;
+    return count;
+  }
+
+  std::vector<TStep> steps;
+  std::vector<std::string> questions;
+
+ private:
+  bool FStopping = false;
+  TChipPhase FStopPhase = TChipPhase::Reading;
+  size_t FStopAfter = 0;
+  bool FAnswer = false;
+};
