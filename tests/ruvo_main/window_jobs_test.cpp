@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <regex>
 #include <thread>
 
 #include "hat_image_writer.h"
@@ -34,18 +35,21 @@ class WindowJobs : public WindowCommands {
 }  // namespace
 
 TEST_F(WindowJobs, AFlashShowsItsProgressAndLocksTheChipCommandsUntilItEnds) {
-  InitAndValidate("ACME", "Board", "1", "1");
+  w.chip->Load(0, Pattern(4096, 1));
+  Choose("miLoad");
+  w.chip->Fill(0xFF);  // every page to write
   StartFlashHeldAt(40);
   EXPECT_TRUE(w.window->JobRunning());
   EXPECT_TRUE(Shown("pbJob"));
   EXPECT_TRUE(Shown("bCancel"));
-  EXPECT_NE(std::string::npos, ProgressText().find(" of 4,096 bytes")) << ProgressText();
+  EXPECT_TRUE(std::regex_match(ProgressText(), std::regex("(Reading|Writing|Verifying) [0-9,]+ of [0-9,]+ bytes")))
+      << ProgressText();
   for (const char* command : ChipCommands) EXPECT_FALSE(Sensitive(command)) << command;
   EXPECT_FALSE(Sensitive("bNewUUID"));
   EXPECT_TRUE(Sensitive("miQuit"));
 
   double fraction = w.Find<Gtk::ProgressBar>("pbJob").get_fraction();
-  w.gate->HoldAt(200);
+  w.gate->HoldAt(100);
   w.gate->Release();
   w.gate->WaitUntilHeld();
   EXPECT_GE(w.Find<Gtk::ProgressBar>("pbJob").get_fraction(), fraction) << "progress never goes back";
@@ -65,7 +69,8 @@ TEST_F(WindowJobs, CancelStopsAFlashAndSaysWhatTheChipNowHolds) {
   w.chip->Load(0, Pattern(4096, 1));
   Choose("miLoad");
   w.chip->Fill(0xFF);
-  StartFlashHeldAt(20);
+  StartFlashHeldAt(60);  // past the read before the writes
+  EXPECT_EQ(0u, ProgressText().rfind("Writing ", 0)) << ProgressText();
   w.Find<Gtk::Button>("bCancel").clicked();
   EXPECT_FALSE(Sensitive("bCancel"));
   EXPECT_NE(std::string::npos, ProgressText().find("Stopping")) << ProgressText();

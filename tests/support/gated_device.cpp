@@ -12,11 +12,11 @@ void TGatedDevice::HoldAt(size_t k) {
 void TGatedDevice::WaitUntilHeld() {
   const auto context = Glib::MainContext::get_default();
   std::unique_lock<std::mutex> lock(FMutex);
-  while (!FHeld) {
+  while (FHeld != FHoldAt) {
     lock.unlock();
     while (context->pending()) context->iteration(false);
     lock.lock();
-    FChanged.wait_for(lock, std::chrono::milliseconds(1), [this] { return FHeld; });
+    FChanged.wait_for(lock, std::chrono::milliseconds(1), [this] { return FHeld == FHoldAt; });
   }
   // What the job reported before it was held is on its way to the main loop.
   lock.unlock();
@@ -25,17 +25,25 @@ void TGatedDevice::WaitUntilHeld() {
 
 void TGatedDevice::Release() {
   const std::lock_guard<std::mutex> lock(FMutex);
+  FReleased = FHeld;
+  FChanged.notify_all();
+}
+
+void TGatedDevice::LetAllThrough() {
+  const std::lock_guard<std::mutex> lock(FMutex);
   FHoldAt = SIZE_MAX;
+  FReleased = FHeld;
   FChanged.notify_all();
 }
 
 void TGatedDevice::Gate() {
   std::unique_lock<std::mutex> lock(FMutex);
-  if (FTransfers++ != FHoldAt) return;
-  FHeld = true;
+  const size_t number = FTransfers++;
+  if (number != FHoldAt) return;
+  FHeld = number;
   FChanged.notify_all();
-  FChanged.wait(lock, [this] { return FHoldAt == SIZE_MAX; });
-  FHeld = false;
+  FChanged.wait(lock, [this, number] { return FReleased == number; });
+  FHeld = SIZE_MAX;
 }
 
 ssize_t TGatedDevice::Write(int fd, const uint8_t* data, size_t count) {

@@ -16,9 +16,12 @@ class TGatedDevice : public TI2cDevice {
   // The transfer (a read or a write) numbered k from now, counting from 0, waits
   // for Release() before it reaches the chip.
   void HoldAt(size_t k);
-  // Runs the main loop until a transfer is held back.
+  // Runs the main loop until the transfer HoldAt() named is held back.
   void WaitUntilHeld();
+  // Lets the transfer held back go on; a hold named since stays.
   void Release();
+  // Lets everything through from now on.
+  void LetAllThrough();
 
   int Open(const std::string& path) override { return FInner->Open(path); }
   int BindAddress(int fd, int address) override { return FInner->BindAddress(fd, address); }
@@ -32,7 +35,8 @@ class TGatedDevice : public TI2cDevice {
   std::shared_ptr<TI2cDevice> FInner;
   std::mutex FMutex;
   std::condition_variable FChanged;
-  size_t FTransfers = 0;
-  size_t FHoldAt = SIZE_MAX;
-  bool FHeld = false;
+  size_t FTransfers = 0;          // transfers that have come to the gate
+  size_t FHoldAt = SIZE_MAX;      // number of the transfer to hold
+  size_t FHeld = SIZE_MAX;        // number of the transfer held now
+  size_t FReleased = SIZE_MAX;    // number of the transfer last let go
 };

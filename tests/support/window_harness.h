@@ -46,6 +46,8 @@ struct TTestSeams {
 class TWindowUnderTest : public TTestSeams {
  public:
   explicit TWindowUnderTest(std::shared_ptr<TSim24Cxx> chip = TSim24Cxx::For(ec32));
+  // A job held at the gate by a failed test must still end.
+  ~TWindowUnderTest() { gate->LetAllThrough(); }
 
   template <class TWidget>
   TWidget& Find(const std::string& name) {
