@@ -135,7 +135,7 @@ void TfHatEeprom::RefreshBuffer() {
 
 void TfHatEeprom::ShowAtoms() {
   // Copied first: the custom dump below lets other commands run.
-  const TAtomPageTexts t = AtomPageTexts(FCtlr->Atoms());
+  const TAtomPageTexts t = AtomPageTexts(FCtlr->Decoded());
 
   tsHeader.show();
   ShowText(eRPi, t.rpi);
