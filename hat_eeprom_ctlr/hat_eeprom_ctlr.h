@@ -80,8 +80,9 @@ class THat_eeprom_ctlr {
   void ResetAtoms();
   void ParseAtoms();
 
-  // Building. BuildBuffer decodes what it built, so that Decoded() describes it.
-  // SetCustomData keeps the CRC of the layout the image is in.
+  // Building. BuildBuffer and SetCustomData decode the image they changed, so
+  // that Decoded() describes it; SetCustomData keeps the CRC of the layout the
+  // image is in.
   void NewUUID();
   void InitAtoms(const std::string& vendorText, const std::string& productText, uint16_t pid, uint16_t pver);
   void BuildBuffer();

@@ -167,7 +167,7 @@ class TChecker {
     }
   }
 
-  void Footer(const uint32_t imageBytes) {
+  void Footer(uint32_t imageBytes) {
     const TheHeader& header = FD.atoms.header;
     const bool hasVendor = std::any_of(FD.entries.begin(), FD.entries.end(),
                                        [](const TAtomEntry& e) { return e.type == atVendor; });
