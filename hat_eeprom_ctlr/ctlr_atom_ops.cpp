@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "atom_decoder.h"
-#include "crc16.h"
 #include "hat_eeprom_ctlr.h"
 #include "image_builder.h"
 #include "number_text.h"
@@ -11,37 +10,42 @@
 
 void THat_eeprom_ctlr::ResetAtoms() {
   // Everything, not only counts: values of an earlier chip must not look current.
-  FAtoms = TAtoms{};
+  FDecoded = TDecodedImage{};
+  FDecoded.layout = FamilyOf(FLayout);
 }
 
 void THat_eeprom_ctlr::ParseAtoms() {
   ResetAtoms();
   Guarded(msg::ParseAtoms, [&] {
-    TDecodeResult decoded = DecodeAtoms(*FBuffer);
-    FAtoms = std::move(decoded.atoms);
-    if (!decoded.failure.empty()) throw TOperationFailure(TFailureKind::FormatError, decoded.failure);
+    FDecoded = DecodeImage(*FBuffer, FamilyOf(FLayout));
+    if (!FDecoded.failure.empty()) throw TOperationFailure(TFailureKind::FormatError, FDecoded.failure);
   });
 }
 
-void THat_eeprom_ctlr::NewUUID() { FAtoms.vendor.uuid = SystemUuid(); }
+void THat_eeprom_ctlr::NewUUID() { FDecoded.atoms.vendor.uuid = SystemUuid(); }
 
 void THat_eeprom_ctlr::InitAtoms(const std::string& vendorText, const std::string& productText, uint16_t pid,
                                  uint16_t pver) {
-  FAtoms = NewAtoms(vendorText, productText, pid, pver, SystemUuid());
+  ResetAtoms();
+  FDecoded.atoms = NewAtoms(vendorText, productText, pid, pver, SystemUuid(), FLayout);
+  FDecoded.headerState = THeaderState::HatImage;
 }
 
-void THat_eeprom_ctlr::BuildBuffer() { LayOutImage(FAtoms, *FBuffer); }
+void THat_eeprom_ctlr::BuildBuffer() {
+  LayOutImage(FDecoded.atoms, FDecoded.layout, *FBuffer);
+  FDecoded = DecodeImage(*FBuffer, FDecoded.layout);
+}
 
 bool THat_eeprom_ctlr::FindCustom(uint16_t index, uint16_t size) {
   if (!FInitialized) Init();
-  const size_t known = FAtoms.customs.size();
+  const size_t known = FDecoded.atoms.customs.size();
   if (index >= known) {
     Fail(msg::CustomNotInitialized, TFailureKind::FormatError,
          "There is no custom atom " + std::to_string(index) + ": the image holds " + std::to_string(known) +
              " custom atom" + (known == 1 ? "" : "s") + ".");
     return false;
   }
-  const TheaCustom& custom = FAtoms.customs[index];
+  const TheaCustom& custom = FDecoded.atoms.customs[index];
   // A smaller capacity chosen since the decode may have cut the atom off.
   if (custom.position + custom.dlen > FBuffer->size()) {
     Fail(msg::CustomNotInitialized, TFailureKind::FormatError,
@@ -60,19 +64,18 @@ bool THat_eeprom_ctlr::FindCustom(uint16_t index, uint16_t size) {
 
 void THat_eeprom_ctlr::SetCustomData(uint16_t index, const uint8_t* source, uint16_t size) {
   if (!FindCustom(index, size)) return;
-  TheaCustom& custom = FAtoms.customs[index];
   TEpromBuffer& image = *FBuffer;
   // The decoder only records atoms wholly inside the image, so header, payload and CRC fit.
-  const uint16_t p = static_cast<uint16_t>(custom.position);
-  std::copy_n(source, size, custom.data.begin());
+  const uint16_t p = static_cast<uint16_t>(FDecoded.atoms.customs[index].position);
   std::copy_n(source, size, image.begin() + p);
-  custom.crc16 = CRC16(image.data() + p - AtomHeaderBytes, size + AtomHeaderBytes);
-  image[p + size] = static_cast<uint8_t>(custom.crc16 & 0xFF);
-  image[p + size + 1] = static_cast<uint8_t>(custom.crc16 >> 8);
+  const uint16_t crc = AtomCrc(FDecoded.layout, image.data() + p - AtomHeaderBytes, size + AtomHeaderBytes);
+  image[p + size] = static_cast<uint8_t>(crc & 0xFF);
+  image[p + size + 1] = static_cast<uint8_t>(crc >> 8);
+  FDecoded = DecodeImage(image, FDecoded.layout);
   WriteArray(p, static_cast<uint16_t>(size + 2), image);
 }
 
 void THat_eeprom_ctlr::GetCustomData(uint16_t index, uint8_t* destination, uint16_t size) {
   if (!FindCustom(index, size)) return;
-  std::copy_n(FAtoms.customs[index].data.begin(), size, destination);
+  std::copy_n(FDecoded.atoms.customs[index].data.begin(), size, destination);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "atom_decoder.h"
 #include "chip_access.h"
 #include "chip_clock.h"
 #include "chip_job.h"
@@ -16,6 +17,7 @@
 #include "failure_kind.h"
 #include "hat_types.h"
 #include "i2c_device.h"
+#include "image_layout.h"
 
 // Transfer block of the single-byte operations: address high, address low, data.
 struct TAddrValue {
@@ -39,7 +41,9 @@ class THat_eeprom_ctlr {
   THat_eeprom_ctlr(const THat_eeprom_ctlr&) = delete;
   THat_eeprom_ctlr& operator=(const THat_eeprom_ctlr&) = delete;
 
-  const TAtoms& Atoms() const { return FAtoms; }
+  const TAtoms& Atoms() const { return FDecoded.atoms; }
+  // The image as last decoded or built: every atom, checked, and its problems.
+  const TDecodedImage& Decoded() const { return FDecoded; }
   // The current image array. A holder keeps the array it got even when the
   // controller moves on to a new one (capacity change, chip read).
   std::shared_ptr<const TEpromBuffer> Buffer() const { return FBuffer; }
@@ -54,6 +58,10 @@ class THat_eeprom_ctlr {
   const TWriteTally& LastWriteTally() const { return FLastWriteTally; }
 
   void SetCapacity(TEpromCapacity capacity);
+  // The layout InitAtoms builds in, and the one a decode takes when no atom's CRC
+  // tells. Classic until chosen.
+  void SetLayout(TImageLayout layout) { FLayout = layout; }
+  TImageLayout Layout() const { return FLayout; }
 
   // Chip access. The long ones report progress to job and stop at the next page
   // or read piece when it asks them to (kind Cancelled). Flash and blank read the
@@ -76,7 +84,9 @@ class THat_eeprom_ctlr {
   void ResetAtoms();
   void ParseAtoms();
 
-  // Building.
+  // Building. BuildBuffer and SetCustomData decode the image they changed, so
+  // that Decoded() describes it; SetCustomData keeps the CRC of the layout the
+  // image is in.
   void NewUUID();
   void InitAtoms(const std::string& vendorText, const std::string& productText, uint16_t pid, uint16_t pver);
   void BuildBuffer();
@@ -96,7 +106,8 @@ class THat_eeprom_ctlr {
   // a missing atom or a size other than its payload's; true when neither applies.
   bool FindCustom(uint16_t index, uint16_t size);
 
-  TAtoms FAtoms;
+  TDecodedImage FDecoded;
+  TImageLayout FLayout = ilClassic;
   bool FInitialized = false;
   std::string FLastError;
   std::string FLastErrorDetail;

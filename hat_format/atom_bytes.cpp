@@ -1,6 +1,9 @@
 #include "atom_bytes.h"
 
+#include <algorithm>
+
 #include "le_bytes.h"
+#include "uuid_bytes.h"
 
 namespace {
 void PutAtomHeader(std::vector<uint8_t>& out, uint16_t type, uint16_t count, uint32_t dlen) {
@@ -15,6 +18,17 @@ void PutText(std::vector<uint8_t>& out, const std::string& text, size_t count) {
 
 // Offsets inside the vendor data.
 constexpr uint32_t VendorPid = 16, VendorPver = 18, VendorVslen = 20, VendorPslen = 21, VendorStrings = 22;
+
+// Reads inside data only; what lies past its end reads as 0.
+struct TDataReader {
+  const std::vector<uint8_t>& data;
+  uint8_t U8(size_t at) const { return at < data.size() ? data[at] : 0; }
+  uint16_t U16(size_t at) const { return static_cast<uint16_t>(U8(at) | U8(at + 1) << 8); }
+  std::string Text(size_t at, size_t count) const {
+    const size_t from = std::min(at, data.size());
+    return std::string(data.begin() + from, data.begin() + std::min(at + count, data.size()));
+  }
+};
 }  // namespace
 
 std::vector<uint8_t> HeaderBytesOf(const TheHeader& header) {
@@ -36,13 +50,11 @@ TheHeader ReadHeader(const TEpromBuffer& image) {
   return header;
 }
 
-std::vector<uint8_t> VendorBytesOf(const TheaVendor& vendor) {
+std::vector<uint8_t> VendorBytesOf(const TheaVendor& vendor, TLayoutFamily family) {
   std::vector<uint8_t> out;
   PutAtomHeader(out, vendor.type, vendor.count, vendor.dlen);
-  PutU32(out, vendor.uuid.D1);
-  PutU16(out, vendor.uuid.D2);
-  PutU16(out, vendor.uuid.D3);
-  out.insert(out.end(), vendor.uuid.D4.begin(), vendor.uuid.D4.end());
+  const TUuidBytes uuid = StoredUuidBytes(vendor.uuid, family);
+  out.insert(out.end(), uuid.begin(), uuid.end());
   PutU16(out, vendor.pid);
   PutU16(out, vendor.pver);
   out.push_back(vendor.vslen);
@@ -61,28 +73,34 @@ std::vector<uint8_t> GpioBytesOf(const TheaGPIO& gpio) {
   return out;
 }
 
-uint32_t VendorDataBytes(const TEpromBuffer& image, uint32_t pos) {
-  return VendorFixedBytes + image[pos + VendorVslen] + image[pos + VendorPslen];
+std::vector<uint8_t> AtomBytesOf(uint16_t type, uint16_t count, const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> out;
+  PutAtomHeader(out, type, count, static_cast<uint32_t>(data.size() + AtomCrcBytes));
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
 }
 
-void ReadVendorData(const TEpromBuffer& image, uint32_t pos, TheaVendor& vendor) {
-  vendor.uuid.D1 = GetU32(image, pos);
-  vendor.uuid.D2 = GetU16(image, pos + 4);
-  vendor.uuid.D3 = GetU16(image, pos + 6);
-  for (int i = 0; i < 8; ++i) vendor.uuid.D4[i] = image[pos + 8 + i];
-  vendor.pid = GetU16(image, pos + VendorPid);
-  vendor.pver = GetU16(image, pos + VendorPver);
-  vendor.vslen = image[pos + VendorVslen];
-  vendor.pslen = image[pos + VendorPslen];
-  const auto strings = image.begin() + pos + VendorStrings;
-  vendor.vstr.assign(strings, strings + vendor.vslen);
-  vendor.pstr.assign(strings + vendor.vslen, strings + vendor.vslen + vendor.pslen);
-  vendor.crc16 = GetU16(image, pos + VendorStrings + vendor.vslen + vendor.pslen);
+uint32_t VendorDataNeeds(const std::vector<uint8_t>& data) {
+  const TDataReader in{data};
+  return VendorStrings + in.U8(VendorVslen) + in.U8(VendorPslen);
 }
 
-void ReadGpioData(const TEpromBuffer& image, uint32_t pos, TheaGPIO& gpio) {
-  gpio.bank_drive = image[pos];
-  gpio.power = image[pos + 1];
-  for (int i = 0; i < GpioPinCount; ++i) gpio.pins[i] = image[pos + 2 + i];
-  gpio.crc16 = GetU16(image, pos + GpioDataBytes - 2);
+void ReadVendorData(const std::vector<uint8_t>& data, TLayoutFamily family, TheaVendor& vendor) {
+  const TDataReader in{data};
+  TUuidBytes uuid{};
+  for (size_t i = 0; i < uuid.size(); ++i) uuid[i] = in.U8(i);
+  vendor.uuid = UuidFromStored(uuid, family);
+  vendor.pid = in.U16(VendorPid);
+  vendor.pver = in.U16(VendorPver);
+  vendor.vslen = in.U8(VendorVslen);
+  vendor.pslen = in.U8(VendorPslen);
+  vendor.vstr = in.Text(VendorStrings, vendor.vslen);
+  vendor.pstr = in.Text(VendorStrings + vendor.vslen, vendor.pslen);
+}
+
+void ReadGpioData(const std::vector<uint8_t>& data, TheaGPIO& gpio) {
+  const TDataReader in{data};
+  gpio.bank_drive = in.U8(0);
+  gpio.power = in.U8(1);
+  for (int i = 0; i < GpioPinCount; ++i) gpio.pins[i] = in.U8(2 + static_cast<size_t>(i));
 }

@@ -5,19 +5,22 @@
 #include <vector>
 
 #include "hat_types.h"
+#include "image_layout.h"
 
 // The 12 header bytes.
 std::vector<uint8_t> HeaderBytesOf(const TheHeader& header);
 TheHeader ReadHeader(const TEpromBuffer& image);  // image holds at least HeaderBytes
 
 // What an atom's CRC covers: its 8-byte header and its data, without the CRC.
-std::vector<uint8_t> VendorBytesOf(const TheaVendor& vendor);
+// The UUID is stored in the family's order.
+std::vector<uint8_t> VendorBytesOf(const TheaVendor& vendor, TLayoutFamily family);
 std::vector<uint8_t> GpioBytesOf(const TheaGPIO& gpio);
+// Any atom whose data is the given bytes; dlen counts them and the CRC.
+std::vector<uint8_t> AtomBytesOf(uint16_t type, uint16_t count, const std::vector<uint8_t>& data);
 
-// The vendor atom's data starting at pos (after the atom header); the caller has
-// checked that its fixed fields, strings and CRC lie inside the image.
-void ReadVendorData(const TEpromBuffer& image, uint32_t pos, TheaVendor& vendor);
-// Bytes of vendor data at pos: the fixed fields, the two strings and the CRC.
-uint32_t VendorDataBytes(const TEpromBuffer& image, uint32_t pos);
-// The GPIO atom's 32 data bytes at pos.
-void ReadGpioData(const TEpromBuffer& image, uint32_t pos, TheaGPIO& gpio);
+// The data of an atom is the bytes between its header and its CRC. Readers take
+// no more than it holds: fields it is too short for read as 0, strings stop at its end.
+void ReadVendorData(const std::vector<uint8_t>& data, TLayoutFamily family, TheaVendor& vendor);
+// Bytes the vendor data needs: its fixed fields and the strings their lengths announce.
+uint32_t VendorDataNeeds(const std::vector<uint8_t>& data);
+void ReadGpioData(const std::vector<uint8_t>& data, TheaGPIO& gpio);

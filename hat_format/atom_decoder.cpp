@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "atom_bytes.h"
+#include "crc16.h"
 #include "le_bytes.h"
 #include "number_text.h"
 
@@ -11,86 +12,272 @@ struct TTruncated {
   std::string what;
 };
 
-// Throws unless [pos, pos + count) lies inside the image; no wrap-around.
-void RequireInside(const TEpromBuffer& image, uint64_t pos, uint64_t count, const std::string& what) {
-  if (pos + count > image.size())
-    throw TTruncated{what + " at offset " + AddressText(static_cast<uint32_t>(pos)) + " (" + std::to_string(count) +
-                     " bytes) runs past the image end (" + std::to_string(image.size()) +
-                     " bytes): the atom list is truncated or inconsistent."};
+std::string AtomName(uint16_t index) { return "Atom " + std::to_string(index); }
+
+std::string AtomTitle(uint16_t index, uint16_t type, uint32_t offset) {
+  return AtomName(index) + " (type " + HexWordText(type) + ") at offset " + AddressText(offset);
 }
 
-std::string AtomName(uint16_t index, uint16_t type) {
-  return "Atom " + std::to_string(index) + " (type " + std::to_string(type) + ")";
+THeaderState StateWithoutHeader(const TEpromBuffer& image) {
+  const auto all = [&](uint8_t value) {
+    return !image.empty() && std::all_of(image.begin(), image.end(), [&](uint8_t b) { return b == value; });
+  };
+  if (all(0xFF)) return THeaderState::BlankFF;
+  if (all(0x00)) return THeaderState::BlankZero;
+  return THeaderState::NoHeader;
 }
 
-void DecodeList(const TEpromBuffer& image, TAtoms& atoms) {
-  RequireInside(image, 0, HeaderBytes, "The header");
-  TheHeader& header = atoms.header;
-  const TheHeader read = ReadHeader(image);
-  header.signature = read.signature;
-  const std::string signature(header.signature.data(),
-                              std::find(header.signature.begin(), header.signature.end(), '\0'));
-  if (signature != HatSignature) return;  // not a HAT image: nothing to decode, and no error
-  header = read;
+// Reads the atom list into entries, each bounded by its own dlen; throws at the
+// first atom that does not lie wholly inside the image.
+void ReadEntries(const TEpromBuffer& image, uint16_t numatoms, std::vector<TAtomEntry>& entries) {
+  uint64_t pos = HeaderBytes;
+  for (uint16_t index = 0; index < numatoms; ++index) {
+    if (pos + AtomHeaderBytes > image.size())
+      throw TTruncated{AtomName(index) + " at offset " + AddressText(static_cast<uint32_t>(pos)) +
+                       ": its 8-byte header runs past the image end (" + std::to_string(image.size()) +
+                       " bytes): the atom list is truncated."};
+    TAtomEntry entry;
+    entry.index = index;
+    entry.offset = static_cast<uint32_t>(pos);
+    entry.type = GetU16(image, entry.offset);
+    entry.count = GetU16(image, entry.offset + 2);
+    entry.dlen = GetU32(image, entry.offset + 4);
+    const std::string title = AtomTitle(index, entry.type, entry.offset);
+    if (entry.dlen < AtomCrcBytes)
+      throw TTruncated{title + " has a dlen of " + std::to_string(entry.dlen) +
+                       ", too short for its CRC: the atom list is inconsistent."};
+    if (pos + AtomHeaderBytes + entry.dlen > image.size())
+      throw TTruncated{title + ": its dlen of " + std::to_string(entry.dlen) + " runs past the image end (" +
+                       std::to_string(image.size()) + " bytes): the atom list is truncated or inconsistent."};
+    entry.dataOffset = entry.offset + AtomHeaderBytes;
+    entry.dataBytes = entry.dlen - AtomCrcBytes;
+    const uint32_t covered = AtomHeaderBytes + entry.dataBytes;
+    entry.storedCrc = GetU16(image, entry.offset + covered);
+    entry.arcCrc = Crc16Arc(image.data() + entry.offset, covered);
+    entry.classicCrc = CRC16(image.data() + entry.offset, covered);
+    if (entry.type == atDeviceTree) {
+      const bool blob = entry.dataBytes >= FdtMagic.size() &&
+                        std::equal(FdtMagic.begin(), FdtMagic.end(), image.begin() + entry.dataOffset);
+      entry.dtForm = blob ? TDtForm::Blob : TDtForm::Name;
+    }
+    entries.push_back(entry);
+    pos = entry.End();
+  }
+}
 
-  uint32_t pos = HeaderBytes;
-  for (uint16_t index = 0; index < header.numatoms; ++index) {
-    RequireInside(image, pos, AtomHeaderBytes, "The header of atom " + std::to_string(index));
-    const uint16_t type = GetU16(image, pos);
-    const uint16_t count = GetU16(image, pos + 2);
-    const uint32_t dlen = GetU32(image, pos + 4);
-    pos += AtomHeaderBytes;
-    switch (type) {
-      case atVendor: {
-        RequireInside(image, pos, VendorFixedBytes - 2, AtomName(index, type));
-        const uint32_t bytes = VendorDataBytes(image, pos);
-        RequireInside(image, pos, bytes, AtomName(index, type));
-        atoms.vendor.type = atVendor;
-        atoms.vendor.count = count;
-        atoms.vendor.dlen = dlen;
-        ReadVendorData(image, pos, atoms.vendor);
-        pos += bytes;
+bool MatchesArc(const TAtomEntry& e) { return e.storedCrc == e.arcCrc; }
+bool MatchesClassic(const TAtomEntry& e) { return e.storedCrc == e.classicCrc; }
+
+void DetectLayout(TDecodedImage& d, TLayoutFamily fallback) {
+  for (const TAtomEntry& e : d.entries) {
+    d.arcMatches += MatchesArc(e);
+    d.classicMatches += MatchesClassic(e);
+  }
+  if (d.arcMatches != d.classicMatches) {
+    d.layoutBasis = TLayoutBasis::Majority;
+    d.layout = d.arcMatches > d.classicMatches ? TLayoutFamily::Platform : TLayoutFamily::Classic;
+  } else if (d.arcMatches > 0) {
+    d.layoutBasis = TLayoutBasis::Version;
+    d.layout = d.atoms.header.version == 2 ? TLayoutFamily::Platform : TLayoutFamily::Classic;
+  } else {
+    d.layoutBasis = TLayoutBasis::Fallback;
+    d.layout = fallback;
+  }
+}
+
+const char* LayoutName(TLayoutFamily family) { return family == TLayoutFamily::Platform ? "platform" : "classic"; }
+
+// The text of a name atom, up to a terminating zero byte if it has one.
+std::string OverlayName(const std::vector<uint8_t>& data) {
+  return std::string(data.begin(), std::find(data.begin(), data.end(), 0));
+}
+
+std::vector<uint8_t> DataOf(const TEpromBuffer& image, const TAtomEntry& e) {
+  return std::vector<uint8_t>(image.begin() + e.dataOffset, image.begin() + e.dataOffset + e.dataBytes);
+}
+
+class TChecker {
+ public:
+  TChecker(const TEpromBuffer& image, TDecodedImage& d) : FImage(image), FD(d) {}
+
+  void Problem(TProblemKind kind, int atom, std::string text) { FD.problems.push_back({kind, atom, std::move(text)}); }
+
+  void Header() {
+    const uint8_t version = FD.atoms.header.version;
+    if (version != 1 && version != 2)
+      Problem(TProblemKind::UnknownVersion, -1,
+              "Header: version " + std::to_string(version) + " is neither 1 (HAT) nor 2 (HAT+)");
+  }
+
+  void Atom(TAtomEntry& e) {
+    const bool platform = FD.layout == TLayoutFamily::Platform;
+    e.layoutCrc = platform ? e.arcCrc : e.classicCrc;
+    const bool arc = MatchesArc(e), classic = MatchesClassic(e);
+    e.check = arc && (platform || !classic) ? TCrcCheck::Arc : classic ? TCrcCheck::Classic : TCrcCheck::Bad;
+
+    const std::string name = AtomName(e.index);
+    if (e.count != e.index)
+      Problem(TProblemKind::CountNotIndex, e.index,
+              name + ": count is " + std::to_string(e.count) + ", not its index " + std::to_string(e.index));
+    if (e.storedCrc != e.layoutCrc)
+      Problem(TProblemKind::CrcMismatch, e.index,
+              name + ": CRC mismatch (stored " + HexWordText(e.storedCrc) + ", the " + LayoutName(FD.layout) +
+                  " layout gives " + HexWordText(e.layoutCrc) + ")");
+
+    const std::vector<uint8_t> data = DataOf(FImage, e);
+    TAtoms& atoms = FD.atoms;
+    switch (e.type) {
+      case atVendor: Vendor(e, data); break;
+      case atGPIO: {
+        FD.hasGpioMap = true;
+        GpioMap(e, GpioDataBytes);
+        TheaGPIO& gpio = atoms.gpio;
+        gpio = TheaGPIO{};
+        gpio.type = atGPIO;
+        gpio.count = e.count;
+        gpio.dlen = e.dlen;
+        ReadGpioData(data, gpio);
+        gpio.crc16 = e.storedCrc;
         break;
       }
-      case atGPIO:
-        RequireInside(image, pos, GpioDataBytes, AtomName(index, type));
-        atoms.gpio.type = atGPIO;
-        atoms.gpio.count = count;
-        atoms.gpio.dlen = dlen;
-        ReadGpioData(image, pos, atoms.gpio);
-        pos += GpioDataBytes;
+      case atGPIOBank1:
+        GpioMap(e, GpioBank1DataBytes);
+        if (e.index + 1u != atoms.header.numatoms)
+          Problem(TProblemKind::Bank1NotLast, e.index, name + ": the GPIO map of bank 1 is not the last atom");
         break;
-      case atCustom: {
-        if (dlen < 2)
-          throw TTruncated{AtomName(index, type) + " at offset " + AddressText(pos - AtomHeaderBytes) +
-                           " has a data length of " + std::to_string(dlen) +
-                           ", too short for its CRC: the atom list is inconsistent."};
-        RequireInside(image, pos, dlen, AtomName(index, type));
-        TheaCustom custom;
-        custom.type = atCustom;
-        custom.count = count;
-        custom.dlen = dlen;
-        custom.position = pos;
-        custom.data.assign(image.begin() + pos, image.begin() + pos + (dlen - 2));
-        custom.crc16 = GetU16(image, pos + dlen - 2);
-        atoms.customs.push_back(std::move(custom));
-        pos += dlen;
+      case atDeviceTree:
+        atoms.dt = Custom(e, data);
+        FD.notes.push_back(e.dtForm == TDtForm::Blob
+                               ? name + " is a compiled device tree overlay of " + std::to_string(e.dataBytes) +
+                                     " bytes"
+                               : name + " names the device tree overlay \"" + OverlayName(data) + "\"");
         break;
-      }
+      case atCustom:
+        if (e.dataBytes == 0)
+          Problem(TProblemKind::EmptyCustom, e.index,
+                  "Custom atom " + std::to_string(e.index) + " is empty: the Pi drops the HAT node");
+        atoms.customs.push_back(Custom(e, data));
+        break;
+      case atInvalid:
+      case atInvalidHigh:
+        Problem(TProblemKind::InvalidType, e.index, name + ": type " + HexWordText(e.type) + " is invalid" + Stops());
+        break;
       default:
-        RequireInside(image, pos, dlen, AtomName(index, type));
-        pos += dlen;  // device tree and unknown atoms are stepped over
+        Problem(TProblemKind::UnknownType, e.index, name + ": unknown type " + HexWordText(e.type) + Stops());
     }
   }
-}
+
+  void Footer(uint32_t imageBytes) {
+    const TheHeader& header = FD.atoms.header;
+    const bool hasVendor = std::any_of(FD.entries.begin(), FD.entries.end(),
+                                       [](const TAtomEntry& e) { return e.type == atVendor; });
+    if (!FD.failure.empty()) {
+      Problem(TProblemKind::Truncated, static_cast<int>(FD.entries.size()), FD.failure);
+    } else {
+      if (!hasVendor) Problem(TProblemKind::NoVendor, -1, "The image has no vendor atom");
+      const uint32_t end = FD.entries.empty() ? HeaderBytes : FD.entries.back().End();
+      if (header.eeplen != end)
+        Problem(TProblemKind::EeplenNotEnd, -1,
+                "Header: eeplen is " + std::to_string(header.eeplen) + ", but the atoms end at " +
+                    std::to_string(end));
+    }
+    if (header.eeplen > imageBytes)
+      Problem(TProblemKind::LargerThanChip, -1,
+              "The image is larger than the chip: eeplen is " + std::to_string(header.eeplen) + ", the chip holds " +
+                  std::to_string(imageBytes) + " bytes");
+    const bool allClassic = !FD.entries.empty() && FD.layout == TLayoutFamily::Classic &&
+                            std::all_of(FD.entries.begin(), FD.entries.end(), MatchesClassic);
+    if (allClassic)
+      FD.notes.push_back(
+          "Classic layout: every CRC is CRC-16/CCITT-FALSE, so the platform's tools will report its CRCs as "
+          "mismatches");
+  }
+
+ private:
+  // Only the first atom the firmware does not know stops it.
+  std::string Stops() {
+    if (FStopped) return "";
+    FStopped = true;
+    return ": the Pi stops reading here";
+  }
+
+  void Vendor(const TAtomEntry& e, const std::vector<uint8_t>& data) {
+    const std::string name = AtomName(e.index);
+    if (e.index != 0) Problem(TProblemKind::VendorNotFirst, e.index, name + ": the vendor atom is not first");
+    TheaVendor& vendor = FD.atoms.vendor;
+    vendor = TheaVendor{};
+    vendor.type = atVendor;
+    vendor.count = e.count;
+    vendor.dlen = e.dlen;
+    ReadVendorData(data, FD.layout, vendor);
+    vendor.crc16 = e.storedCrc;
+    if (e.dlen < VendorFixedBytes)
+      Problem(TProblemKind::VendorPastDlen, e.index,
+              name + ": a dlen of " + std::to_string(e.dlen) + " is too short for the vendor atom's " +
+                  std::to_string(VendorFixedBytes) + " fixed bytes");
+    else if (VendorDataNeeds(data) > e.dataBytes)
+      Problem(TProblemKind::VendorPastDlen, e.index,
+              name + ": the vendor and product strings (" + std::to_string(vendor.vslen) + " + " +
+                  std::to_string(vendor.pslen) + " bytes) run past its dlen of " + std::to_string(e.dlen));
+  }
+
+  void GpioMap(const TAtomEntry& e, uint32_t dlen) {
+    const std::string name = AtomName(e.index);
+    if (e.dlen != dlen)
+      Problem(TProblemKind::GpioWrongLength, e.index,
+              name + ": the GPIO map's dlen is " + std::to_string(e.dlen) + ", not " + std::to_string(dlen));
+    if (FD.atoms.header.version == 2)
+      Problem(TProblemKind::GpioInHatPlus, e.index, name + ": a HAT+ image carries no GPIO map");
+  }
+
+  static TheaCustom Custom(const TAtomEntry& e, std::vector<uint8_t> data) {
+    TheaCustom custom;
+    custom.type = e.type;
+    custom.count = e.count;
+    custom.dlen = e.dlen;
+    custom.data = std::move(data);
+    custom.crc16 = e.storedCrc;
+    custom.position = e.dataOffset;
+    return custom;
+  }
+
+  const TEpromBuffer& FImage;
+  TDecodedImage& FD;
+  bool FStopped = false;
+};
 }  // namespace
 
-TDecodeResult DecodeAtoms(const TEpromBuffer& image) {
-  TDecodeResult result;
-  try {
-    DecodeList(image, result.atoms);
-  } catch (const TTruncated& truncated) {
-    result.failure = truncated.what;
+TDecodedImage DecodeImage(const TEpromBuffer& image, TLayoutFamily fallback) {
+  TDecodedImage d;
+  d.layout = fallback;
+  TheHeader& header = d.atoms.header;
+  std::copy_n(image.begin(), std::min<size_t>(image.size(), header.signature.size()), header.signature.begin());
+  const std::string signature(header.signature.data(),
+                              std::find(header.signature.begin(), header.signature.end(), '\0'));
+  if (signature != HatSignature) {
+    // Not a HAT image: nothing to decode, and no failure.
+    d.headerState = StateWithoutHeader(image);
+    d.firstBytes.assign(image.begin(), image.begin() + std::min(image.size(), ShownFirstBytes));
+    return d;
   }
-  return result;
+  d.headerState = THeaderState::HatImage;
+  if (image.size() < HeaderBytes) {
+    d.failure = "The header runs past the image end (" + std::to_string(image.size()) +
+                " bytes): the image is truncated.";
+    d.problems.push_back({TProblemKind::Truncated, -1, d.failure});
+    return d;
+  }
+  header = ReadHeader(image);
+  try {
+    ReadEntries(image, header.numatoms, d.entries);
+  } catch (const TTruncated& truncated) {
+    d.failure = truncated.what;
+  }
+  DetectLayout(d, fallback);
+
+  TChecker checker(image, d);
+  checker.Header();
+  for (TAtomEntry& entry : d.entries) checker.Atom(entry);
+  checker.Footer(static_cast<uint32_t>(image.size()));
+  return d;
 }

@@ -9,3 +9,13 @@ uint16_t CRC16(const uint8_t* data, uint32_t count) {
   }
   return crc;
 }
+
+uint16_t Crc16Arc(const uint8_t* data, uint32_t count) {
+  // Polynomial 0x8005 reflected, least significant bit first, from 0.
+  uint16_t crc = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    crc ^= data[i];
+    for (int bit = 0; bit < 8; ++bit) crc = static_cast<uint16_t>((crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1);
+  }
+  return crc;
+}

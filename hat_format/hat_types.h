@@ -81,8 +81,21 @@ constexpr uint32_t AtomHeaderBytes = 8;
 constexpr uint32_t VendorFixedBytes = 24;  // uuid .. pslen, plus the CRC
 constexpr uint32_t GpioDataBytes = 32;     // bank_drive .. pins, plus the CRC
 constexpr uint32_t GpioAtomBytes = AtomHeaderBytes + GpioDataBytes;
+constexpr uint32_t GpioBank1DataBytes = 22;  // drive, reserved, 18 pins, plus the CRC
+constexpr uint32_t AtomCrcBytes = 2;
 
-enum TAtomType : uint16_t { atVendor = 1, atGPIO = 2, atDeviceTree = 3, atCustom = 4 };
+enum TAtomType : uint16_t {
+  atInvalid = 0x0000,
+  atVendor = 1,
+  atGPIO = 2,
+  atDeviceTree = 3,
+  atCustom = 4,
+  atGPIOBank1 = 5,
+  atInvalidHigh = 0xFFFF,
+};
+
+// A compiled device tree overlay starts with these bytes.
+constexpr std::array<uint8_t, 4> FdtMagic = {0xD0, 0x0D, 0xFE, 0xED};
 
 constexpr char HatSignature[] = "R-Pi";
 // Longest text a one-byte length field can describe.

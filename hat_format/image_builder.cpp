@@ -3,27 +3,33 @@
 #include <algorithm>
 
 #include "atom_bytes.h"
-#include "crc16.h"
 #include "le_bytes.h"
 #include "utf8_prefix.h"
 
 namespace {
-uint16_t CrcOf(const std::vector<uint8_t>& bytes) { return CRC16(bytes.data(), static_cast<uint32_t>(bytes.size())); }
-
 void AppendWithCrc(std::vector<uint8_t>& out, std::vector<uint8_t> atom, uint16_t crc) {
   PutU16(atom, crc);
   out.insert(out.end(), atom.begin(), atom.end());
 }
-}  // namespace
 
-TAtoms NewAtoms(const std::string& vendorText, const std::string& productText, uint16_t pid, uint16_t pver,
-                const TGUID& uuid) {
+void AppendAtom(std::vector<uint8_t>& out, TLayoutFamily family, std::vector<uint8_t> atom) {
+  const uint16_t crc = AtomCrc(family, atom.data(), static_cast<uint32_t>(atom.size()));
+  AppendWithCrc(out, std::move(atom), crc);
+}
+
+uint16_t CrcOf(TLayoutFamily family, const std::vector<uint8_t>& bytes) {
+  return AtomCrc(family, bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+// Strings within the 255-byte limit already.
+TAtoms AtomsOf(const std::string& vendorText, const std::string& productText, uint16_t pid, uint16_t pver,
+               const TGUID& uuid, TImageLayout layout, const TGpioSettings& gpioSettings) {
+  const TLayoutFamily family = FamilyOf(layout);
   TAtoms atoms;
   TheHeader& header = atoms.header;
   header.signature = {'R', '-', 'P', 'i'};
-  header.version = 1;
+  header.version = HeaderVersionOf(layout);
   header.reserved = 0;
-  header.numatoms = 2;
 
   TheaVendor& vendor = atoms.vendor;
   vendor.type = atVendor;
@@ -31,33 +37,92 @@ TAtoms NewAtoms(const std::string& vendorText, const std::string& productText, u
   vendor.uuid = uuid;
   vendor.pid = pid;
   vendor.pver = pver;
-  // Cut, never wrapped: a length taken modulo 256 would keep a stray tail of the text.
-  vendor.vstr = Utf8Prefix(vendorText, MaxAtomTextBytes);
-  vendor.pstr = Utf8Prefix(productText, MaxAtomTextBytes);
+  vendor.vstr = vendorText;
+  vendor.pstr = productText;
   vendor.vslen = static_cast<uint8_t>(vendor.vstr.size());
   vendor.pslen = static_cast<uint8_t>(vendor.pstr.size());
   vendor.dlen = VendorFixedBytes + vendor.vslen + vendor.pslen;
-  vendor.crc16 = CrcOf(VendorBytesOf(vendor));
+  vendor.crc16 = CrcOf(family, VendorBytesOf(vendor, family));
+  header.numatoms = 1;
+  header.eeplen = HeaderBytes + AtomHeaderBytes + vendor.dlen;
 
-  TheaGPIO& gpio = atoms.gpio;
-  gpio.type = atGPIO;
-  gpio.count = 1;
-  gpio.dlen = GpioDataBytes;
-  gpio.crc16 = CrcOf(GpioBytesOf(gpio));
-
+  if (CarriesGpioMap(layout)) {
+    TheaGPIO& gpio = atoms.gpio;
+    gpio.type = atGPIO;
+    gpio.count = 1;
+    gpio.dlen = GpioDataBytes;
+    gpio.bank_drive = gpioSettings.bankDrive;
+    gpio.power = gpioSettings.power;
+    gpio.pins = gpioSettings.pins;
+    gpio.crc16 = CrcOf(family, GpioBytesOf(gpio));
+    header.numatoms = 2;
+    header.eeplen += GpioAtomBytes;
+  }
   atoms.dt.type = 0;
-  header.eeplen = HeaderBytes + AtomHeaderBytes + vendor.dlen + GpioAtomBytes;
   return atoms;
 }
 
-void LayOutImage(const TAtoms& atoms, TEpromBuffer& image) {
+std::vector<uint8_t> LaidOut(const TAtoms& atoms, TLayoutFamily family) {
   std::vector<uint8_t> content;
-  if (atoms.header.numatoms != 0) {
-    content = HeaderBytesOf(atoms.header);
-    if (atoms.vendor.type == atVendor) AppendWithCrc(content, VendorBytesOf(atoms.vendor), atoms.vendor.crc16);
-    if (atoms.gpio.type == atGPIO) AppendWithCrc(content, GpioBytesOf(atoms.gpio), atoms.gpio.crc16);
-  }
+  if (atoms.header.numatoms == 0) return content;
+  content = HeaderBytesOf(atoms.header);
+  if (atoms.vendor.type == atVendor) AppendWithCrc(content, VendorBytesOf(atoms.vendor, family), atoms.vendor.crc16);
+  if (atoms.gpio.type == atGPIO) AppendWithCrc(content, GpioBytesOf(atoms.gpio), atoms.gpio.crc16);
+  return content;
+}
+
+TBuiltImage Refused(std::string why) { return {{}, std::move(why)}; }
+}  // namespace
+
+TAtoms NewAtoms(const std::string& vendorText, const std::string& productText, uint16_t pid, uint16_t pver,
+                const TGUID& uuid, TImageLayout layout) {
+  // Cut, never wrapped: a length taken modulo 256 would keep a stray tail of the text.
+  return AtomsOf(Utf8Prefix(vendorText, MaxAtomTextBytes), Utf8Prefix(productText, MaxAtomTextBytes), pid, pver,
+                 uuid, layout, TGpioSettings{});
+}
+
+void LayOutImage(const TAtoms& atoms, TLayoutFamily family, TEpromBuffer& image) {
+  const std::vector<uint8_t> content = LaidOut(atoms, family);
   // At most 12 + 542 + 40 bytes, well inside the smallest image of 2048.
-  std::copy(content.begin(), content.end(), image.begin());
-  std::fill(image.begin() + static_cast<std::ptrdiff_t>(content.size()), image.end(), 0xFF);
+  const size_t fits = std::min(content.size(), image.size());
+  std::copy_n(content.begin(), fits, image.begin());
+  std::fill(image.begin() + static_cast<std::ptrdiff_t>(fits), image.end(), 0xFF);
+}
+
+TBuiltImage BuildImage(const TImageContent& content, uint32_t capacity) {
+  for (const std::string* text : {&content.vendor, &content.product})
+    if (text->size() > MaxAtomTextBytes)
+      return Refused(std::string("The ") + (text == &content.vendor ? "vendor" : "product") + " text is " +
+                     std::to_string(text->size()) + " bytes long; an atom holds at most " +
+                     std::to_string(MaxAtomTextBytes) + ".");
+  if (content.gpio && !CarriesGpioMap(content.layout))
+    return Refused(std::string("A GPIO map was given, but the ") + LayoutCaption(content.layout) +
+                   " carries none: HAT+ boards have no GPIO map.");
+  const std::vector<uint8_t>& dt = content.deviceTree;
+  if (!dt.empty() && (dt.size() < FdtMagic.size() || !std::equal(FdtMagic.begin(), FdtMagic.end(), dt.begin())))
+    return Refused("The device tree is not a compiled overlay: it does not start with d0 0d fe ed.");
+
+  const TLayoutFamily family = FamilyOf(content.layout);
+  TAtoms atoms = AtomsOf(content.vendor, content.product, content.pid, content.pver, content.uuid, content.layout,
+                         content.gpio.value_or(TGpioSettings{}));
+  std::vector<uint8_t> more;
+  uint32_t count = atoms.header.numatoms;
+  if (!dt.empty()) AppendAtom(more, family, AtomBytesOf(atDeviceTree, static_cast<uint16_t>(count++), dt));
+  for (const std::vector<uint8_t>& data : content.customs) {
+    if (data.empty())
+      return Refused("Custom atom " + std::to_string(count) + " is empty: the Pi drops the HAT node.");
+    if (count >= 0xFFFF) return Refused("An image holds at most 65535 atoms.");
+    AppendAtom(more, family, AtomBytesOf(atCustom, static_cast<uint16_t>(count++), data));
+  }
+  const uint64_t total = uint64_t{atoms.header.eeplen} + more.size();
+  if (total > capacity)
+    return Refused("The image needs " + std::to_string(total) + " bytes, more than the chip's " +
+                   std::to_string(capacity) + ".");
+  atoms.header.numatoms = static_cast<uint16_t>(count);
+  atoms.header.eeplen = static_cast<uint32_t>(total);
+  // Laid out once the header's counts are known.
+  TBuiltImage built;
+  built.bytes = LaidOut(atoms, family);
+  built.bytes.insert(built.bytes.end(), more.begin(), more.end());
+  return built;
 }

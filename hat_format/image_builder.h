@@ -1,17 +1,49 @@
 // Making new HAT content: the atoms of a new image, and the image laid out from atoms.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "hat_types.h"
+#include "image_layout.h"
 
-// Header, vendor atom (with the given UUID) and an all-zero GPIO atom, with
-// lengths and CRCs. Texts longer than a length byte can say are cut at a
-// character boundary.
+// Header, vendor atom (with the given UUID) and, in the layouts that carry one,
+// an all-zero GPIO atom, with lengths and the layout's CRCs. Texts longer than a
+// length byte can say are cut at a character boundary.
 TAtoms NewAtoms(const std::string& vendorText, const std::string& productText, uint16_t pid, uint16_t pver,
-                const TGUID& uuid);
+                const TGUID& uuid, TImageLayout layout = ilClassic);
 
 // Lays header, vendor and GPIO atoms into image from address 0 (nothing when the
-// header counts no atoms) and fills the rest with 0xFF. The image keeps its size,
-// which must hold the content.
-void LayOutImage(const TAtoms& atoms, TEpromBuffer& image);
+// header counts no atoms), the UUID in the family's order, and fills the rest
+// with 0xFF. The image keeps its size.
+void LayOutImage(const TAtoms& atoms, TLayoutFamily family, TEpromBuffer& image);
+
+struct TGpioSettings {
+  uint8_t bankDrive = 0;
+  uint8_t power = 0;
+  std::array<uint8_t, GpioPinCount> pins{};
+};
+
+// Everything a new image holds.
+struct TImageContent {
+  TImageLayout layout = ilHat;
+  std::string vendor, product;  // at most 255 bytes each
+  uint16_t pid = 0, pver = 0;
+  TGUID uuid;
+  // Layouts with a GPIO map get an all-zero one when none is given; HAT+ takes none.
+  std::optional<TGpioSettings> gpio;
+  std::vector<uint8_t> deviceTree;  // a compiled overlay, or empty for none
+  std::vector<std::vector<uint8_t>> customs;  // each non-empty
+};
+
+struct TBuiltImage {
+  std::vector<uint8_t> bytes;  // header and atoms, eeplen bytes
+  std::string failure;         // empty, or why nothing was built
+};
+
+// The image of content in its layout: vendor, GPIO map, device tree, custom atoms,
+// in that order. Fails when content breaks a rule of the format or does not fit
+// in capacity bytes.
+TBuiltImage BuildImage(const TImageContent& content, uint32_t capacity);

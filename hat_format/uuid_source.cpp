@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <random>
 
+#include "uuid_bytes.h"
 #include "uuid_text.h"
 
 namespace {
@@ -28,13 +29,10 @@ std::array<uint8_t, 16> RandomBytes() {
 }  // namespace
 
 TGUID RandomUuid(const std::array<uint8_t, 16>& bytes) {
-  TGUID uuid;
-  uuid.D1 = static_cast<uint32_t>(bytes[0]) << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3];
-  uuid.D2 = static_cast<uint16_t>(bytes[4] << 8 | bytes[5]);
-  uuid.D3 = static_cast<uint16_t>((bytes[6] << 8 | bytes[7]) & 0x0FFF) | 0x4000;
-  for (int i = 0; i < 8; ++i) uuid.D4[i] = bytes[8 + i];
-  uuid.D4[0] = static_cast<uint8_t>((uuid.D4[0] & 0x3F) | 0x80);
-  return uuid;
+  TUuidBytes canonical = bytes;
+  canonical[6] = static_cast<uint8_t>((canonical[6] & 0x0F) | 0x40);
+  canonical[8] = static_cast<uint8_t>((canonical[8] & 0x3F) | 0x80);
+  return GuidFromCanonical(canonical);
 }
 
 TGUID SystemUuid(const char* uuidPath) {

@@ -4,7 +4,8 @@
 
 #include "uuid_text.h"
 
-TAtomPageTexts AtomPageTexts(const TAtoms& atoms) {
+TAtomPageTexts AtomPageTexts(const TDecodedImage& decoded) {
+  const TAtoms& atoms = decoded.atoms;
   TAtomPageTexts t;
   const auto& signature = atoms.header.signature;
   t.rpi.assign(signature.begin(), std::find(signature.begin(), signature.end(), '\0'));
@@ -16,12 +17,13 @@ TAtomPageTexts AtomPageTexts(const TAtoms& atoms) {
   t.vendorNo = std::to_string(vendor.count);
   t.vendorLen = std::to_string(vendor.dlen);
   t.vendorCrc = HexWordText(vendor.crc16);
-  t.uuid = UuidText(vendor.uuid);
+  t.uuid = UuidTextFor(vendor.uuid, decoded.layout);
   t.productId = std::to_string(vendor.pid);
   t.productVer = std::to_string(vendor.pver);
   t.vendor = vendor.vstr;
   t.product = vendor.pstr;
 
+  t.hasGpio = decoded.hasGpioMap;
   const TheaGPIO& gpio = atoms.gpio;
   t.gpioNo = std::to_string(gpio.count);
   t.gpioLen = std::to_string(gpio.dlen);

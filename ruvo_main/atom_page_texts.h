@@ -1,19 +1,20 @@
-// What the Header, Vendor, GPIO and Custom pages show for a set of decoded atoms.
+// What the Header, Vendor, GPIO and Custom pages show for a decoded image.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "hat_types.h"
+#include "atom_decoder.h"
 #include "number_text.h"
 
 struct TAtomPageTexts {
   // Header page: the raw signature bytes up to the first zero byte.
   std::string rpi, version, numAtoms, eLen;
-  // Vendor page.
+  // Vendor page; the UUID as the Pi shows it for a platform image.
   std::string vendorNo, vendorLen, vendorCrc, uuid, productId, productVer, vendor, product;
-  // GPIO page.
+  // GPIO page: shown only for an image with a GPIO atom.
+  bool hasGpio = false;
   std::string gpioNo, gpioLen, gpioCrc, gpioBank, gpioPower;
   std::array<std::string, GpioPinCount> pins;
   // Custom page: the first custom atom, when there is one, and the image
@@ -23,4 +24,4 @@ struct TAtomPageTexts {
   uint32_t customFirst = 0, customLast = 0;
 };
 
-TAtomPageTexts AtomPageTexts(const TAtoms& atoms);
+TAtomPageTexts AtomPageTexts(const TDecodedImage& decoded);

@@ -64,7 +64,7 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   // may give the controller a new image or new atoms meanwhile.
   struct TShownImage {
     std::shared_ptr<const TEpromBuffer> image;
-    TAtoms atoms;
+    TDecodedImage decoded;
   };
   TShownImage Snapshot() const;
   void RefreshBuffer(const TShownImage& shown);

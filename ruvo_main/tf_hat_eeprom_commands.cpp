@@ -215,7 +215,7 @@ void TfHatEeprom::bNewUUIDClick() {
   ShowText(eUUID, UuidText(FCtlr->Atoms().vendor.uuid));
 }
 
-TfHatEeprom::TShownImage TfHatEeprom::Snapshot() const { return {FCtlr->Buffer(), FCtlr->Atoms()}; }
+TfHatEeprom::TShownImage TfHatEeprom::Snapshot() const { return {FCtlr->Buffer(), FCtlr->Decoded()}; }
 
 void TfHatEeprom::RefreshBuffer(const TShownImage& shown) {
   DumpImage(mDump, shown.image, 0, static_cast<uint32_t>(shown.image->size()) - 1);
@@ -223,7 +223,7 @@ void TfHatEeprom::RefreshBuffer(const TShownImage& shown) {
 }
 
 void TfHatEeprom::ShowAtoms(const TShownImage& shown) {
-  const TAtomPageTexts t = AtomPageTexts(shown.atoms);
+  const TAtomPageTexts t = AtomPageTexts(shown.decoded);
 
   tsHeader.show();
   ShowText(eRPi, t.rpi);

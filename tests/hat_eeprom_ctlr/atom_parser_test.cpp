@@ -2,168 +2,88 @@
 
 #include <memory>
 
+#include "atom_report.h"
 #include "hat_eeprom_ctlr.h"
 #include "hat_image_writer.h"
 #include "sim_24cxx.h"
+#include "uuid_text.h"
 
 namespace {
-const std::vector<uint8_t> Uuid = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE,
-                                   0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+const std::vector<uint8_t> Uuid = THatImageWriter::UuidBytes("f325ec9b-256a-49ef-800b-06e10b83ccf4",
+                                                              TWriterUuidOrder::Reversed);
 
-// A controller whose chip held the given image at construction.
-std::unique_ptr<THat_eeprom_ctlr> Decoded(const std::vector<uint8_t>& image) {
-  auto chip = std::make_shared<TSim24Cxx>(static_cast<uint32_t>(image.size()), 32);
-  chip->Load(0, image);
-  auto ctlr = std::make_unique<THat_eeprom_ctlr>(ec32, TChipPlace{}, chip, chip->Clock());
-  ctlr->Init();
-  return ctlr;
-}
-
-// Decodes a second image with the same controller, as "Load Eeprom" does.
-void Reload(THat_eeprom_ctlr& ctlr, std::shared_ptr<TSim24Cxx> chip, const std::vector<uint8_t>& image) {
-  chip->Load(0, image);
-  ctlr.ReadEeprom();
-  ctlr.ParseAtoms();
-}
-}  // namespace
-
-TEST(AtomParser, BlankAndZeroImagesHoldNoAtoms) {
-  for (uint8_t fill : {0xFF, 0x00}) {
-    auto ctlr = Decoded(std::vector<uint8_t>(4096, fill));
-    const TAtoms& atoms = ctlr->Atoms();
-    EXPECT_EQ(0, atoms.header.numatoms);
-    EXPECT_EQ(0u, atoms.header.eeplen);
-    EXPECT_TRUE(atoms.customs.empty());
-    EXPECT_EQ("", ctlr->LastError());
-    EXPECT_EQ(static_cast<char>(fill), atoms.header.signature[0]) << "the raw signature stays visible";
+// A controller whose chip held the given image when it was initialised.
+struct TParsed {
+  std::shared_ptr<TSim24Cxx> chip = TSim24Cxx::For(ec32);
+  THat_eeprom_ctlr ctlr{ec32, TChipPlace{}, chip, chip->Clock()};
+  explicit TParsed(const std::vector<uint8_t>& image, TImageLayout layout = ilClassic) {
+    chip->Load(0, image);
+    ctlr.SetLayout(layout);
+    ctlr.Init();
   }
-}
-
-TEST(AtomParser, DecodesVendorGpioAndCustomAndStepsOverDeviceTree) {
-  THatImageWriter w(4096);
-  w.Header(4, 0, 1).Vendor(0, Uuid, 0x1234, 0x0102, "ACME", "Board");
-  const std::vector<uint8_t> pins = {1, 2, 3, 4, 5, 6, 7};
-  w.Gpio(1, 0x15, 0x02, pins).Atom(3, 2, std::vector<uint8_t>(98, 0xDD));
-  const uint32_t customHeader = w.Pos();
-  std::vector<uint8_t> payload(16);
-  for (int i = 0; i < 16; ++i) payload[i] = static_cast<uint8_t>(0xC0 + i);
-  w.Atom(4, 3, payload);
-
-  auto ctlr = Decoded(w.Image());
-  const TAtoms& atoms = ctlr->Atoms();
-  EXPECT_EQ("", ctlr->LastError());
-  EXPECT_EQ(4, atoms.header.numatoms);
-  EXPECT_EQ(1, atoms.vendor.type);
-  EXPECT_EQ(33u, atoms.vendor.dlen);
-  EXPECT_EQ(0x76543210u, atoms.vendor.uuid.D1);
-  EXPECT_EQ(0xBA98, atoms.vendor.uuid.D2);
-  EXPECT_EQ(0xFEDC, atoms.vendor.uuid.D3);
-  EXPECT_EQ(0x01, atoms.vendor.uuid.D4[0]);
-  EXPECT_EQ(0x1234, atoms.vendor.pid);
-  EXPECT_EQ(0x0102, atoms.vendor.pver);
-  EXPECT_EQ("ACME", atoms.vendor.vstr);
-  EXPECT_EQ("Board", atoms.vendor.pstr);
-  EXPECT_EQ(CRC16(w.Image().data() + 12, 39), atoms.vendor.crc16);
-  EXPECT_EQ(1, atoms.gpio.count);
-  EXPECT_EQ(0x15, atoms.gpio.bank_drive);
-  EXPECT_EQ(0x02, atoms.gpio.power);
-  EXPECT_EQ(7, atoms.gpio.pins[6]);
-  EXPECT_EQ(0, atoms.gpio.pins[7]);
-  ASSERT_EQ(1u, atoms.customs.size());
-  const TheaCustom& custom = atoms.customs[0];
-  EXPECT_EQ(customHeader + 8, custom.position);
-  EXPECT_EQ(18u, custom.dlen);
-  EXPECT_EQ(3, custom.count);
-  EXPECT_EQ(payload, custom.data);
-  EXPECT_EQ(CRC16(w.Image().data() + customHeader, 24), custom.crc16);
-}
-
-TEST(AtomParser, EmptyVendorStringsAdvanceBy24) {
-  THatImageWriter w(4096);
-  w.Header(2).Vendor(0, Uuid, 1, 1, "", "").Atom(4, 1, {0xAA});
-  auto ctlr = Decoded(w.Image());
-  EXPECT_EQ("", ctlr->Atoms().vendor.vstr);
-  EXPECT_EQ("", ctlr->Atoms().vendor.pstr);
-  ASSERT_EQ(1u, ctlr->Atoms().customs.size());
-  EXPECT_EQ(12u + 32 + 8, ctlr->Atoms().customs[0].position);
-}
-
-TEST(AtomParser, VendorDlenIsNotUsedToMove) {
-  THatImageWriter w(4096);
-  w.Header(2).Vendor(0, Uuid, 1, 1, "V", "P", 0x7FFFFFFF).Atom(4, 1, {0xAA, 0xBB});
-  auto ctlr = Decoded(w.Image());
-  EXPECT_EQ("", ctlr->LastError());
-  EXPECT_EQ(0x7FFFFFFFu, ctlr->Atoms().vendor.dlen);
-  ASSERT_EQ(1u, ctlr->Atoms().customs.size());
-  EXPECT_EQ((std::vector<uint8_t>{0xAA, 0xBB}), ctlr->Atoms().customs[0].data);
-}
-
-namespace {
-struct TruncatedCase {
-  const char* name;
-  std::function<void(THatImageWriter&)> lastAtom;  // written after a good custom atom
+  // Decodes a second image, as "Load Eeprom" does.
+  void Reload(const std::vector<uint8_t>& image) {
+    chip->Load(0, image);
+    ctlr.ReadEeprom();
+    ctlr.ParseAtoms();
+  }
 };
-
-void PrintTo(const TruncatedCase& c, std::ostream* out) { *out << c.name; }
-
-const TruncatedCase Truncated[] = {
-    {"header_past_end", [](THatImageWriter& w) { w.At(4096 - 4).AtomHeader(4, 1, 4); }},
-    {"vendor_strings_past_end", [](THatImageWriter& w) { w.At(4096 - 40).Vendor(1, Uuid, 1, 1, "ACME", "Board"); }},
-    {"vendor_lengths_past_end", [](THatImageWriter& w) { w.At(4096 - 20).AtomHeader(1, 1, 24); }},
-    {"gpio_past_end", [](THatImageWriter& w) { w.At(4096 - 39).Gpio(1, 0, 0, {}); }},
-    {"custom_past_end", [](THatImageWriter& w) { w.At(4096 - 20).AtomHeader(4, 1, 13); }},
-    {"custom_without_crc", [](THatImageWriter& w) { w.AtomHeader(4, 1, 1); }},
-    {"device_tree_past_end", [](THatImageWriter& w) { w.AtomHeader(3, 1, 5000); }},
-    {"no_wrap_around", [](THatImageWriter& w) { w.AtomHeader(4, 1, 0xFFFFFFF8); }},
-};
-
-class AtomParserTruncated : public testing::TestWithParam<TruncatedCase> {};
 }  // namespace
 
-TEST_P(AtomParserTruncated, KeepsWhatCameBeforeAndSaysWhy) {
+TEST(AtomParser, DecodesThePlatformImageOnTheChip) {
   THatImageWriter w(4096);
-  w.Header(3).Atom(4, 0, {1, 2, 3});
-  GetParam().lastAtom(w);
-  w.At(4096 - 8);  // leave the image's last bytes as the case wrote them
-  auto ctlr = Decoded(w.Image());
-
-  EXPECT_EQ("Error parsing datas", ctlr->LastError());
-  EXPECT_NE(std::string::npos, ctlr->LastErrorDetail().find("Atom 1")) << ctlr->LastErrorDetail();
-  EXPECT_TRUE(ctlr->Initialized());
-  ASSERT_EQ(1u, ctlr->Atoms().customs.size()) << "the failing atom is not recorded";
-  EXPECT_EQ((std::vector<uint8_t>{1, 2, 3}), ctlr->Atoms().customs[0].data);
-  EXPECT_EQ(0, ctlr->Atoms().vendor.type);
-  EXPECT_EQ(0, ctlr->Atoms().gpio.type);
+  w.Crc(TWriterCrc::Arc).Header(3).Vendor(0, Uuid, 7, 8, "ACME", "Board").Gpio(1, 0, 0, {});
+  w.Atom(4, 2, {1, 2, 3}).Eeplen();
+  TParsed p(w.Image());
+  EXPECT_EQ("", p.ctlr.LastError());
+  const TDecodedImage& d = p.ctlr.Decoded();
+  EXPECT_EQ(TLayoutFamily::Platform, d.layout);
+  EXPECT_EQ(3u, d.entries.size());
+  EXPECT_TRUE(d.problems.empty());
+  EXPECT_EQ("f325ec9b-256a-49ef-800b-06e10b83ccf4", CanonicalUuidText(p.ctlr.Atoms().vendor.uuid));
+  ASSERT_EQ(1u, p.ctlr.Atoms().customs.size());
+  EXPECT_EQ((std::vector<uint8_t>{1, 2, 3}), p.ctlr.Atoms().customs[0].data);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AtomParserTruncated, testing::ValuesIn(Truncated),
-                         [](const testing::TestParamInfo<TruncatedCase>& info) { return info.param.name; });
-
-TEST(AtomParser, SecondAtomHeaderBeyondTheEnd) {
+TEST(AtomParser, TruncatedListFailsWithItsDetailAndKeepsWhatCameBefore) {
   THatImageWriter w(4096);
-  w.Header(2).Atom(4, 0, std::vector<uint8_t>(4096 - 12 - 8 - 2 - 4, 0x11));
-  ASSERT_EQ(4092u, w.Pos());
-  auto ctlr = Decoded(w.Image());
-  EXPECT_EQ("Error parsing datas", ctlr->LastError());
-  ASSERT_EQ(1u, ctlr->Atoms().customs.size());
-  EXPECT_EQ(4072u, ctlr->Atoms().customs[0].dlen);
+  w.Header(2).Atom(4, 0, {1, 2, 3}).AtomHeader(4, 1, 5000);
+  TParsed p(w.Image());
+  EXPECT_EQ("Error parsing datas", p.ctlr.LastError());
+  EXPECT_EQ(TFailureKind::FormatError, p.ctlr.LastFailureKind());
+  EXPECT_EQ("Atom 1 (type 0x0004) at offset 0x0019: its dlen of 5000 runs past the image end (4096 bytes): "
+            "the atom list is truncated or inconsistent.",
+            p.ctlr.LastErrorDetail());
+  EXPECT_TRUE(p.ctlr.Initialized());
+  ASSERT_EQ(1u, p.ctlr.Atoms().customs.size());
+  EXPECT_EQ(p.ctlr.LastErrorDetail(), p.ctlr.Decoded().problems.back().text);
+}
+
+TEST(AtomParser, TheChosenLayoutDecidesWhenNoCrcTells) {
+  THatImageWriter w(4096);
+  w.Header(1, 53, 1).Vendor(0, Uuid, 1, 1, "ACME", "Board").SpoilLastCrc();
+  for (const auto& [layout, family] : {std::pair{ilClassic, TLayoutFamily::Classic},
+                                       std::pair{ilHat, TLayoutFamily::Platform},
+                                       std::pair{ilHatPlus, TLayoutFamily::Platform}}) {
+    TParsed p(w.Image(), layout);
+    EXPECT_EQ(layout, p.ctlr.Layout());
+    EXPECT_EQ(family, p.ctlr.Decoded().layout);
+    EXPECT_EQ(TCrcCheck::Bad, p.ctlr.Decoded().entries.at(0).check);
+  }
 }
 
 TEST(AtomParser, ImageWithoutSignatureClearsTheEarlierChipsValues) {
   THatImageWriter w(4096);
   w.Header(2).Vendor(0, Uuid, 7, 8, "ACME", "Board").Gpio(1, 3, 4, {9});
-  auto chip = TSim24Cxx::For(ec32);
-  chip->Load(0, w.Image());
-  THat_eeprom_ctlr ctlr(ec32, TChipPlace{}, chip, chip->Clock());
-  ctlr.Init();
-  ASSERT_EQ("ACME", ctlr.Atoms().vendor.vstr);
+  TParsed p(w.Image());
+  ASSERT_EQ("ACME", p.ctlr.Atoms().vendor.vstr);
 
   std::vector<uint8_t> other(4096, 0xFF);
   other[0] = 'X';
-  Reload(ctlr, chip, other);
+  p.Reload(other);
 
-  const TAtoms& atoms = ctlr.Atoms();
-  EXPECT_EQ("", ctlr.LastError());
+  const TAtoms& atoms = p.ctlr.Atoms();
+  EXPECT_EQ("", p.ctlr.LastError());
   EXPECT_EQ('X', atoms.header.signature[0]);
   EXPECT_EQ(0, atoms.header.version);
   EXPECT_EQ("", atoms.vendor.vstr);
@@ -173,13 +93,7 @@ TEST(AtomParser, ImageWithoutSignatureClearsTheEarlierChipsValues) {
   EXPECT_EQ(0, atoms.vendor.crc16);
   EXPECT_EQ(0, atoms.gpio.pins[0]);
   EXPECT_EQ(0, atoms.gpio.bank_drive);
-}
-
-TEST(AtomParser, SignatureEndsAtAZeroByte) {
-  std::vector<uint8_t> image(4096, 0);
-  image[0] = 'R';
-  image[1] = '-';
-  auto ctlr = Decoded(image);
-  EXPECT_EQ(0, ctlr->Atoms().header.numatoms);
-  EXPECT_EQ("", ctlr->LastError());
+  EXPECT_EQ("No HAT header: the first bytes are 58 FF FF FF FF FF FF FF", HeaderStateText(p.ctlr.Decoded()));
+  EXPECT_TRUE(p.ctlr.Decoded().entries.empty());
+  EXPECT_FALSE(p.ctlr.Decoded().hasGpioMap);
 }

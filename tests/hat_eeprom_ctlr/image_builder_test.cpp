@@ -9,6 +9,7 @@
 #include "hat_image_writer.h"
 #include "le_bytes.h"
 #include "sim_24cxx.h"
+#include "atom_report.h"
 #include "utf8_prefix.h"
 #include "uuid_text.h"
 
@@ -81,6 +82,28 @@ TEST_F(TBuilderTest, BuiltImageDecodesToTheAtomsItWasBuiltFrom) {
   EXPECT_EQ(1, decoded.gpio.count);
   EXPECT_EQ(built.gpio.crc16, decoded.gpio.crc16);
   EXPECT_TRUE(decoded.customs.empty());
+}
+
+TEST_F(TBuilderTest, PlatformLayoutsBuildTheWritersImageAndDescribeIt) {
+  for (const TImageLayout layout : {ilHat, ilHatPlus}) {
+    SCOPED_TRACE(LayoutCaption(layout));
+    ctlr.SetLayout(layout);
+    ctlr.InitAtoms("ACME", "Board", 1, 1);
+    ctlr.BuildBuffer();
+    const bool gpio = layout == ilHat;
+    const std::string uuid = CanonicalUuidText(ctlr.Atoms().vendor.uuid);
+    THatImageWriter w(4096);
+    w.Crc(TWriterCrc::Arc).Header(gpio ? 2 : 1, gpio ? 93 : 53, gpio ? 1 : 2);
+    w.Vendor(0, THatImageWriter::UuidBytes(uuid, TWriterUuidOrder::Reversed), 1, 1, "ACME", "Board");
+    if (gpio) w.Gpio(1, 0, 0, {});
+    EXPECT_EQ(w.Image(), Image());
+
+    const TDecodedImage& d = ctlr.Decoded();
+    EXPECT_EQ(TLayoutFamily::Platform, d.layout);
+    EXPECT_EQ(gpio, d.hasGpioMap);
+    EXPECT_EQ(gpio ? 2u : 1u, d.entries.size());
+    EXPECT_EQ(std::vector<std::string>{"No problems found"}, ProblemLines(d));
+  }
 }
 
 TEST_F(TBuilderTest, EachInitMakesANewUuidAndSoANewCrc) {
@@ -251,4 +274,26 @@ TEST(CustomAtom, AtomCutOffByASmallerCapacityIsRefused) {
   ctlr.SetCustomData(0, data, 16);
   EXPECT_EQ(msg::CustomNotInitialized, ctlr.LastError());
   EXPECT_TRUE(chip->Writes().empty());
+}
+
+TEST(CustomAtom, SetCustomDataKeepsThePlatformCrc) {
+  auto chip = TSim24Cxx::For(ec32);
+  THatImageWriter writer(4096);
+  writer.Crc(TWriterCrc::Arc).Header(3).Vendor(0, {}, 1, 1, "ACME", "Board").Gpio(1, 0, 0, {});
+  const uint32_t customAt = writer.Pos();
+  writer.Atom(4, 2, std::vector<uint8_t>(4, 0x11)).Eeplen();
+  chip->Load(0, writer.Image());
+  THat_eeprom_ctlr ctlr(ec32, TChipPlace{}, chip, chip->Clock());
+  ctlr.Init();
+
+  const std::vector<uint8_t> payload = {1, 2, 3, 4};
+  ctlr.SetCustomData(0, payload.data(), 4);
+
+  EXPECT_EQ("", ctlr.LastError());
+  const uint16_t arc = THatImageWriter::CrcOf(TWriterCrc::Arc, chip->Memory().data() + customAt, 12);
+  EXPECT_EQ(arc, GetU16(chip->Memory(), customAt + 12));
+  EXPECT_EQ(payload, ctlr.Atoms().customs[0].data);
+  EXPECT_EQ(arc, ctlr.Atoms().customs[0].crc16);
+  EXPECT_EQ(TCrcCheck::Arc, ctlr.Decoded().entries.at(2).check);
+  EXPECT_TRUE(ctlr.Decoded().problems.empty());
 }

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "uuid_text.h"
+
 TEST(AtomPageTexts, NumbersInDecimalAndFixedWidthHex) {
-  TAtoms atoms;
+  TDecodedImage decoded;
+  decoded.hasGpioMap = true;
+  TAtoms& atoms = decoded.atoms;
   atoms.header.signature = {'R', '-', 'P', 'i'};
   atoms.header.version = 1;
   atoms.header.numatoms = 2;
@@ -21,7 +25,7 @@ TEST(AtomPageTexts, NumbersInDecimalAndFixedWidthHex) {
   atoms.gpio.bank_drive = 0x0F;
   atoms.gpio.pins[27] = 0xA1;
 
-  const TAtomPageTexts t = AtomPageTexts(atoms);
+  const TAtomPageTexts t = AtomPageTexts(decoded);
   EXPECT_EQ("R-Pi", t.rpi);
   EXPECT_EQ("1", t.version);
   EXPECT_EQ("2", t.numAtoms);
@@ -32,6 +36,7 @@ TEST(AtomPageTexts, NumbersInDecimalAndFixedWidthHex) {
   EXPECT_EQ("65535", t.productId);
   EXPECT_EQ("{00000000-0000-0000-0000-000000000000}", t.uuid);
   EXPECT_EQ("ACME", t.vendor);
+  EXPECT_TRUE(t.hasGpio);
   EXPECT_EQ("0x18FB", t.gpioCrc);
   EXPECT_EQ("0x0F", t.gpioBank);
   EXPECT_EQ("0x00", t.gpioPower);
@@ -41,7 +46,8 @@ TEST(AtomPageTexts, NumbersInDecimalAndFixedWidthHex) {
 }
 
 TEST(AtomPageTexts, SignatureEndsAtZeroAndFirstCustomIsShown) {
-  TAtoms atoms;
+  TDecodedImage decoded;
+  TAtoms& atoms = decoded.atoms;
   atoms.header.signature = {'\xFF', 'A', '\0', 'B'};
   TheaCustom first;
   first.count = 3;
@@ -52,12 +58,21 @@ TEST(AtomPageTexts, SignatureEndsAtZeroAndFirstCustomIsShown) {
   second.count = 4;
   atoms.customs = {first, second};
 
-  const TAtomPageTexts t = AtomPageTexts(atoms);
+  const TAtomPageTexts t = AtomPageTexts(decoded);
   EXPECT_EQ("\xFF" "A", t.rpi);
+  EXPECT_FALSE(t.hasGpio) << "no GPIO atom: the page is hidden";
   ASSERT_TRUE(t.hasCustom);
   EXPECT_EQ("3", t.customNo);
   EXPECT_EQ("18", t.customLen);
   EXPECT_EQ("0xBEEF", t.customCrc);
   EXPECT_EQ(100u, t.customFirst);
   EXPECT_EQ(115u, t.customLast);
+}
+
+TEST(AtomPageTexts, UuidAsThePiShowsItForAPlatformImage) {
+  TDecodedImage decoded;
+  decoded.atoms.vendor.uuid = *ParseUuidText("f325ec9b-256a-49ef-800b-06e10b83ccf4");
+  EXPECT_EQ("{F325EC9B-256A-49EF-800B-06E10B83CCF4}", AtomPageTexts(decoded).uuid);
+  decoded.layout = TLayoutFamily::Platform;
+  EXPECT_EQ("f325ec9b-256a-49ef-800b-06e10b83ccf4", AtomPageTexts(decoded).uuid);
 }

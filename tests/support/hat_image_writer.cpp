@@ -1,6 +1,62 @@
 #include "hat_image_writer.h"
 
-#include "crc16.h"
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+// Both CRCs bit by bit, most significant bit first, as their definitions read;
+// ARC reflects input and output around the same shift register.
+uint8_t Reflect8(uint8_t b) {
+  uint8_t r = 0;
+  for (int i = 0; i < 8; ++i) r = static_cast<uint8_t>(r | (((b >> i) & 1) << (7 - i)));
+  return r;
+}
+
+uint16_t Reflect16(uint16_t v) {
+  uint16_t r = 0;
+  for (int i = 0; i < 16; ++i) r = static_cast<uint16_t>(r | (((v >> i) & 1) << (15 - i)));
+  return r;
+}
+
+uint16_t MsbFirst(uint16_t poly, uint16_t init, bool reflect, const uint8_t* data, size_t count) {
+  uint16_t crc = init;
+  for (size_t i = 0; i < count; ++i) {
+    crc = static_cast<uint16_t>(crc ^ ((reflect ? Reflect8(data[i]) : data[i]) << 8));
+    for (int bit = 0; bit < 8; ++bit) crc = static_cast<uint16_t>(crc & 0x8000 ? (crc << 1) ^ poly : crc << 1);
+  }
+  return reflect ? Reflect16(crc) : crc;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  throw std::invalid_argument("not a hex digit");
+}
+}  // namespace
+
+uint16_t THatImageWriter::CrcOf(TWriterCrc crc, const uint8_t* data, size_t count) {
+  return crc == TWriterCrc::Arc ? MsbFirst(0x8005, 0x0000, true, data, count)
+                                : MsbFirst(0x1021, 0xFFFF, false, data, count);
+}
+
+std::vector<uint8_t> THatImageWriter::UuidBytes(const std::string& text, TWriterUuidOrder order) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '-') continue;
+    bytes.push_back(static_cast<uint8_t>(HexValue(text[i]) << 4 | HexValue(text[i + 1])));
+    ++i;
+  }
+  if (bytes.size() != 16) throw std::invalid_argument("not a UUID: " + text);
+  if (order == TWriterUuidOrder::Reversed) {
+    std::reverse(bytes.begin(), bytes.end());
+  } else {
+    std::reverse(bytes.begin(), bytes.begin() + 4);
+    std::reverse(bytes.begin() + 4, bytes.begin() + 6);
+    std::reverse(bytes.begin() + 6, bytes.begin() + 8);
+  }
+  return bytes;
+}
 
 void THatImageWriter::Put(uint8_t byte) {
   if (FPos < FImage.size()) FImage[FPos] = byte;  // bytes past the end are cut, as on a chip too small
@@ -19,7 +75,7 @@ void THatImageWriter::Put32(uint32_t value) {
 
 void THatImageWriter::PutCrcFrom(uint32_t start) {
   const uint32_t end = FPos < FImage.size() ? FPos : static_cast<uint32_t>(FImage.size());
-  Put16(start < end ? CRC16(FImage.data() + start, end - start) : 0);
+  Put16(start < end ? CrcOf(FCrc, FImage.data() + start, end - start) : 0);
 }
 
 THatImageWriter& THatImageWriter::Header(uint16_t numatoms, uint32_t eeplen, uint8_t version) {
@@ -28,6 +84,12 @@ THatImageWriter& THatImageWriter::Header(uint16_t numatoms, uint32_t eeplen, uin
   Put(0);
   Put16(numatoms);
   Put32(eeplen);
+  return *this;
+}
+
+THatImageWriter& THatImageWriter::Eeplen(int64_t eeplen) {
+  const uint32_t value = eeplen >= 0 ? static_cast<uint32_t>(eeplen) : FPos;
+  for (int i = 0; i < 4; ++i) FImage.at(8 + i) = static_cast<uint8_t>(value >> (8 * i));
   return *this;
 }
 
@@ -71,4 +133,18 @@ THatImageWriter& THatImageWriter::AtomHeader(uint16_t type, uint16_t count, uint
   Put16(count);
   Put32(dlen);
   return *this;
+}
+
+THatImageWriter& THatImageWriter::Bytes(const std::vector<uint8_t>& bytes) {
+  for (uint8_t b : bytes) Put(b);
+  return *this;
+}
+
+THatImageWriter& THatImageWriter::SpoilLastCrc() {
+  FImage.at(FPos - 2) ^= 0x5A;
+  return *this;
+}
+
+std::vector<uint8_t> THatImageWriter::Written() const {
+  return std::vector<uint8_t>(FImage.begin(), FImage.begin() + std::min<size_t>(FPos, FImage.size()));
 }
