@@ -13,3 +13,9 @@ std::string Hex(uint32_t value, int digits) {
 std::string HexByteText(uint8_t value) { return Hex(value, 2); }
 std::string HexWordText(uint16_t value) { return Hex(value, 4); }
 std::string AddressText(uint32_t address) { return Hex(address, 4); }
+
+std::string CountText(uint64_t count) {
+  std::string digits = std::to_string(count);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}

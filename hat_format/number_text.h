@@ -8,3 +8,5 @@ std::string HexByteText(uint8_t value);   // "0x1F"
 std::string HexWordText(uint16_t value);  // "0x18FB"
 // An EEPROM address as the messages show it: "0x0010" (more digits above 0xFFFF).
 std::string AddressText(uint32_t address);
+// A count of bytes in a sentence, its thousands grouped: "4,096".
+std::string CountText(uint64_t count);
