@@ -31,6 +31,7 @@ void THat_eeprom_ctlr::Guarded(const char* message, const std::function<void()>&
   FLastError.clear();
   FLastErrorDetail.clear();
   FLastFailureKind = TFailureKind::None;
+  FLastWarnings.clear();
   try {
     steps();
   } catch (const TOperationFailure& failure) {
@@ -50,6 +51,7 @@ void THat_eeprom_ctlr::Fail(const char* message, TFailureKind kind, const std::s
   FLastError = message;
   FLastErrorDetail = detail;
   FLastFailureKind = kind;
+  FLastWarnings.clear();
 }
 
 void THat_eeprom_ctlr::Init(TChipJob& job) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "atom_decoder.h"
 #include "chip_access.h"
@@ -51,6 +53,9 @@ class THat_eeprom_ctlr {
   // What went wrong in words a user can act on; empty when LastError() is.
   const std::string& LastErrorDetail() const { return FLastErrorDetail; }
   TFailureKind LastFailureKind() const { return FLastFailureKind; }
+  // What the last operation had to say short of failing, one sentence each; cleared
+  // when an operation starts, empty whenever LastError() is not.
+  const std::vector<std::string>& LastWarnings() const { return FLastWarnings; }
   bool Initialized() const { return FInitialized; }
   TEpromCapacity Capacity() const { return FCapacity; }
   const TChipPlace& Place() const { return FChip.Place(); }
@@ -93,9 +98,20 @@ class THat_eeprom_ctlr {
   void SetCustomData(uint16_t index, const uint8_t* source, uint16_t size);
   void GetCustomData(uint16_t index, uint8_t* destination, uint16_t size);
 
-  // Intel HEX files.
+  // Image files. A save replaces the file whole or leaves it as it was; only
+  // regular files are read or written. A load changes the image only when the
+  // whole file reads without fault; what it could not place, or may have missed,
+  // shows in LastWarnings(), and LastError() stays empty.
+  // Intel HEX text.
   void SaveHexFile(const std::string& fileName);
   void LoadHexFile(const std::string& fileName);
+  // Raw binary: every image byte; a load puts the file's bytes at address 0 and
+  // leaves the rest of the image as it was.
+  void SaveRawFile(const std::string& fileName);
+  void LoadRawFile(const std::string& fileName);
+  // Raw when the name ends in .eep or .bin, either case; Intel HEX otherwise.
+  void SaveImageFile(const std::string& fileName);
+  void LoadImageFile(const std::string& fileName);
 
  private:
   // Runs one operation's steps; a failure inside stops them and stores the message.
@@ -106,11 +122,16 @@ class THat_eeprom_ctlr {
   // a missing atom or a size other than its payload's; true when neither applies.
   bool FindCustom(uint16_t index, uint16_t size);
 
+  // Puts a file's bytes into a copy of the image and returns the warnings.
+  using TFileDecoder = std::function<std::vector<std::string>(std::string_view, TEpromBuffer&)>;
+  void LoadFile(const char* message, const std::string& fileName, const TFileDecoder& decode);
+
   TDecodedImage FDecoded;
   TImageLayout FLayout = ilClassic;
   bool FInitialized = false;
   std::string FLastError;
   std::string FLastErrorDetail;
+  std::vector<std::string> FLastWarnings;
   TFailureKind FLastFailureKind = TFailureKind::None;
   TEpromCapacity FCapacity = ec32;
   std::shared_ptr<TEpromBuffer> FBuffer;

@@ -1,5 +1,6 @@
 #include "hex_record.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "hex_digit.h"
@@ -20,8 +21,8 @@ uint8_t ByteAt(std::string_view digits, size_t index) {
   return static_cast<uint8_t>(HexDigitValue(digits[2 * index]) << 4 | HexDigitValue(digits[2 * index + 1]));
 }
 
-// Every character of digits[from, to) must be a hex digit.
-void RequireHexDigits(std::string_view digits, size_t from, size_t to) {
+// Every character of digits[from, to) must be a hex digit; digits[0] is on column firstColumn.
+void RequireHexDigits(std::string_view digits, size_t from, size_t to, size_t firstColumn) {
   for (size_t i = from; i < to && i < digits.size(); ++i) {
     if (HexDigitValue(digits[i]) >= 0) continue;
     const unsigned char c = static_cast<unsigned char>(digits[i]);
@@ -30,7 +31,7 @@ void RequireHexDigits(std::string_view digits, size_t from, size_t to) {
       std::snprintf(shown, sizeof shown, "'%c'", c);
     else
       std::snprintf(shown, sizeof shown, "0x%02X", c);
-    throw THexSyntaxError(std::string(shown) + " at column " + std::to_string(i + 2) + " is not a hex digit");
+    throw THexSyntaxError(std::string(shown) + " at column " + std::to_string(firstColumn + i) + " is not a hex digit");
   }
 }
 }  // namespace
@@ -46,19 +47,21 @@ std::string HexDataRecord(uint16_t address, const uint8_t* data, uint8_t count) 
 }
 
 THexRecord ParseHexRecord(std::string_view line) {
-  const std::string_view digits = line.substr(1);
-  RequireHexDigits(digits, 0, 2);
+  const size_t colon = std::min(line.find_first_not_of(" \t"), line.size());
+  const size_t firstColumn = colon + 2;  // counted from 1, ':' on colon + 1
+  const std::string_view digits = line.substr(std::min(colon + 1, line.size()));
+  RequireHexDigits(digits, 0, 2, firstColumn);
   if (digits.size() < 2) throw THexSyntaxError("record too short to hold its byte count");
   const uint8_t count = ByteAt(digits, 0);
   const size_t needed = 2 * (FieldBytes + count + 1);
-  RequireHexDigits(digits, 2, needed);
+  RequireHexDigits(digits, 2, needed, firstColumn);
   if (digits.size() < needed)
     throw THexSyntaxError("record too short: byte count " + std::to_string(count) + " needs " +
                           std::to_string(needed) + " hex digits after ':', the line has " +
                           std::to_string(digits.size()));
   for (size_t i = needed; i < digits.size(); ++i)
     if (!IsBlank(digits[i]))
-      throw THexSyntaxError("unexpected text after the checksum at column " + std::to_string(i + 2));
+      throw THexSyntaxError("unexpected text after the checksum at column " + std::to_string(firstColumn + i));
 
   unsigned sum = 0;
   for (size_t i = 0; i < FieldBytes + count + 1; ++i) sum += ByteAt(digits, i);

@@ -25,11 +25,11 @@ struct THexRecord {
   std::vector<uint8_t> data;
 };
 
-// Says what is wrong with a record line; columns count the ':' as column 1.
+// Says what is wrong with a record line; columns count from 1 at the line's start.
 struct THexSyntaxError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A line that starts with ':'. Digits of either case; only blanks may follow the
-// checksum, which must match.
+// A line whose first character after any blanks is ':'. Digits of either case; only
+// blanks may follow the checksum, which must match.
 THexRecord ParseHexRecord(std::string_view line);

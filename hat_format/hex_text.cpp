@@ -1,9 +1,14 @@
 #include "hex_text.h"
 
+#include <algorithm>
+
+#include "dropped_data.h"
 #include "hex_record.h"
+#include "image_file_format.h"
 
 namespace {
 constexpr size_t RecordBytes = 16;
+constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // The next line of text from at, which moves past its LF, CR or CR LF.
 std::string_view NextLine(std::string_view text, size_t& at) {
@@ -14,6 +19,34 @@ std::string_view NextLine(std::string_view text, size_t& at) {
   if (at < text.size()) at += text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
   return text.substr(start, end - start);
 }
+
+// What a decode saw besides the bytes it stored, for its warnings.
+struct TDecodeTally {
+  bool anyData = false;  // a data byte named, stored or not
+  bool ended = false;    // an end record reached
+  uint32_t firstDropped = UINT32_MAX;
+  uint32_t lastDropped = 0;
+  size_t skippedLines = 0;  // neither empty nor a record
+  size_t firstSkipped = 0;
+
+  std::vector<std::string> Warnings(size_t imageBytes) const {
+    if (!anyData)
+      return {"The file holds no Intel HEX data record: nothing was loaded. A raw image opens as one when its "
+              "name ends in " +
+              RawExtensionsText() + "."};
+    std::vector<std::string> warnings;
+    if (firstDropped <= lastDropped) warnings.push_back(DroppedDataWarning(firstDropped, lastDropped, imageBytes));
+    if (skippedLines == 1)
+      warnings.push_back("Line " + std::to_string(firstSkipped) + " does not start with ':' and was skipped.");
+    if (skippedLines > 1)
+      warnings.push_back(std::to_string(skippedLines) + " lines do not start with ':' and were skipped, the first " +
+                         "of them line " + std::to_string(firstSkipped) + ".");
+    if (!ended)
+      warnings.push_back(std::string("The file has no end-of-file record (") + HexEndRecord +
+                         "): it may be cut short.");
+    return warnings;
+  }
+};
 }  // namespace
 
 std::string HexFileText(const TEpromBuffer& image) {
@@ -23,12 +56,18 @@ std::string HexFileText(const TEpromBuffer& image) {
   return text + HexEndRecord + "\n\n";
 }
 
-void DecodeHexText(std::string_view text, TEpromBuffer& image) {
+std::vector<std::string> DecodeHexText(std::string_view text, TEpromBuffer& image) {
+  TDecodeTally tally;
   uint32_t offset = 0;  // from the last type 02 or 04 record
-  size_t at = 0;
-  for (size_t number = 1; at < text.size(); ++number) {
+  size_t at = text.compare(0, Utf8ByteOrderMark.size(), Utf8ByteOrderMark) == 0 ? Utf8ByteOrderMark.size() : 0;
+  for (size_t number = 1; at < text.size() && !tally.ended; ++number) {
     const std::string_view line = NextLine(text, at);
-    if (line.empty() || line.front() != ':') continue;
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos) continue;
+    if (line[start] != ':') {
+      if (tally.skippedLines++ == 0) tally.firstSkipped = number;
+      continue;
+    }
     THexRecord record;
     try {
       record = ParseHexRecord(line);
@@ -37,12 +76,19 @@ void DecodeHexText(std::string_view text, TEpromBuffer& image) {
     }
     switch (record.type) {
       case hrEndOfFile:
-        return;
+        tally.ended = true;
+        break;
       case hrData:
+        tally.anyData = tally.anyData || !record.data.empty();
         for (size_t j = 0; j < record.data.size(); ++j) {
           // The 16-bit address wraps inside the record; the offset is added after.
           const uint32_t target = offset + ((record.address + j) & 0xFFFF);
-          if (target < image.size()) image[target] = record.data[j];
+          if (target < image.size()) {
+            image[target] = record.data[j];
+          } else {
+            tally.firstDropped = std::min(tally.firstDropped, target);
+            tally.lastDropped = std::max(tally.lastDropped, target);
+          }
         }
         break;
       case hrExtendedSegmentAddress:
@@ -58,4 +104,5 @@ void DecodeHexText(std::string_view text, TEpromBuffer& image) {
         break;  // start addresses and the like mean nothing to an EEPROM image
     }
   }
+  return tally.Warnings(image.size());
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hat_types.h"
 
@@ -19,7 +20,10 @@ struct THexLineError : std::runtime_error {
 };
 
 // Stores the bytes the text names into image, in file order, so that a later
-// record wins; bytes beyond the image are dropped. Reading stops at the first end
-// record; lines that do not start with ':' are skipped. Throws THexLineError for the
-// first bad record, with the bytes before it already stored: hand in a copy.
-void DecodeHexText(std::string_view text, TEpromBuffer& image);
+// record wins; bytes beyond the image are dropped. A UTF-8 byte-order mark at the
+// start and blanks before a record's ':' are passed over; other lines that do not
+// start with ':' are skipped; reading stops at the first end record. Returns the
+// warnings: data dropped, lines skipped, no end record, or no data at all. Throws
+// THexLineError for the first bad record, with the bytes before it already stored:
+// hand in a copy.
+std::vector<std::string> DecodeHexText(std::string_view text, TEpromBuffer& image);

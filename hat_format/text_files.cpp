@@ -8,15 +8,37 @@
 #include <climits>
 #include <cstring>
 
+#include "number_text.h"
 
 namespace {
 // The kernel's own limit on links followed while resolving one path.
 constexpr int MaxLinkDepth = 40;
 
-[[noreturn]] void ThrowWriteError(const std::string& path, const std::string& step, int error) {
-  throw TFileError("Could not write " + path + ": " + (step.empty() ? "" : step + ": ") +
-                          std::strerror(error) + ". An existing file there is unchanged.");
+[[noreturn]] void ThrowWriteFailure(const std::string& path, const std::string& cause) {
+  throw TFileError("Could not write " + path + ": " + cause + ". An existing file there is unchanged.");
 }
+
+[[noreturn]] void ThrowWriteError(const std::string& path, const std::string& step, int error) {
+  ThrowWriteFailure(path, (step.empty() ? "" : step + ": ") + std::strerror(error));
+}
+
+[[noreturn]] void ThrowReadFailure(const std::string& path, const std::string& cause) {
+  throw TFileError("Could not read " + path + ": " + cause + ".");
+}
+
+// Why a file of this mode is neither read nor written: reading a pipe or a device
+// can wait for ever or never end, and writing one is no safe replace.
+std::string NotRegularCause(mode_t mode) {
+  if (S_ISDIR(mode)) return std::strerror(EISDIR);
+  const char* kind = S_ISFIFO(mode)  ? "a named pipe (FIFO)"
+                     : S_ISCHR(mode) ? "a character device"
+                     : S_ISBLK(mode) ? "a block device"
+                     : S_ISSOCK(mode) ? "a socket"
+                                      : "something other than a file";
+  return std::string("it is ") + kind + ", not a regular file";
+}
+
+std::string LimitText() { return CountText(MaxReadBytes) + " bytes (" + std::to_string(MaxReadBytes >> 20) + " MiB)"; }
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -59,14 +81,6 @@ mode_t NewFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
-}
-
-void WriteInPlace(const std::string& path, const std::string& target, const std::string& text) {
-  const int fd = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) ThrowWriteError(path, "cannot open " + target, errno);
-  const int error = WriteAll(fd, text);
-  close(fd);
-  if (error) ThrowWriteError(path, "writing " + target, error);
 }
 
 // The owner and permissions the file written beside the target is to get.
@@ -120,22 +134,42 @@ void WriteBeside(const std::string& path, const std::string& target, const TFile
 }  // namespace
 
 std::string ReadFileText(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw TFileError("Could not read " + path + ": " + std::strerror(errno) + ".");
+  // Looked at before it is opened: opening some devices already does something.
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) ThrowReadFailure(path, std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) ThrowReadFailure(path, NotRegularCause(info.st_mode));
+  // Without waiting, and looked at again, in case the name now leads elsewhere.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) ThrowReadFailure(path, std::strerror(errno));
+  std::string cause;
   std::string text;
-  char chunk[65536];
-  for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      close(fd);
-      throw TFileError("Could not read " + path + ": " + std::strerror(error) + ".");
+  if (fstat(fd, &info) != 0) {
+    cause = std::strerror(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    cause = NotRegularCause(info.st_mode);
+  } else if (static_cast<uint64_t>(info.st_size) > MaxReadBytes) {
+    cause = "the file holds " + CountText(static_cast<uint64_t>(info.st_size)) + " bytes, more than the " +
+            LimitText() + " any image file needs";
+  } else {
+    char chunk[65536];
+    for (;;) {
+      const ssize_t n = read(fd, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        cause = std::strerror(errno);
+        break;
+      }
+      if (n == 0) break;
+      text.append(chunk, static_cast<size_t>(n));
+      // A file that grows while it is read, or tells too small a size, stops here all the same.
+      if (text.size() > MaxReadBytes) {
+        cause = "the file grew beyond the " + LimitText() + " any image file needs while it was read";
+        break;
+      }
     }
-    if (n == 0) break;
-    text.append(chunk, static_cast<size_t>(n));
   }
   close(fd);
+  if (!cause.empty()) ThrowReadFailure(path, cause);
   return text;
 }
 
@@ -145,10 +179,8 @@ void ReplaceFileText(const std::string& path, const std::string& text) {
   if (stat(target.c_str(), &info) != 0) {
     if (errno != ENOENT) ThrowWriteError(path, "cannot look at " + target, errno);
     WriteBeside(path, target, {NewFileMode()}, text);
-  } else if (S_ISDIR(info.st_mode)) {
-    ThrowWriteError(path, "", EISDIR);
   } else if (!S_ISREG(info.st_mode)) {
-    WriteInPlace(path, target, text);
+    ThrowWriteFailure(path, NotRegularCause(info.st_mode));
   } else {
     WriteBeside(path, target, {info.st_mode & 07777, info.st_uid, info.st_gid}, text);
   }

@@ -1,6 +1,7 @@
 // Whole-file reads and writes whose failures say which file and why.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -9,12 +10,19 @@ struct TFileError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Throws TFileError naming the path and the OS error.
+// Largest file ReadFileText takes: far more than the HEX text of a 64 KiB image
+// (about 180 KiB), far less than a file chosen by mistake can fill memory with.
+constexpr size_t MaxReadBytes = size_t{16} << 20;
+
+// The whole content of a regular file, any bytes. A pipe, a device or a directory
+// is refused before it is read, without waiting; so is a file over MaxReadBytes,
+// with its size. Throws TFileError naming the path and the cause.
 std::string ReadFileText(const std::string& path);
 
-// Replaces the file at path with text so that a failure leaves the old file as it
-// was: a temporary file beside it, synced, then renamed over it. Symbolic links are
-// followed; an existing file keeps its permissions, a new one gets 0666 less the
-// umask; a target that is not a regular file (a pipe, a device) is written in place.
-// Throws TFileError naming the path and the OS error.
+// Replaces the regular file at path with text (any bytes) so that a failure leaves
+// the old file as it was: a temporary file beside it, synced, then renamed over it.
+// Symbolic links are followed; an existing file keeps its permissions and, when
+// root writes, its owner; a new one gets 0666 less the umask. A target that is not
+// a regular file (a pipe, a device) is refused and left alone. Throws TFileError
+// naming the path and the OS error.
 void ReplaceFileText(const std::string& path, const std::string& text);

@@ -1,5 +1,7 @@
 // Loads arbitrary files into an image of every capacity. The first input byte picks
-// the capacity, the rest is the file. A failed load must leave every byte as it was.
+// the capacity, the rest is the file. A failed load must leave every byte as it was
+// and give no warning; a load that warns is no failure; one that says it loaded
+// nothing must have changed nothing.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -41,8 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ctlr.LoadHexFile(FilePath);
   const TEpromBuffer& image = *ctlr.Buffer();
   if (image.size() != CapacityBytes[capacity]) std::abort();
-  if (ctlr.LastError().empty()) return 0;
-  if (ctlr.LastError() != msg::LoadHexFile || ctlr.LastErrorDetail().rfind(FilePath + ": line ", 0) != 0)
+  const std::vector<std::string>& warnings = ctlr.LastWarnings();
+  if (ctlr.LastError().empty()) {
+    if (ctlr.LastFailureKind() != TFailureKind::None || !ctlr.LastErrorDetail().empty()) std::abort();
+    for (const std::string& warning : warnings)
+      if (warning.find("nothing was loaded") != std::string::npos && (warnings.size() != 1 || image != chip->Memory()))
+        std::abort();
+    return 0;
+  }
+  if (ctlr.LastError() != msg::LoadHexFile || ctlr.LastFailureKind() != TFailureKind::FormatError ||
+      ctlr.LastErrorDetail().rfind(FilePath + ": line ", 0) != 0 || !warnings.empty())
     std::abort();
   if (image != chip->Memory()) std::abort();
   return 0;

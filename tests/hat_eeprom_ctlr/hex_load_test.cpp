@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "hat_eeprom_ctlr.h"
+#include "hex_text.h"
 #include "temp_dir.h"
 #include "sim_24cxx.h"
 
@@ -92,15 +97,110 @@ TEST_F(THexLoadTest, BadRecordFailsTheWholeLoadAndNamesTheLine) {
   }
 }
 
-TEST_F(THexLoadTest, WritesIntoTheCurrentImageAndClearsAnEarlierError) {
+TEST_F(THexLoadTest, WritesIntoTheCurrentImageAndClearsAnEarlierErrorAndWarnings) {
   ctlr.LoadHexFile(dir / "missing.hex");
   ASSERT_EQ(msg::LoadHexFile, ctlr.LastError());
   const std::shared_ptr<const TEpromBuffer> held = ctlr.Buffer();
-  Load(GoodLine);
+  Load(GoodLine);  // no end record: a warning
   EXPECT_EQ("", ctlr.LastError());
   EXPECT_EQ("", ctlr.LastErrorDetail());
+  EXPECT_EQ(1u, ctlr.LastWarnings().size());
   EXPECT_EQ(held, ctlr.Buffer());
   EXPECT_EQ(Expected({{0, 1}, {1, 2}}), *held);
+  ctlr.ReadEeprom();
+  EXPECT_TRUE(ctlr.LastWarnings().empty());
+}
+
+// Files that once loaded wrong without a word, and files that are no HEX file at all.
+TEST_F(THexLoadTest, LoadsWhatFitsAndSaysWhatItCouldNot) {
+  const char* const EndLine = ":00000001FF\n";
+  const std::string nothing =
+      "The file holds no Intel HEX data record: nothing was loaded. A raw image opens as one when its name ends "
+      "in .eep or .bin.";
+  const std::string cutShort = "The file has no end-of-file record (:00000001FF): it may be cut short.";
+  std::string utf16 = "\xFF\xFE";  // the good line and the end record as UTF-16LE, with its byte-order mark
+  for (char c : std::string(GoodLine) + EndLine) utf16 += std::string{c, '\0'};
+  const char elf[] = "\x7F" "ELF\x02\x01\x01\0\0\0\n\x01:";
+  TEpromBuffer large(8192);
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<uint8_t>(i * 13 + 1);
+  const TEpromBuffer fits(large.begin(), large.begin() + 4096);
+
+  const auto text = [&](const std::string& content) {
+    return [&, content] {
+      WriteText(path, content);
+      return path;
+    };
+  };
+  const std::string fifo = dir / "pipe.hex";
+  const std::string oversize = dir / "huge.hex";
+  struct TCase {
+    const char* name;
+    std::function<std::string()> make;  // the file to load
+    TEpromBuffer image;
+    std::vector<std::string> warnings;
+    const char* cause;  // in the error detail; nullptr: no error
+  } cases[] = {
+      {"UTF-8 byte-order mark", text("\xEF\xBB\xBF" + std::string(GoodLine) + EndLine), Expected({{0, 1}, {1, 2}}), {},
+       nullptr},
+      {"blanks before the ':'", text(std::string(" \t") + GoodLine + "  " + EndLine), Expected({{0, 1}, {1, 2}}), {},
+       nullptr},
+      {"empty file", text(""), Expected({}), {nothing}, nullptr},
+      {"binary file", text(std::string(elf, sizeof elf - 1)), Expected({}), {nothing},
+       nullptr},
+      {"UTF-16 file", text(utf16), Expected({}), {nothing}, nullptr},
+      {"only start address records", text(":0400000300000000F9\n" + std::string(EndLine)), Expected({}), {nothing},
+       nullptr},
+      {"no end record", text(GoodLine), Expected({{0, 1}, {1, 2}}), {cutShort}, nullptr},
+      {"a record without its ':'", text(std::string(GoodLine) + "0100020033CA\n" + EndLine),
+       Expected({{0, 1}, {1, 2}}), {"Line 2 does not start with ':' and was skipped."}, nullptr},
+      {"lines without ':' among the records",
+       text(std::string("# made by hand\n") + GoodLine + "--\n" + GoodLine + EndLine), Expected({{0, 1}, {1, 2}}),
+       {"2 lines do not start with ':' and were skipped, the first of them line 1."}, nullptr},
+      {"data beyond the capacity", text(HexFileText(large)), fits,
+       {"The file holds data up to 0x1FFF, beyond the 4,096 bytes of a 24C32: 0x1000\u20130x1FFF was dropped. "
+        "A 24C64 would hold it."},
+       nullptr},
+      {"data beyond every capacity", text(":020000040001F9\n" + std::string(GoodLine) + EndLine), Expected({}),
+       {"The file holds data up to 0x10001, beyond the 4,096 bytes of a 24C32: 0x10000\u20130x10001 was dropped. "
+        "No chip this tool knows would hold it."},
+       nullptr},
+      {"one byte beyond the capacity, no end record", text(":01100000AA45\n"), Expected({}),
+       {"The file holds data up to 0x1000, beyond the 4,096 bytes of a 24C32: 0x1000 was dropped. A 24C64 would "
+        "hold it.",
+        cutShort},
+       nullptr},
+      {"named pipe",
+       [&] {
+         if (mkfifo(fifo.c_str(), 0600) != 0) ADD_FAILURE() << "mkfifo";
+         return fifo;
+       },
+       Expected({}), {}, "it is a named pipe (FIFO), not a regular file"},
+      {"device", [] { return std::string("/dev/zero"); }, Expected({}), {},
+       "it is a character device, not a regular file"},
+      {"file over 16 MiB",
+       [&] {
+         WriteText(oversize, GoodLine);
+         if (truncate(oversize.c_str(), (16 << 20) + 1) != 0) ADD_FAILURE() << "truncate";
+         return oversize;
+       },
+       Expected({}), {}, "the file holds 16,777,217 bytes, more than the 16,777,216 bytes (16 MiB) any image file needs"},
+  };
+  for (const TCase& c : cases) {
+    chip->Fill(Fill);
+    ctlr.ReadEeprom();
+    const std::string file = c.make();
+    ctlr.LoadHexFile(file);
+    if (c.cause) {
+      EXPECT_EQ(msg::LoadHexFile, ctlr.LastError()) << c.name;
+      EXPECT_EQ(TFailureKind::FileError, ctlr.LastFailureKind()) << c.name;
+      EXPECT_EQ("Could not read " + file + ": " + c.cause + ".", ctlr.LastErrorDetail()) << c.name;
+    } else {
+      EXPECT_EQ("", ctlr.LastError()) << c.name << ": " << ctlr.LastErrorDetail();
+      EXPECT_EQ(TFailureKind::None, ctlr.LastFailureKind()) << c.name;
+    }
+    EXPECT_EQ(c.warnings, ctlr.LastWarnings()) << c.name;
+    EXPECT_EQ(c.image, *ctlr.Buffer()) << c.name;
+  }
 }
 
 TEST_F(THexLoadTest, UnreadableFileNamesPathAndCause) {

@@ -10,7 +10,6 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "hat_eeprom_ctlr.h"
@@ -173,15 +172,23 @@ TEST_F(THexSaveTest, SymbolicLinkIsFollowedAndStays) {
   }
 }
 
-TEST_F(THexSaveTest, PipeTargetIsWrittenInPlace) {
+TEST_F(THexSaveTest, PipeOrDeviceTargetIsRefusedAndLeftAlone) {
   const std::string fifo = dir / "pipe";
   ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
-  std::string received;
-  std::thread reader([&] { received = ReadText(fifo); });
-  ctlr.SaveHexFile(fifo);
-  reader.join();
-  EXPECT_EQ("", ctlr.LastError()) << ctlr.LastErrorDetail();
+  ASSERT_EQ(0, symlink(fifo.c_str(), (dir / "to-pipe.hex").c_str()));
+  struct TCase {
+    std::string target;
+    const char* cause;
+  } cases[] = {
+      {fifo, "it is a named pipe (FIFO), not a regular file"},
+      {dir / "to-pipe.hex", "it is a named pipe (FIFO), not a regular file"},
+      {"/dev/null", "it is a character device, not a regular file"},
+  };
+  for (const TCase& c : cases) {
+    ExpectFailure(c.target, c.cause);
+    EXPECT_EQ(TFailureKind::FileError, ctlr.LastFailureKind());
+  }
   EXPECT_TRUE(fs::is_fifo(fifo));
-  ctlr.SaveHexFile(path);
-  EXPECT_EQ(ReadText(path), received);
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ((std::vector<std::string>{"pipe", "to-pipe.hex"}), Names(dir));
 }

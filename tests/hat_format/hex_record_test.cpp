@@ -44,6 +44,8 @@ TEST(HexRecord, NamesWhatIsWrong) {
       {":04000000DEADBEEFC4 0", "unexpected text after the checksum at column 21"},
       {":04000000DEADBEEFC5", "checksum mismatch: the record says C5, its bytes give C4"},
       {":00000001FE", "checksum mismatch: the record says FE, its bytes give FF"},
+      {" \t:04000000DEADBEEGC4", "'G' at column 19 is not a hex digit"},  // columns of the line, blanks too
+      {"  :04000000DEADBEEFC4x", "unexpected text after the checksum at column 22"},
   };
   for (const TCase& c : cases) {
     try {
