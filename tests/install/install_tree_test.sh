@@ -28,6 +28,8 @@ appstreamcli validate --no-net share/metainfo/org.zorvane.Zorvane.metainfo.xml |
 # The tree as a whole: the metainfo's launchable is the installed desktop file.
 appstreamcli validate-tree --no-net . || fail "appstreamcli validate-tree"
 
+changelog_version=$(gzip -dc share/doc/zorvane/changelog.gz | dpkg-parsechangelog -l - -S Version)
+[ "$changelog_version" = "$version" ] || fail "newest entry in the changelog is '$changelog_version', the project is $version"
 newest=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' share/metainfo/org.zorvane.Zorvane.metainfo.xml | head -n 1)
 [ "$newest" = "$version" ] || fail "newest release in the metainfo is '$newest', the project is $version"
 
