@@ -2,18 +2,24 @@
 # make test  installs what is missing, builds and runs every test
 # make fuzz  runs the fuzz targets for a bounded time
 # make bench runs the benchmarks
+# make install installs into $(DESTDIR)$(PREFIX) (default /usr/local), without apt
+# make deb   builds the Debian package zorvane_VERSION_ARCH.deb in this folder
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 XVFB        = xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96"
 
 RUN_DEBS  = cmake make g++ pkg-config libgtkmm-3.0-dev libgtest-dev fonts-dejavu-core
-TEST_DEBS = $(RUN_DEBS) xvfb xauth xdotool srecord python3-intelhex
+DEB_DEBS  = $(RUN_DEBS) dpkg-dev file
+TEST_DEBS = $(DEB_DEBS) xvfb xauth xdotool srecord python3-intelhex \
+            desktop-file-utils appstream man-db libgdk-pixbuf2.0-bin librsvg2-common
 FUZZ_DEBS = $(TEST_DEBS) clang libclang-rt-14-dev
 
-.PHONY: all build run test fuzz bench clean
+.PHONY: all build run test fuzz bench install deb clean
 
 all: build
 
@@ -59,5 +65,21 @@ bench:
 	$(BUILD)/bench/flash_bench
 	$(XVFB) $(BUILD)/bench/zorvane_bench $(BUILD)/app/zorvane
 
+# Builds what is not built yet (no packages are installed), then installs.
+install:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The package replaces any older one here, so that apt install ./zorvane_*.deb
+# installs one version.
+deb:
+	@tools/install-deps $(DEB_DEBS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+	rm -rf $(BUILD)/deb zorvane_*.deb
+	cpack --config $(BUILD)/CPackConfig.cmake -G DEB -B $(BUILD)/deb
+	cp $(BUILD)/deb/zorvane_*.deb .
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) zorvane_*.deb
