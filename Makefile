@@ -15,7 +15,7 @@ XVFB        = xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96"
 
 RUN_DEBS  = cmake make g++ pkg-config libgtkmm-3.0-dev libgtest-dev fonts-dejavu-core
 DEB_DEBS  = $(RUN_DEBS) dpkg-dev file
-TEST_DEBS = $(DEB_DEBS) xvfb xauth xdotool srecord python3-intelhex \
+TEST_DEBS = $(DEB_DEBS) xvfb xauth xdotool dbus-daemon srecord python3-intelhex \
             desktop-file-utils appstream man-db libgdk-pixbuf2.0-bin librsvg2-common
 FUZZ_DEBS = $(TEST_DEBS) clang libclang-rt-14-dev
 
@@ -39,6 +39,9 @@ test:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS)
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS)
+	@echo "Again with a D-Bus session bus, as on a desktop:"
+	cd $(ASAN_BUILD) && $(XVFB) dbus-run-session -- ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(XVFB) dbus-run-session -- ctest --output-on-failure -j $(JOBS)
 
 FUZZ_TARGETS ?= parse_atoms_fuzz load_hex_fuzz
 FUZZ_SECONDS ?= 60
@@ -61,9 +64,9 @@ fuzz:
 bench:
 	@tools/install-deps $(TEST_DEBS)
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS) --target zorvane zorvane_bench flash_bench
+	cmake --build $(BUILD) -j $(JOBS) --target zorvane zorvane_bench bare_window flash_bench
 	$(BUILD)/bench/flash_bench
-	$(XVFB) $(BUILD)/bench/zorvane_bench $(BUILD)/app/zorvane
+	$(XVFB) $(BUILD)/bench/zorvane_bench $(BUILD)/app/zorvane $(BUILD)/bench/bare_window
 
 # Builds what is not built yet (no packages are installed), then installs.
 install:

@@ -1,19 +1,25 @@
-// Start-up and dump speed of the real window; run under an X server (make bench uses Xvfb).
-// Usage: zorvane_bench PATH_TO_ZORVANE
+// Start-up, dump and flash responsiveness of the real window; run under an X
+// server (make bench uses Xvfb).
+// Usage: zorvane_bench PATH_TO_ZORVANE PATH_TO_BARE_WINDOW
 #include <gtkmm.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "chip_clock.h"
+#include "dialogs.h"
 #include "dump_line.h"
 #include "dump_view.h"
 #include "sim_24cxx.h"
 #include "start_to_mapped.h"
 #include "tf_hat_eeprom.h"
+#include "widget_lookup.h"
 
 namespace {
 using TSteady = std::chrono::steady_clock;
@@ -31,14 +37,70 @@ void RunPendingEvents() {
   while (context->pending()) context->iteration(false);
 }
 
-Gtk::Widget* FindNamed(Gtk::Widget& root, const std::string& name) {
-  if (root.get_name() == name) return &root;
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
-    for (Gtk::Widget* child : container->get_children()) {
-      if (Gtk::Widget* found = FindNamed(*child, name)) return found;
-    }
+// Says OK or Yes to every box, as a person confirming a flash would.
+class TAgreeingDialogs : public TDialogs {
+ public:
+  TMsgButton ShowMessage(const TMessage& message) override {
+    for (TMsgButton button : {TMsgButton::OK, TMsgButton::Yes})
+      if (std::find(message.buttons.begin(), message.buttons.end(), button) != message.buttons.end()) return button;
+    return TMsgButton::Closed;
   }
-  return nullptr;
+  std::optional<std::string> ChooseOpenFile() override { return std::nullopt; }
+  std::optional<std::string> ChooseSaveFile() override { return std::nullopt; }
+};
+
+int CountWidgets(Gtk::Widget& root) {
+  int count = 1;
+  if (auto* item = dynamic_cast<Gtk::MenuItem*>(&root); item != nullptr && item->get_submenu() != nullptr)
+    count += CountWidgets(*item->get_submenu());
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root))
+    for (Gtk::Widget* child : container->get_children()) count += CountWidgets(*child);
+  return count;
+}
+
+struct TFlashFigures {
+  double ms;
+  double longestGapMs;
+};
+
+// Flash Eeprom through the window's menu, a 32 KiB image of random bytes onto a
+// blank 24C256 with a 5 ms write cycle in real time, the window's events timed meanwhile.
+TFlashFigures MeasureFlash() {
+  const auto clock = SystemClock();
+  auto chip = TSim24Cxx::For(ec256, clock);
+  std::mt19937 random(7);
+  for (uint8_t& byte : chip->Memory()) byte = static_cast<uint8_t>(random());
+  THat_eeprom_ctlr* ctlr = nullptr;
+  TWindowSeams seams;
+  seams.makeCtlr = [&](TEpromCapacity capacity) {
+    auto made = std::make_unique<THat_eeprom_ctlr>(capacity, TChipPlace{}, chip, clock);
+    ctlr = made.get();
+    return made;
+  };
+  seams.makeDialogs = [](Gtk::Window&) { return std::unique_ptr<TDialogs>(std::make_unique<TAgreeingDialogs>()); };
+  TfHatEeprom window(seams);
+  window.show();
+  ctlr->SetCapacity(ec256);
+  ctlr->ReadEeprom();  // the image to write
+  chip->Fill(0xFF);
+
+  auto lastEvent = TSteady::now();
+  double longestGap = 0;
+  auto ticks = Glib::signal_timeout().connect(
+      [&] {
+        const auto now = TSteady::now();
+        longestGap = std::max(longestGap, Ms(now - lastEvent));
+        lastEvent = now;
+        return true;
+      },
+      1);
+  const auto start = TSteady::now();
+  dynamic_cast<Gtk::MenuItem&>(*FindWidget(window, "miFlash")).activate();
+  while (window.JobRunning()) Glib::MainContext::get_default()->iteration(true);
+  const double ms = Ms(TSteady::now() - start);
+  ticks.disconnect();
+  if (chip->Memory() != *ctlr->Buffer()) std::fprintf(stderr, "the flash did not write the image\n");
+  return {ms, longestGap};
 }
 
 struct TTiming {
@@ -101,12 +163,16 @@ TFigures MeasureDump(TfHatEeprom& window, TMemo& memo, const std::shared_ptr<con
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s PATH_TO_ZORVANE\n", argv[0]);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s PATH_TO_ZORVANE PATH_TO_BARE_WINDOW\n", argv[0]);
     return 2;
   }
-  std::vector<double> starts;
-  for (int run = 0; run < Runs; ++run) starts.push_back(StartToMappedMs(argv[1], "Zorvane"));
+  // Side by side, alternating, so that a slower moment of the machine hits both.
+  std::vector<double> starts, bareStarts;
+  for (int run = 0; run < Runs; ++run) {
+    starts.push_back(StartToMappedMs(argv[1], "Zorvane"));
+    bareStarts.push_back(StartToMappedMs(argv[2], "Bare"));
+  }
 
   setenv("NO_AT_BRIDGE", "1", 1);
   auto application = Gtk::Application::create("org.zorvane.Bench", Gio::APPLICATION_NON_UNIQUE);
@@ -124,14 +190,17 @@ int main(int argc, char** argv) {
   window.show();
   const auto settle = TSteady::now();
   while (TSteady::now() - settle < std::chrono::milliseconds(300)) Glib::MainContext::get_default()->iteration(false);
-  auto& memo = dynamic_cast<TMemo&>(*FindNamed(window, "mDump"));
+  auto& memo = dynamic_cast<TMemo&>(*FindWidget(window, "mDump"));
 
+  const int widgets = CountWidgets(window);
   std::vector<std::pair<unsigned, TFigures>> figures;
   for (TEpromCapacity capacity : {ec32, ec256}) {
     ctlr->SetCapacity(capacity);
     ctlr->ReadEeprom();
     figures.emplace_back(CapacityBytes[capacity] / 1024, MeasureDump(window, memo, ctlr->Buffer()));
   }
+
+  const TFlashFigures flash = MeasureFlash();
 
   std::printf("For comparison, each until the memo is laid out:\n");
   for (const auto& [kib, f] : figures) {
@@ -141,10 +210,13 @@ int main(int argc, char** argv) {
                 f.rowByRow.ms, f.rowByRow.ms / f.single.ms, f.rowByRow.longestGapMs);
   }
   std::printf("Zorvane speed (median of %d runs):\n", Runs);
-  std::printf("start-up: window mapped %.1f ms after process start\n", Median(starts));
+  std::printf("start-up: window mapped %.1f ms after process start, %.2f x a bare gtkmm window (%.1f ms; Zorvane's has %d widgets)\n",
+              Median(starts), Median(starts) / Median(bareStarts), Median(bareStarts), widgets);
   for (const auto& [kib, f] : figures) {
     std::printf("dump %2u KiB into mDump: %.1f ms = %.2f x a single insert, longest event gap %.1f ms\n", kib,
                 f.batched.ms, f.batched.ms / f.single.ms, f.batched.longestGapMs);
   }
+  std::printf("flash 32 KiB onto a 24C256 from the window: %.0f ms, longest event-loop gap %.1f ms\n", flash.ms,
+              flash.longestGapMs);
   return 0;
 }

@@ -396,3 +396,18 @@ TEST_F(WindowCommands, FailedSaveSaysWhy) {
   EXPECT_EQ("Error write hex file", Messages()[0].text);
   EXPECT_NE(std::string::npos, Messages()[0].detail.find("No such file or directory")) << Messages()[0].detail;
 }
+
+TEST(WindowMenu, CapacityItemsSetTheCapacityAndCarryTheCheckMark) {
+  TWindowUnderTest w;
+  const std::pair<const char*, TEpromCapacity> items[] = {
+      {"miC16", ec16}, {"miC256", ec256}, {"miC64", ec64}, {"miC128", ec128}, {"miC32", ec32}};
+  for (const auto& [name, capacity] : items) {
+    w.Find<Gtk::MenuItem>(name).activate();
+    EXPECT_EQ(w.ctlr->Capacity(), capacity) << name;
+    EXPECT_EQ(w.ctlr->Buffer()->size(), CapacityBytes[capacity]);
+    for (const char* other : {"miC16", "miC32", "miC64", "miC128", "miC256"}) {
+      EXPECT_EQ(w.Find<Gtk::RadioMenuItem>(other).get_active(), other == std::string(name)) << name << " " << other;
+    }
+  }
+  EXPECT_TRUE(w.dialogs->Messages().empty());
+}

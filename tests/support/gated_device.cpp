@@ -9,6 +9,11 @@ void TGatedDevice::HoldAt(size_t k) {
   FHoldAt = FTransfers + k;
 }
 
+bool TGatedDevice::Held() {
+  const std::lock_guard<std::mutex> lock(FMutex);
+  return FHeld == FHoldAt;
+}
+
 void TGatedDevice::WaitUntilHeld() {
   const auto context = Glib::MainContext::get_default();
   std::unique_lock<std::mutex> lock(FMutex);

@@ -16,6 +16,8 @@ class TGatedDevice : public TI2cDevice {
   // The transfer (a read or a write) numbered k from now, counting from 0, waits
   // for Release() before it reaches the chip.
   void HoldAt(size_t k);
+  // The transfer HoldAt() named is held back now.
+  bool Held();
   // Runs the main loop until the transfer HoldAt() named is held back.
   void WaitUntilHeld();
   // Lets the transfer held back go on; a hold named since stays.

@@ -21,13 +21,17 @@ GLogWriterOutput FailOnWarnings(GLogLevelFlags level, const GLogField* fields, g
 }
 }  // namespace
 
-void StartGtkForTests() {
+void PrepareGtkTestEnvironment() {
   // The accessibility bridge warns when there is no accessibility bus, as under Xvfb.
   setenv("NO_AT_BRIDGE", "1", 1);
   // The file choosers store their settings; keep them in memory, away from the
-  // session bus (there is none under Xvfb) and from the user's own settings.
+  // session bus and from the user's own settings.
   setenv("GSETTINGS_BACKEND", "memory", 1);
   g_log_set_writer_func(FailOnWarnings, nullptr, nullptr);
+}
+
+void StartGtkForTests() {
+  PrepareGtkTestEnvironment();
   static const Glib::RefPtr<Gtk::Application> application = [] {
     auto created = Gtk::Application::create("org.zorvane.WindowTests", Gio::APPLICATION_NON_UNIQUE);
     created->register_application();

@@ -15,8 +15,11 @@
 #include "tf_hat_eeprom.h"
 #include "widget_lookup.h"
 
-// Starts GTK for this process on the display under test. From then on any GLib,
-// GTK or Pango warning or critical fails the running test.
+// Keeps the toolkit away from the user's settings and accessibility bus; from then
+// on any GLib, GTK or Pango warning or critical fails the running test.
+void PrepareGtkTestEnvironment();
+// The same, and GTK started for this process on the display under test, with an
+// application of the tests' own.
 void StartGtkForTests();
 
 // Runs window events until none are pending.

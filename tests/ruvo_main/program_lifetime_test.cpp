@@ -1,7 +1,10 @@
-// Running the program's event loop: quitting or closing while a dump runs, capacity items.
+// Running the whole program: quitting or closing while a dump or a flash runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "window_harness.h"
 #include "zorvane_app.h"
@@ -58,18 +61,42 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TEndCase{"Quit", [](TfHatEeprom& w) { dynamic_cast<Gtk::MenuItem*>(FindWidget(w, "miQuit"))->activate(); }},
                     TEndCase{"close", [](TfHatEeprom& w) { w.close(); }}));
 
-TEST(WindowMenu, CapacityItemsSetTheCapacityAndCarryTheCheckMark) {
-  TWindowUnderTest w;
-  const std::pair<const char*, TEpromCapacity> items[] = {
-      {"miC16", ec16}, {"miC256", ec256}, {"miC64", ec64}, {"miC128", ec128}, {"miC32", ec32}};
-  for (const auto& [name, capacity] : items) {
-    w.Find<Gtk::MenuItem>(name).activate();
-    EXPECT_EQ(w.ctlr->Capacity(), capacity) << name;
-    EXPECT_EQ(w.ctlr->Buffer()->size(), CapacityBytes[capacity]);
-    for (const char* other : {"miC16", "miC32", "miC64", "miC128", "miC256"}) {
-      EXPECT_EQ(w.Find<Gtk::RadioMenuItem>(other).get_active(), other == std::string(name)) << name << " " << other;
-    }
-  }
-  EXPECT_TRUE(w.dialogs->Messages().empty());
+// Closing the window while a flash runs, and answering Yes to the question: the page
+// in progress is finished, the device closed, and the program ends with status 0.
+TEST(CloseDuringFlash, StopsAfterThePageInProgressAndEndsWithStatusZero) {
+  TTestSeams seams(TSim24Cxx::For(ec32));
+  std::thread release;
+  sigc::connection watch;
+  Glib::signal_timeout().connect_once(
+      [&] {
+        TfHatEeprom* window = MainWindow();
+        ASSERT_NE(window, nullptr);
+        seams.dialogs->AnswerMessage(TMsgButton::OK);   // the flash confirmation
+        seams.dialogs->AnswerMessage(TMsgButton::Yes);  // stop it and quit
+        seams.gate->HoldAt(60);
+        dynamic_cast<Gtk::MenuItem*>(FindWidget(*window, "miFlash"))->activate();
+        watch = Glib::signal_timeout().connect(
+            [&, window] {
+              if (!seams.gate->Held()) return true;
+              // The page in progress goes on while the question is answered.
+              release = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                seams.gate->Release();
+              });
+              window->close();
+              return false;
+            },
+            1);
+      },
+      10);
+  EXPECT_EQ(RunZorvane(seams.Seams()), 0);
+  release.join();
+  EXPECT_FALSE(seams.chip->IsOpen());
+  EXPECT_EQ(MainWindow(), nullptr);
+  const std::vector<uint8_t>& memory = seams.chip->Memory();
+  const auto written = std::count(memory.begin(), memory.end(), 0x00);
+  EXPECT_GT(written, 0) << "pages before the stop were written";
+  EXPECT_LT(written, 4096) << "the flash stopped";
+  EXPECT_EQ(written % 16, 0) << "whole pages only";
 }
 }  // namespace
