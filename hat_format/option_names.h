@@ -1,0 +1,27 @@
+// The names the command line and the settings file give chip sizes, layouts and
+// chip addresses: "24c32", "hatplus", "0x50".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "hat_types.h"
+#include "image_layout.h"
+
+// "24c16" ... "24c256"; ec512 has no name, as no tool offers it.
+const char* CapacityName(TEpromCapacity capacity);
+// Either case.
+std::optional<TEpromCapacity> CapacityFromName(std::string_view name);
+
+// "classic", "hat", "hatplus".
+const char* LayoutName(TImageLayout layout);
+std::optional<TImageLayout> LayoutFromName(std::string_view name);
+
+// The addresses a HAT EEPROM answers at: 0x50 to 0x57.
+constexpr int LowestEepromAddress = 0x50;
+constexpr int HighestEepromAddress = 0x57;
+// "0x50" (or "0X50", "$50", "80"), within the range above.
+std::optional<int> EepromAddressFromText(std::string_view text);
+// "0x50".
+std::string EepromAddressText(int address);
