@@ -47,6 +47,11 @@ class TAgreeingDialogs : public TDialogs {
   }
   std::optional<std::string> ChooseOpenFile() override { return std::nullopt; }
   std::optional<std::string> ChooseSaveFile() override { return std::nullopt; }
+  std::optional<TChipPlace> ChooseChipPlace(const TChipPlace&, const std::vector<std::string>&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> ChooseLogFile() override { return std::nullopt; }
+  void ShowAbout() override {}
 };
 
 int CountWidgets(Gtk::Widget& root) {
@@ -72,8 +77,8 @@ TFlashFigures MeasureFlash() {
   for (uint8_t& byte : chip->Memory()) byte = static_cast<uint8_t>(random());
   THat_eeprom_ctlr* ctlr = nullptr;
   TWindowSeams seams;
-  seams.makeCtlr = [&](TEpromCapacity capacity) {
-    auto made = std::make_unique<THat_eeprom_ctlr>(capacity, TChipPlace{}, chip, clock);
+  seams.makeCtlr = [&](TEpromCapacity capacity, const TChipPlace& place) {
+    auto made = std::make_unique<THat_eeprom_ctlr>(capacity, place, chip, clock);
     ctlr = made.get();
     return made;
   };
@@ -175,14 +180,18 @@ int main(int argc, char** argv) {
   }
 
   setenv("NO_AT_BRIDGE", "1", 1);
+  // The windows measured here start from the defaults, not from this user's settings.ini.
+  char config[] = "/tmp/zorvane-bench-XXXXXX";
+  if (mkdtemp(config) == nullptr) return 1;
+  setenv("XDG_CONFIG_HOME", config, 1);
   auto application = Gtk::Application::create("org.zorvane.Bench", Gio::APPLICATION_NON_UNIQUE);
   application->register_application();
   auto chip = TSim24Cxx::For(ec256);
   for (size_t i = 0; i < chip->Memory().size(); ++i) chip->Memory()[i] = static_cast<uint8_t>(i * 31 + (i >> 9));
   THat_eeprom_ctlr* ctlr = nullptr;
   TWindowSeams seams;
-  seams.makeCtlr = [&](TEpromCapacity capacity) {
-    auto made = std::make_unique<THat_eeprom_ctlr>(capacity, TChipPlace{}, chip, chip->Clock());
+  seams.makeCtlr = [&](TEpromCapacity capacity, const TChipPlace& place) {
+    auto made = std::make_unique<THat_eeprom_ctlr>(capacity, place, chip, chip->Clock());
     ctlr = made.get();
     return made;
   };

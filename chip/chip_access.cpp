@@ -29,6 +29,12 @@ void TChipAccess::Close() {
   FBoundAddress = -1;
 }
 
+void TChipAccess::SetPlace(const TChipPlace& place) {
+  Close();
+  FPlace = place;
+  FWriteCycleFrom.reset();
+}
+
 void TChipAccess::OpenOrThrow() {
   if (!BaseAddressFits(FCapacity, FPlace.address))
     throw TChipError(TChipErrorKind::DeviceUnavailable, DescribeBaseAddressConflict(FPlace, FCapacity));

@@ -24,6 +24,8 @@ class TChipAccess {
   TChipAccess& operator=(const TChipAccess&) = delete;
 
   const TChipPlace& Place() const { return FPlace; }
+  // Another bus or address: the device is closed, the next transfer opens the new one.
+  void SetPlace(const TChipPlace& place);
   // The part's addressing; the next transfer uses it.
   void SetCapacity(TEpromCapacity capacity) { FCapacity = capacity; }
   TEpromCapacity Capacity() const { return FCapacity; }

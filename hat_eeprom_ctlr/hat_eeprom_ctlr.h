@@ -59,6 +59,8 @@ class THat_eeprom_ctlr {
   bool Initialized() const { return FInitialized; }
   TEpromCapacity Capacity() const { return FCapacity; }
   const TChipPlace& Place() const { return FChip.Place(); }
+  // The bus device and address of the chip; the device in use is closed.
+  void SetPlace(const TChipPlace& place) { FChip.SetPlace(place); }
   // What the last flash or blank wrote to the chip, whether it succeeded or not.
   const TWriteTally& LastWriteTally() const { return FLastWriteTally; }
 

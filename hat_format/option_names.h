@@ -25,3 +25,15 @@ constexpr int HighestEepromAddress = 0x57;
 std::optional<int> EepromAddressFromText(std::string_view text);
 // "0x50".
 std::string EepromAddressText(int address);
+
+// The addresses a HAT's EEPROM is found at, and what sits there.
+struct TEepromAddressUse {
+  int address;
+  const char* meaning;
+};
+constexpr TEepromAddressUse EepromAddressUses[] = {
+    {0x50, "HAT or HAT+"},
+    {0x51, "stackable HAT+"},
+    {0x52, "stackable power HAT+, first mode"},
+    {0x53, "stackable power HAT+, second mode"},
+};

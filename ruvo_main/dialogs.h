@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "chip_place.h"
+
 enum class TMsgKind { Information, Warning, Error, Question };
 
 // Closed: the box was closed without pressing any of its buttons.
@@ -26,6 +28,13 @@ class TDialogs {
   virtual TMsgButton ShowMessage(const TMessage& message) = 0;
   // The chosen file, or nothing when the user cancels.
   virtual std::optional<std::string> ChooseOpenFile() = 0;
-  // A typed name without an extension gets ".hex".
+  // A typed name without an extension gets ".hex", or ".eep" when the user chose
+  // the raw image filter.
   virtual std::optional<std::string> ChooseSaveFile() = 0;
+  // The chip's bus device and address; devices are the buses found on this machine.
+  virtual std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current,
+                                                    const std::vector<std::string>& devices) = 0;
+  // Where "Program next board" appends its log.
+  virtual std::optional<std::string> ChooseLogFile() = 0;
+  virtual void ShowAbout() = 0;
 };

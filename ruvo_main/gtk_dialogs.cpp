@@ -1,6 +1,8 @@
 #include "gtk_dialogs.h"
 
 #include "app_title.h"
+#include "chip_place_dialog.h"
+#include "zorvane_version.h"
 
 namespace {
 struct TButtonFace {
@@ -32,15 +34,20 @@ Gtk::MessageType TypeOf(TMsgKind kind) {
   return Gtk::MESSAGE_INFO;
 }
 
-void AddHexFilters(Gtk::FileChooserDialog& dialog) {
-  auto hex = Gtk::FileFilter::create();
-  hex->set_name("Hex file");
-  hex->add_pattern("*.hex");
-  dialog.add_filter(hex);
-  auto all = Gtk::FileFilter::create();
-  all->set_name("All");
-  all->add_pattern("*");
-  dialog.add_filter(all);
+constexpr const char* RawFilterName = "HAT image (*.eep, *.bin)";
+
+Glib::RefPtr<Gtk::FileFilter> Filter(const char* name, std::initializer_list<const char*> patterns) {
+  auto filter = Gtk::FileFilter::create();
+  filter->set_name(name);
+  for (const char* pattern : patterns) filter->add_pattern(pattern);
+  return filter;
+}
+
+// HEX first: it stays the default.
+void AddImageFilters(Gtk::FileChooserDialog& dialog) {
+  dialog.add_filter(Filter("Hex file", {"*.hex", "*.HEX"}));
+  dialog.add_filter(Filter(RawFilterName, {"*.eep", "*.bin", "*.EEP", "*.BIN"}));
+  dialog.add_filter(Filter("All", {"*"}));
 }
 
 std::optional<std::string> RunChooser(Gtk::FileChooserDialog& dialog) {
@@ -66,7 +73,7 @@ Gtk::FileChooserDialog& TGtkDialogs::OpenChooser() {
   odFile->add_button("_Cancel", Gtk::RESPONSE_CANCEL);
   odFile->add_button("_Open", Gtk::RESPONSE_ACCEPT);
   odFile->set_default_response(Gtk::RESPONSE_ACCEPT);
-  AddHexFilters(*odFile);
+  AddImageFilters(*odFile);
   return *odFile;
 }
 
@@ -78,7 +85,7 @@ Gtk::FileChooserDialog& TGtkDialogs::SaveChooser() {
   sdFile->add_button("_Save", Gtk::RESPONSE_ACCEPT);
   sdFile->set_default_response(Gtk::RESPONSE_ACCEPT);
   sdFile->set_do_overwrite_confirmation(false);
-  AddHexFilters(*sdFile);
+  AddImageFilters(*sdFile);
   return *sdFile;
 }
 
@@ -98,7 +105,41 @@ TMsgButton TGtkDialogs::ShowMessage(const TMessage& message) {
 std::optional<std::string> TGtkDialogs::ChooseOpenFile() { return RunChooser(OpenChooser()); }
 
 std::optional<std::string> TGtkDialogs::ChooseSaveFile() {
-  std::optional<std::string> file = RunChooser(SaveChooser());
-  if (file && !HasExtension(*file)) *file += ".hex";
+  Gtk::FileChooserDialog& chooser = SaveChooser();
+  std::optional<std::string> file = RunChooser(chooser);
+  if (file && !HasExtension(*file)) {
+    const Glib::RefPtr<Gtk::FileFilter> filter = chooser.get_filter();
+    *file += filter && filter->get_name() == RawFilterName ? ".eep" : ".hex";
+  }
   return file;
+}
+
+std::optional<TChipPlace> TGtkDialogs::ChooseChipPlace(const TChipPlace& current,
+                                                       const std::vector<std::string>& devices) {
+  return RunChipPlaceDialog(FOwner, current, devices);
+}
+
+std::optional<std::string> TGtkDialogs::ChooseLogFile() {
+  Gtk::FileChooserDialog chooser(FOwner, "Production log", Gtk::FILE_CHOOSER_ACTION_SAVE);
+  chooser.set_name("sdLog");
+  chooser.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+  chooser.add_button("_Choose", Gtk::RESPONSE_ACCEPT);
+  chooser.set_default_response(Gtk::RESPONSE_ACCEPT);
+  // Boards are appended to a log that exists: choosing it is no overwrite.
+  chooser.set_do_overwrite_confirmation(false);
+  chooser.set_current_name("boards.csv");
+  chooser.add_filter(Filter("CSV file", {"*.csv", "*.CSV"}));
+  chooser.add_filter(Filter("All", {"*"}));
+  return RunChooser(chooser);
+}
+
+void TGtkDialogs::ShowAbout() {
+  Gtk::AboutDialog about;
+  about.set_transient_for(FOwner);
+  about.set_program_name(AppTitle);
+  about.set_version(ZorvaneVersion);
+  about.set_logo_icon_name("org.zorvane.Zorvane");
+  about.set_comments("Reads, decodes, builds and flashes the ID EEPROM of a Raspberry Pi HAT board.");
+  about.set_license_type(Gtk::LICENSE_MIT_X11);
+  about.run();
 }

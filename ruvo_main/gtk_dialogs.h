@@ -14,6 +14,9 @@ class TGtkDialogs : public TDialogs {
   TMsgButton ShowMessage(const TMessage& message) override;
   std::optional<std::string> ChooseOpenFile() override;
   std::optional<std::string> ChooseSaveFile() override;
+  std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<std::string>& devices) override;
+  std::optional<std::string> ChooseLogFile() override;
+  void ShowAbout() override;
 
  private:
   // Made on first use: a file chooser is costly to build and would hold back the window's first frame.

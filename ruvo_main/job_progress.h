@@ -11,5 +11,5 @@ struct TJobProgress {
   uint32_t total = 0;
 };
 
-// The window's chip commands that run as a job.
-enum class TJobKind { Load, Flash, Blank };
+// The window's chip commands that run as a job; Program is "Program next board".
+enum class TJobKind { Load, Flash, Blank, Program };

@@ -19,6 +19,7 @@ const char* CommandName(TJobKind kind) {
     case TJobKind::Load: return "Load Eeprom";
     case TJobKind::Flash: return "Flash Eeprom";
     case TJobKind::Blank: return "Blank Eeprom";
+    case TJobKind::Program: return "Program next board";
   }
   return "";
 }
@@ -63,4 +64,13 @@ std::string StoppedText(TJobKind kind) {
 std::string QuitQuestion(TJobKind kind) {
   return std::string(CommandName(kind)) + " is running. Stop it" +
          (kind == TJobKind::Load ? "" : " after the page in progress") + " and quit?";
+}
+
+std::string BoardStatusText(unsigned goodBoards, const std::string& uuid) {
+  return "Board " + std::to_string(goodBoards) + " written and verified: " + uuid;
+}
+
+std::string BoardFailedStatusText(unsigned goodBoards) {
+  return "The last board failed; " + std::to_string(goodBoards) + (goodBoards == 1 ? " board" : " boards") +
+         " good so far";
 }

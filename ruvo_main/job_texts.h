@@ -16,3 +16,6 @@ std::string DoneDetail(const TWriteTally& tally);
 std::string StoppedText(TJobKind kind);
 // Asked when the window is closed while a job runs.
 std::string QuitQuestion(TJobKind kind);
+// The status beside the menu after "Program next board".
+std::string BoardStatusText(unsigned goodBoards, const std::string& uuid);
+std::string BoardFailedStatusText(unsigned goodBoards);

@@ -1,21 +1,26 @@
 #include "tf_hat_eeprom.h"
 
+#include <iostream>
+
 #include "app_title.h"
 #include "display_text.h"
 #include "dump_view.h"
 #include "gtk_dialogs.h"
+#include "i2c_buses.h"
+#include "text_files.h"
 #include "window_style.h"
 
-std::unique_ptr<THat_eeprom_ctlr> TWindowSeams::OpenChip(TEpromCapacity capacity) {
-  return std::make_unique<THat_eeprom_ctlr>(capacity);
+std::unique_ptr<THat_eeprom_ctlr> TWindowSeams::OpenChip(TEpromCapacity capacity, const TChipPlace& place) {
+  return std::make_unique<THat_eeprom_ctlr>(capacity, place);
 }
 
 std::unique_ptr<TDialogs> TWindowSeams::OpenGtkDialogs(Gtk::Window& owner) {
   return std::make_unique<TGtkDialogs>(owner);
 }
 
-TfHatEeprom::TfHatEeprom(TWindowSeams seams)
+TfHatEeprom::TfHatEeprom(TWindowSeams seams, TStartOptions options)
     : FSeams(std::move(seams)),
+      FOptions(std::move(options)),
       FScale(get_screen()->get_resolution()),
       FRunner({[this](const TJobProgress& progress) { ShowJobProgress(progress); },
                [this](const std::string& question) { return ConfirmForJob(question); }, [this] { JobFinished(); }}) {
@@ -26,6 +31,7 @@ TfHatEeprom::TfHatEeprom(TWindowSeams seams)
   BuildMenu();
   BuildPages();
   FMenuRow.pack_start(hexMenu, Gtk::PACK_EXPAND_WIDGET);
+  FMenuRow.pack_start(lStatus, Gtk::PACK_SHRINK);
   FMenuRow.pack_start(pbJob, Gtk::PACK_SHRINK);
   FMenuRow.pack_start(bCancel, Gtk::PACK_SHRINK);
   FClient.pack_start(FMenuRow, Gtk::PACK_SHRINK);
@@ -35,13 +41,6 @@ TfHatEeprom::TfHatEeprom(TWindowSeams seams)
   pbJob.hide();
   bCancel.hide();
 
-  miQuit.signal_activate().connect(sigc::mem_fun(*this, &TfHatEeprom::miQuitClick));
-  const std::pair<Gtk::RadioMenuItem*, TEpromCapacity> capacities[] = {
-      {&miC16, ec16}, {&miC32, ec32}, {&miC64, ec64}, {&miC128, ec128}, {&miC256, ec256}};
-  for (const auto& [item, capacity] : capacities) {
-    item->signal_activate().connect([this, capacity = capacity] { miCapacityClick(capacity); });
-  }
-
   ConnectCommands();
 
   FDialogs = FSeams.makeDialogs(*this);
@@ -49,12 +48,29 @@ TfHatEeprom::TfHatEeprom(TWindowSeams seams)
 }
 
 void TfHatEeprom::FormCreate() {
-  FCtlr = FSeams.makeCtlr(ec32);
+  std::vector<std::string> warnings;
+  if (FOptions.settingsPath.empty()) FOptions.settingsPath = SettingsPath();
+  FSettings = LoadSettings(FOptions.settingsPath, warnings);
+  for (const std::string& warning : warnings) std::cerr << "zorvane: " << warning << "\n";
+  TChipPlace place = FSettings.place;
+  if (FOptions.devicePath) place.devicePath = *FOptions.devicePath;
+  if (FOptions.address) place.address = *FOptions.address;
+
+  FCtlr = FSeams.makeCtlr(FSettings.capacity, place);
+  FCtlr->SetLayout(FSettings.layout);
+  // The check marks follow what was remembered; their handlers then find nothing to change.
+  const std::pair<Gtk::RadioMenuItem*, TEpromCapacity> capacities[] = {
+      {&miC16, ec16}, {&miC32, ec32}, {&miC64, ec64}, {&miC128, ec128}, {&miC256, ec256}};
+  for (const auto& [item, capacity] : capacities)
+    if (capacity == FSettings.capacity) item->set_active(true);
+  const std::pair<Gtk::RadioMenuItem*, TImageLayout> layouts[] = {
+      {&miLayoutClassic, ilClassic}, {&miLayoutHat, ilHat}, {&miLayoutHatPlus, ilHatPlus}};
+  for (const auto& [item, layout] : layouts)
+    if (layout == FSettings.layout) item->set_active(true);
+
   pcDatas.set_current_page(pcDatas.page_num(tsBuffer));
-  for (Gtk::Widget* page : {static_cast<Gtk::Widget*>(&tsHeader), static_cast<Gtk::Widget*>(&tsVendor),
-                            static_cast<Gtk::Widget*>(&tsGPIO), static_cast<Gtk::Widget*>(&tsCustom)}) {
+  for (Gtk::Widget* page : std::initializer_list<Gtk::Widget*>{&tsHeader, &tsVendor, &tsGPIO, &tsCustom, &tsAtoms})
     page->hide();
-  }
   for (int pin = 0; pin < GpioPinCount; ++pin) FGPIOEdits[pin] = &eaGPIO[pin];
 }
 
@@ -69,10 +85,40 @@ void TfHatEeprom::miQuitClick() {
   if (const auto application = get_application()) application->quit();
 }
 
-void TfHatEeprom::miCapacityClick(TEpromCapacity capacity) { FCtlr->SetCapacity(capacity); }
-
 bool TfHatEeprom::on_delete_event(GdkEventAny*) {
   // A job's question is answered first: the job waits on it.
   if (!FAskingForJob) miQuitClick();
   return true;
+}
+
+void TfHatEeprom::miCapacityClick(TEpromCapacity capacity) {
+  if (capacity == FCtlr->Capacity()) return;
+  FCtlr->SetCapacity(capacity);
+  FSettings.capacity = capacity;
+  SaveSettings();
+}
+
+void TfHatEeprom::miLayoutClick(TImageLayout layout) {
+  if (layout == FCtlr->Layout()) return;
+  FCtlr->SetLayout(layout);
+  FSettings.layout = layout;
+  SaveSettings();
+}
+
+void TfHatEeprom::miI2cDeviceClick() {
+  const std::optional<TChipPlace> place = FDialogs->ChooseChipPlace(FCtlr->Place(), I2cDeviceNodes());
+  if (!place) return;
+  FCtlr->SetPlace(*place);
+  FSettings.place = *place;
+  SaveSettings();
+}
+
+void TfHatEeprom::miAboutClick() { FDialogs->ShowAbout(); }
+
+void TfHatEeprom::SaveSettings() {
+  try {
+    ::SaveSettings(FOptions.settingsPath, FSettings);
+  } catch (const TFileError& error) {
+    std::cerr << "zorvane: the settings are not remembered: " << error.what() << "\n";
+  }
 }

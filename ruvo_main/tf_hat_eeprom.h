@@ -1,4 +1,4 @@
-// The main window: menu, the five pages, and the controller it owns.
+// The main window: menu, the pages, and the controller it owns.
 #pragma once
 
 #include <gtkmm.h>
@@ -9,24 +9,27 @@
 #include <memory>
 #include <string>
 
+#include "atom_list_view.h"
 #include "chip_job_runner.h"
 #include "dialogs.h"
 #include "hat_eeprom_ctlr.h"
 #include "layout_scale.h"
 #include "memo.h"
+#include "start_options.h"
+#include "zorvane_settings.h"
 
 // Where the window gets its chip and its dialogs; tests put doubles here.
 struct TWindowSeams {
-  static std::unique_ptr<THat_eeprom_ctlr> OpenChip(TEpromCapacity capacity);
+  static std::unique_ptr<THat_eeprom_ctlr> OpenChip(TEpromCapacity capacity, const TChipPlace& place);
   static std::unique_ptr<TDialogs> OpenGtkDialogs(Gtk::Window& owner);
 
-  std::function<std::unique_ptr<THat_eeprom_ctlr>(TEpromCapacity)> makeCtlr = OpenChip;
+  std::function<std::unique_ptr<THat_eeprom_ctlr>(TEpromCapacity, const TChipPlace&)> makeCtlr = OpenChip;
   std::function<std::unique_ptr<TDialogs>(Gtk::Window& owner)> makeDialogs = OpenGtkDialogs;
 };
 
 class TfHatEeprom : public Gtk::ApplicationWindow {
  public:
-  explicit TfHatEeprom(TWindowSeams seams = {});
+  explicit TfHatEeprom(TWindowSeams seams = {}, TStartOptions options = {});
 
   // Dumps image[from..to] of the controller's current image into the memo.
   void DumpBytes(TMemo& memo, uint32_t from, uint32_t to);
@@ -44,19 +47,25 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   void BuildVendorPage();
   void BuildGPIOPage();
   void BuildCustomPage();
+  void BuildAtomsPage();
 
   // Menu handlers.
   void ConnectCommands();
   void miQuitClick();
   void miCapacityClick(TEpromCapacity capacity);
+  void miLayoutClick(TImageLayout layout);
+  void miI2cDeviceClick();
+  void miAboutClick();
   bool on_delete_event(GdkEventAny* event) override;
   void miOpenClick();
   void miSaveClick();
   void miLoadClick();
   void miFlashClick();
   void miBlankClick();
+  void miProgramNextClick();
   void miInitAtomsClick();
   void miValidateAtomClick();
+  void miDecodeImageClick();
   void bNewUUIDClick();
   void bCancelClick();
 
@@ -69,8 +78,18 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   TShownImage Snapshot() const;
   void RefreshBuffer(const TShownImage& shown);
   void ShowAtoms(const TShownImage& shown);
+  // The pages of a decode, then one box when the image has problems or no header.
+  void ShowDecodedImage();
+  void ShowSelectedAtom();
+  // The UUID box shows a UUID that is not in the image yet, or the image's own.
+  void MarkUuidPending(bool pending);
   // Shows the controller's last error, if any, with its detail; true when it did.
   bool ReportFailure();
+  // Shows what the last file load had to say short of failing.
+  void ReportWarnings();
+  // Reads the Vendor page and builds the new image from it, after asking when the
+  // current image holds what the new one will not; false when nothing was built.
+  bool BuildFromVendorPage();
 
   // Chip jobs: run on a worker thread, their end handled here on the main thread.
   void StartJob(TJobKind kind, std::function<void(TChipJob& job)> work);
@@ -80,11 +99,19 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   void ReportJobResult();
   void LoadFinished();
   void WriteFinished();
+  void BoardFinished();
+  // Appends the board just flashed to the production log; its UUID as written there.
+  std::string LogBoard(bool passed);
   void SetChipCommandsSensitive(bool sensitive);
   // Asks whether to stop a running job; true when the program may end now.
   bool MayQuit();
 
+  // Remembers the settings; a failure to write them is said on stderr only.
+  void SaveSettings();
+
   TWindowSeams FSeams;
+  TStartOptions FOptions;
+  TSettings FSettings;
   TLayoutScale FScale;
   std::unique_ptr<THat_eeprom_ctlr> FCtlr;
   std::unique_ptr<TDialogs> FDialogs;
@@ -95,6 +122,8 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   bool FAskingToQuit = false;      // the quit question is on screen
   bool FResultWaiting = false;     // a job ended while it was
   bool FAskingForJob = false;      // a job's own question is on screen
+  unsigned FBoardsProgrammed = 0;  // by "Program next board", in this run
+  TShownImage FAtomsShown;         // what the Atoms page lists
 
   Gtk::Box FClient{Gtk::ORIENTATION_VERTICAL};
 
@@ -103,15 +132,23 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   Gtk::MenuBar hexMenu;
   Glib::RefPtr<Gtk::AccelGroup> FAccelerators = Gtk::AccelGroup::create();
   Gtk::MenuItem miFile{"_File", true}, miEeprom{"_Eeprom", true}, miAtoms{"_Atoms", true},
-      miSettings{"_Settings", true};
-  Gtk::Menu FFileMenu, FEepromMenu, FAtomsMenu, FSettingsMenu;
+      miSettings{"_Settings", true}, miHelp{"_Help", true};
+  Gtk::Menu FFileMenu, FEepromMenu, FAtomsMenu, FSettingsMenu, FHelpMenu;
   Gtk::MenuItem miOpen{"Open file"}, miSave{"Save to file"}, miQuit{"Quit"};
-  Gtk::MenuItem miLoad{"Load Eeprom"}, miFlash{"Flash Eeprom"}, miBlank{"Blank Eeprom"};
-  Gtk::MenuItem miInitAtoms{"Init atoms"}, miValidateAtom{"Validate"};
+  Gtk::MenuItem miLoad{"Load Eeprom"}, miFlash{"Flash Eeprom"}, miBlank{"Blank Eeprom"},
+      miProgramNext{"Program next board"};
+  Gtk::MenuItem miInitAtoms{"Init atoms"}, miValidateAtom{"Validate"}, miDecodeImage{"Decode image"};
   Gtk::RadioMenuItem::Group FCapacityGroup;
   Gtk::RadioMenuItem miC16{FCapacityGroup, "24C16"}, miC32{FCapacityGroup, "24C32"}, miC64{FCapacityGroup, "24C64"},
       miC128{FCapacityGroup, "24C128"}, miC256{FCapacityGroup, "24c256"};
+  Gtk::SeparatorMenuItem FLayoutSeparator, FDeviceSeparator;
+  Gtk::RadioMenuItem::Group FLayoutGroup;
+  Gtk::RadioMenuItem miLayoutClassic{FLayoutGroup, "Classic layout"}, miLayoutHat{FLayoutGroup, "HAT layout"},
+      miLayoutHatPlus{FLayoutGroup, "HAT+ layout"};
+  Gtk::MenuItem miI2cDevice{"I2C device…"};
+  Gtk::MenuItem miAbout{"About Zorvane"};
 
+  Gtk::Label lStatus;
   Gtk::ProgressBar pbJob;
   Gtk::Button bCancel{"Cancel"};
 
@@ -119,6 +156,7 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   Gtk::Notebook pcDatas;
   Gtk::Box tsBuffer;
   Gtk::Fixed tsHeader, tsVendor, tsGPIO, tsCustom;
+  Gtk::Box tsAtoms{Gtk::ORIENTATION_VERTICAL};
 
   // Buffer page.
   Gtk::ScrolledWindow FDumpScroll;
@@ -143,4 +181,10 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   TMemo mCustom;
   Gtk::Label LabelNum8, LabelNum9, LabelNum10;
   Gtk::Entry eaCustomNo, eaCustomLen, eaCustomCRC;
+
+  // Atoms page: the layout, every atom, the selected atom's data, the problems.
+  Gtk::Label lLayout;
+  Gtk::ScrolledWindow FAtomsScroll, FAtomDataScroll, FProblemsScroll;
+  TAtomListView tvAtoms;
+  TMemo mAtomData, mProblems;
 };

@@ -1,39 +1,54 @@
-// What the menu commands and the "New UUID" button do: controller calls, then
-// the pages redrawn from the controller's state.
+// What the file and atom commands and the "New UUID" button do: controller calls,
+// then the pages redrawn from the controller's state.
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
 #include <variant>
 
 #include "atom_page_texts.h"
+#include "decode_report.h"
 #include "dump_view.h"
-#include "job_texts.h"
+#include "joined_lines.h"
+#include "rebuild_losses.h"
 #include "tf_hat_eeprom.h"
 #include "uuid_text.h"
 #include "vendor_inputs.h"
+#include "window_style.h"
+#include "window_tell.h"
 
 namespace {
-const char ConfirmFlashText[] = "Confirm flash : all previous datas will be destroyed";
-const char DoneText[] = "Done";
-
-// A box with one OK button.
-void Tell(TDialogs& dialogs, TMsgKind kind, const std::string& text, const std::string& detail = "") {
-  dialogs.ShowMessage({kind, text, detail, {TMsgButton::OK}, TMsgButton::OK});
-}
-
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+constexpr const char* PendingUuidTip = "Not yet in the image: Validate puts it there.";
 }  // namespace
 
 void TfHatEeprom::ConnectCommands() {
-  miOpen.signal_activate().connect(sigc::mem_fun(*this, &TfHatEeprom::miOpenClick));
-  miSave.signal_activate().connect(sigc::mem_fun(*this, &TfHatEeprom::miSaveClick));
-  miLoad.signal_activate().connect(sigc::mem_fun(*this, &TfHatEeprom::miLoadClick));
-  miFlash.signal_activate().connect(sigc::mem_fun(*this, &TfHatEeprom::miFlashClick));
-  miBlank.signal_activate().connect(sigc::mem_fun(*this, &TfHatEeprom::miBlankClick));
-  miInitAtoms.signal_activate().connect(sigc::mem_fun(*this, &TfHatEeprom::miInitAtomsClick));
-  miValidateAtom.signal_activate().connect(sigc::mem_fun(*this, &TfHatEeprom::miValidateAtomClick));
+  const std::pair<Gtk::MenuItem*, void (TfHatEeprom::*)()> commands[] = {
+      {&miOpen, &TfHatEeprom::miOpenClick},
+      {&miSave, &TfHatEeprom::miSaveClick},
+      {&miQuit, &TfHatEeprom::miQuitClick},
+      {&miLoad, &TfHatEeprom::miLoadClick},
+      {&miFlash, &TfHatEeprom::miFlashClick},
+      {&miBlank, &TfHatEeprom::miBlankClick},
+      {&miProgramNext, &TfHatEeprom::miProgramNextClick},
+      {&miInitAtoms, &TfHatEeprom::miInitAtomsClick},
+      {&miValidateAtom, &TfHatEeprom::miValidateAtomClick},
+      {&miDecodeImage, &TfHatEeprom::miDecodeImageClick},
+      {&miI2cDevice, &TfHatEeprom::miI2cDeviceClick},
+      {&miAbout, &TfHatEeprom::miAboutClick},
+  };
+  for (const auto& [item, handler] : commands) item->signal_activate().connect(sigc::mem_fun(*this, handler));
+  const std::pair<Gtk::RadioMenuItem*, TEpromCapacity> capacities[] = {
+      {&miC16, ec16}, {&miC32, ec32}, {&miC64, ec64}, {&miC128, ec128}, {&miC256, ec256}};
+  for (const auto& [item, capacity] : capacities)
+    item->signal_activate().connect([this, capacity = capacity] { miCapacityClick(capacity); });
+  const std::pair<Gtk::RadioMenuItem*, TImageLayout> layouts[] = {
+      {&miLayoutClassic, ilClassic}, {&miLayoutHat, ilHat}, {&miLayoutHatPlus, ilHatPlus}};
+  for (const auto& [item, layout] : layouts)
+    item->signal_activate().connect([this, layout = layout] { miLayoutClick(layout); });
   bNewUUID.signal_clicked().connect(sigc::mem_fun(*this, &TfHatEeprom::bNewUUIDClick));
   bCancel.signal_clicked().connect(sigc::mem_fun(*this, &TfHatEeprom::bCancelClick));
+  tvAtoms.get_selection()->signal_changed().connect(sigc::mem_fun(*this, &TfHatEeprom::ShowSelectedAtom));
 }
 
 bool TfHatEeprom::ReportFailure() {
@@ -42,18 +57,27 @@ bool TfHatEeprom::ReportFailure() {
   return true;
 }
 
+void TfHatEeprom::ReportWarnings() {
+  const std::vector<std::string>& warnings = FCtlr->LastWarnings();
+  if (warnings.empty()) return;
+  Tell(*FDialogs, TMsgKind::Warning, "The file was not loaded as it stands.", JoinedLines(warnings));
+}
+
 void TfHatEeprom::miOpenClick() {
   const std::optional<std::string> file = FDialogs->ChooseOpenFile();
   if (!file) return;
-  FCtlr->LoadHexFile(*file);
+  FCtlr->LoadImageFile(*file);
   if (ReportFailure()) return;  // a failed load changed no byte: the dump stays right
-  RefreshBuffer(Snapshot());
+  // Taken now: the dump lets other commands run.
+  const TShownImage shown = Snapshot();
+  ReportWarnings();
+  RefreshBuffer(shown);
 }
 
 void TfHatEeprom::miSaveClick() {
   const std::optional<std::string> file = FDialogs->ChooseSaveFile();
   if (!file) return;
-  // Asked here, for the name with ".hex" added: the file chooser would ask about the typed one.
+  // Asked here, for the name with its extension added: the file chooser would ask about the typed one.
   std::error_code ignored;
   if (std::filesystem::exists(*file, ignored)) {
     const TMsgButton answer = FDialogs->ShowMessage(
@@ -61,123 +85,14 @@ void TfHatEeprom::miSaveClick() {
          "Saving overwrites " + *file + ".", {TMsgButton::No, TMsgButton::Yes}, TMsgButton::No});
     if (answer != TMsgButton::Yes) return;
   }
-  FCtlr->SaveHexFile(*file);
+  FCtlr->SaveImageFile(*file);
   ReportFailure();
-}
-
-void TfHatEeprom::miLoadClick() {
-  StartJob(TJobKind::Load, [this](TChipJob& job) { FCtlr->ReadEeprom(job); });
-}
-
-void TfHatEeprom::miFlashClick() {
-  const TMsgButton answer = FDialogs->ShowMessage(
-      {TMsgKind::Warning, ConfirmFlashText, "", {TMsgButton::OK, TMsgButton::Cancel}, TMsgButton::OK});
-  if (answer != TMsgButton::OK) return;
-  StartJob(TJobKind::Flash, [this](TChipJob& job) { FCtlr->FlashEeprom(job); });
-}
-
-void TfHatEeprom::miBlankClick() {
-  StartJob(TJobKind::Blank, [this](TChipJob& job) { FCtlr->BlankEeprom(job); });
-}
-
-void TfHatEeprom::bCancelClick() {
-  FRunner.RequestStop();
-  bCancel.set_sensitive(false);
-  pbJob.set_text(FJobKind == TJobKind::Load ? "Stopping" : "Stopping after the page in progress");
-}
-
-void TfHatEeprom::StartJob(TJobKind kind, std::function<void(TChipJob& job)> work) {
-  FJobKind = kind;
-  SetChipCommandsSensitive(false);
-  pbJob.set_fraction(0);
-  pbJob.set_text("Starting");
-  pbJob.show();
-  bCancel.set_sensitive(true);
-  bCancel.show();
-  FRunner.Start(std::move(work));
-}
-
-void TfHatEeprom::ShowJobProgress(const TJobProgress& progress) {
-  if (!bCancel.get_sensitive()) return;  // "Stopping" stays until the job ends
-  pbJob.set_fraction(std::max(pbJob.get_fraction(), ProgressFraction(FJobKind, progress)));
-  pbJob.set_text(ProgressText(progress));
-}
-
-bool TfHatEeprom::ConfirmForJob(const std::string& question) {
-  FAskingForJob = true;
-  const TMsgButton answer =
-      FDialogs->ShowMessage({TMsgKind::Question, question, "", {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No});
-  FAskingForJob = false;
-  return answer == TMsgButton::Yes;
-}
-
-void TfHatEeprom::JobFinished() {
-  pbJob.hide();
-  bCancel.hide();
-  SetChipCommandsSensitive(true);
-  // The quit question is on screen: its answer decides whether the result is still wanted.
-  if (FAskingToQuit) {
-    FResultWaiting = true;
-    return;
-  }
-  ReportJobResult();
-}
-
-void TfHatEeprom::ReportJobResult() {
-  if (FJobKind == TJobKind::Load)
-    LoadFinished();
-  else
-    WriteFinished();
-}
-
-void TfHatEeprom::LoadFinished() {
-  // Stopped: the image is the old one, and so are the pages.
-  if (FCtlr->LastFailureKind() == TFailureKind::Cancelled) return;
-  if (ReportFailure()) return;
-  FCtlr->ParseAtoms();
-  const std::string parseError = FCtlr->LastError();
-  const std::string parseDetail = FCtlr->LastErrorDetail();
-  const TShownImage shown = Snapshot();
-  RefreshBuffer(shown);
-  ShowAtoms(shown);
-  if (!parseError.empty())
-    Tell(*FDialogs, TMsgKind::Warning, parseError, parseDetail + " The pages show the atoms decoded before it.");
-}
-
-void TfHatEeprom::WriteFinished() {
-  if (FCtlr->LastFailureKind() == TFailureKind::Cancelled) {
-    Tell(*FDialogs, TMsgKind::Warning, StoppedText(FJobKind), FCtlr->LastErrorDetail());
-    return;
-  }
-  if (ReportFailure()) return;
-  Tell(*FDialogs, TMsgKind::Information, DoneText, DoneDetail(FCtlr->LastWriteTally()));
-}
-
-void TfHatEeprom::SetChipCommandsSensitive(bool sensitive) {
-  for (Gtk::Widget* command : std::initializer_list<Gtk::Widget*>{
-           &miOpen, &miSave, &miLoad, &miFlash, &miBlank, &miInitAtoms, &miValidateAtom, &miC16, &miC32, &miC64,
-           &miC128, &miC256, &bNewUUID})
-    command->set_sensitive(sensitive);
-}
-
-bool TfHatEeprom::MayQuit() {
-  if (!FRunner.Running()) return true;
-  FAskingToQuit = true;
-  const TMsgButton answer = FDialogs->ShowMessage(
-      {TMsgKind::Question, QuitQuestion(FJobKind), "", {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No});
-  FAskingToQuit = false;
-  if (answer == TMsgButton::Yes) {
-    FRunner.StopAndWait();
-    FCtlr->CloseDevice();
-    return true;
-  }
-  if (std::exchange(FResultWaiting, false)) ReportJobResult();
-  return false;
 }
 
 void TfHatEeprom::miInitAtomsClick() {
   tsBuffer.hide();
   tsHeader.hide();
+  tsAtoms.hide();
   tsVendor.show();
   for (Gtk::Entry* box : {&eaVendorNo, &eaVendorLen, &eaVendorCRC}) box->set_text("");
   bNewUUIDClick();
@@ -189,73 +104,71 @@ void TfHatEeprom::miInitAtomsClick() {
   tsCustom.hide();
 }
 
-void TfHatEeprom::miValidateAtomClick() {
+bool TfHatEeprom::BuildFromVendorPage() {
   const auto inputs = ReadVendorInputs(eProductVer.get_text().raw(), eProductID.get_text().raw(),
                                        eVendor.get_text().raw(), eProduct.get_text().raw());
   if (const auto* refusal = std::get_if<TInputRefusal>(&inputs)) {
     if (refusal->kind != TInputRefusal::InvalidInteger) {
       Tell(*FDialogs, TMsgKind::Error, refusal->text);
-      return;
+      return false;
     }
     const TMsgButton answer = FDialogs->ShowMessage(
         {TMsgKind::Error, refusal->text, "", {TMsgButton::OK, TMsgButton::Abort}, TMsgButton::OK});
     if (answer == TMsgButton::Abort) std::_Exit(EXIT_FAILURE);
-    return;
+    return false;
   }
+  const std::string losses = ValidateDropQuestion(FCtlr->Decoded());
+  if (!losses.empty() &&
+      FDialogs->ShowMessage({TMsgKind::Question, losses, "", {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No}) !=
+          TMsgButton::Yes)
+    return false;
   const TVendorInputs& values = std::get<TVendorInputs>(inputs);
   FCtlr->InitAtoms(values.vendor, values.product, values.pid, values.pver);
   FCtlr->BuildBuffer();
+  return true;
+}
+
+void TfHatEeprom::miValidateAtomClick() {
+  if (!BuildFromVendorPage()) return;
   const TShownImage shown = Snapshot();
   RefreshBuffer(shown);
   ShowAtoms(shown);
 }
 
+void TfHatEeprom::miDecodeImageClick() {
+  FCtlr->ParseAtoms();
+  ShowDecodedImage();
+}
+
 void TfHatEeprom::bNewUUIDClick() {
   FCtlr->NewUUID();
-  ShowText(eUUID, UuidText(FCtlr->Atoms().vendor.uuid));
+  ShowText(eUUID, UuidTextFor(FCtlr->Atoms().vendor.uuid, FamilyOf(FCtlr->Layout())));
+  MarkUuidPending(true);
+}
+
+void TfHatEeprom::MarkUuidPending(bool pending) {
+  const Glib::RefPtr<Gtk::StyleContext> style = eUUID.get_style_context();
+  if (pending) {
+    style->add_class(PendingUuidClass);
+    eUUID.set_tooltip_text(PendingUuidTip);
+  } else {
+    style->remove_class(PendingUuidClass);
+    eUUID.set_has_tooltip(false);
+  }
 }
 
 TfHatEeprom::TShownImage TfHatEeprom::Snapshot() const { return {FCtlr->Buffer(), FCtlr->Decoded()}; }
 
+void TfHatEeprom::ShowDecodedImage() {
+  // Taken now: a command run while the dump lets events through may replace them.
+  const TShownImage shown = Snapshot();
+  const std::optional<TMessage> report = DecodeReport(shown.decoded, FCtlr->LastError());
+  RefreshBuffer(shown);
+  ShowAtoms(shown);
+  if (report) Tell(*FDialogs, report->kind, report->text, report->detail);
+}
+
 void TfHatEeprom::RefreshBuffer(const TShownImage& shown) {
   DumpImage(mDump, shown.image, 0, static_cast<uint32_t>(shown.image->size()) - 1);
   tsBuffer.show();
-}
-
-void TfHatEeprom::ShowAtoms(const TShownImage& shown) {
-  const TAtomPageTexts t = AtomPageTexts(shown.decoded);
-
-  tsHeader.show();
-  ShowText(eRPi, t.rpi);
-  ShowText(eVersion, t.version);
-  ShowText(eNumAtoms, t.numAtoms);
-  ShowText(eELen, t.eLen);
-
-  tsVendor.show();
-  ShowText(eaVendorNo, t.vendorNo);
-  ShowText(eaVendorLen, t.vendorLen);
-  ShowText(eaVendorCRC, t.vendorCrc);
-  ShowText(eUUID, t.uuid);
-  ShowText(eProductID, t.productId);
-  ShowText(eProductVer, t.productVer);
-  ShowText(eVendor, t.vendor);
-  ShowText(eProduct, t.product);
-
-  tsGPIO.show();
-  ShowText(eaGPIONo, t.gpioNo);
-  ShowText(eaGPIOLen, t.gpioLen);
-  ShowText(eaGPIOCRC, t.gpioCrc);
-  ShowText(eaGPIOBank, t.gpioBank);
-  ShowText(eaGPIOPower, t.gpioPower);
-  for (int k = 0; k < GpioPinCount; ++k) ShowText(*FGPIOEdits[k], t.pins[k]);
-
-  if (!t.hasCustom) {
-    tsCustom.hide();
-    return;
-  }
-  tsCustom.show();
-  ShowText(eaCustomNo, t.customNo);
-  ShowText(eaCustomLen, t.customLen);
-  ShowText(eaCustomCRC, t.customCrc);
-  DumpImage(mCustom, shown.image, t.customFirst, t.customLast);
 }

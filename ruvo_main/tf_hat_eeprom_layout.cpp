@@ -12,6 +12,8 @@ constexpr int LabelHeight = 22;
 constexpr int BoxHeight = 32;
 constexpr int ButtonHeight = 25;
 constexpr int CustomMemoHeight = 258;
+constexpr int AtomTableHeight = 130;
+constexpr int AtomDataHeight = 120;
 
 constexpr float AlignLeft = 0.0f;
 constexpr float AlignCentre = 0.5f;
@@ -121,12 +123,29 @@ void TfHatEeprom::BuildMenu() {
   };
   const TEntry entries[] = {
       {miFile, "miFile", FFileMenu, {{&miOpen, "miOpen"}, {&miSave, "miSave"}, {&miQuit, "miQuit"}}},
-      {miEeprom, "miEeprom", FEepromMenu, {{&miLoad, "miLoad"}, {&miFlash, "miFlash"}, {&miBlank, "miBlank"}}},
-      {miAtoms, "miAtoms", FAtomsMenu, {{&miInitAtoms, "miInitAtoms"}, {&miValidateAtom, "miValidateAtom"}}},
+      {miEeprom,
+       "miEeprom",
+       FEepromMenu,
+       {{&miLoad, "miLoad"}, {&miFlash, "miFlash"}, {&miBlank, "miBlank"}, {&miProgramNext, "miProgramNext"}}},
+      {miAtoms,
+       "miAtoms",
+       FAtomsMenu,
+       {{&miInitAtoms, "miInitAtoms"}, {&miValidateAtom, "miValidateAtom"}, {&miDecodeImage, "miDecodeImage"}}},
       {miSettings,
        "miSettings",
        FSettingsMenu,
-       {{&miC16, "miC16"}, {&miC32, "miC32"}, {&miC64, "miC64"}, {&miC128, "miC128"}, {&miC256, "miC256"}}},
+       {{&miC16, "miC16"},
+        {&miC32, "miC32"},
+        {&miC64, "miC64"},
+        {&miC128, "miC128"},
+        {&miC256, "miC256"},
+        {&FLayoutSeparator, "FLayoutSeparator"},
+        {&miLayoutClassic, "miLayoutClassic"},
+        {&miLayoutHat, "miLayoutHat"},
+        {&miLayoutHatPlus, "miLayoutHatPlus"},
+        {&FDeviceSeparator, "FDeviceSeparator"},
+        {&miI2cDevice, "miI2cDevice"}}},
+      {miHelp, "miHelp", FHelpMenu, {{&miAbout, "miAbout"}}},
   };
   for (const TEntry& entry : entries) {
     entry.top.set_name(entry.topName);
@@ -140,12 +159,17 @@ void TfHatEeprom::BuildMenu() {
   miC32.set_active(true);
 
   add_accel_group(FAccelerators);
-  const std::pair<Gtk::MenuItem*, guint> accelerators[] = {
-      {&miOpen, GDK_KEY_o}, {&miSave, GDK_KEY_s}, {&miQuit, GDK_KEY_q}, {&miLoad, GDK_KEY_r}};
+  const std::pair<Gtk::MenuItem*, guint> accelerators[] = {{&miOpen, GDK_KEY_o},
+                                                           {&miSave, GDK_KEY_s},
+                                                           {&miQuit, GDK_KEY_q},
+                                                           {&miLoad, GDK_KEY_r},
+                                                           {&miProgramNext, GDK_KEY_n}};
   for (const auto& [item, key] : accelerators)
     item->add_accelerator("activate", FAccelerators, key, Gdk::CONTROL_MASK, Gtk::ACCEL_VISIBLE);
 
   // What a running chip job shows, at the right of the menu so that the pages keep their size.
+  lStatus.set_name("lStatus");
+  lStatus.set_margin_end(FScale.Px(8));
   pbJob.set_name("pbJob");
   pbJob.set_show_text(true);
   pbJob.set_valign(Gtk::ALIGN_CENTER);
@@ -161,10 +185,11 @@ void TfHatEeprom::BuildPages() {
   BuildVendorPage();
   BuildGPIOPage();
   BuildCustomPage();
+  BuildAtomsPage();
   const std::pair<Gtk::Widget*, std::pair<const char*, const char*>> pages[] = {
       {&tsBuffer, {"tsBuffer", "Buffer"}}, {&tsHeader, {"tsHeader", "Header"}},
       {&tsVendor, {"tsVendor", "Vendor"}}, {&tsGPIO, {"tsGPIO", "GPIO"}},
-      {&tsCustom, {"tsCustom", "Custom [0]"}},
+      {&tsCustom, {"tsCustom", "Custom [0]"}}, {&tsAtoms, {"tsAtoms", "Atoms"}},
   };
   for (const auto& [page, names] : pages) {
     page->set_name(names.first);
@@ -258,4 +283,26 @@ void TfHatEeprom::BuildCustomPage() {
   at.AtomRow({&LabelNum8, &LabelNum9, &LabelNum10}, {"LabelNum8", "LabelNum9", "LabelNum10"},
              {&eaCustomNo, &eaCustomLen, &eaCustomCRC}, {"eaCustomNo", "eaCustomLen", "eaCustomCRC"});
   SetFocusOrder(tsCustom, {&eaCustomNo, &eaCustomLen, &eaCustomCRC, &FCustomScroll});
+}
+
+void TfHatEeprom::BuildAtomsPage() {
+  lLayout.set_name("lLayout");
+  lLayout.set_xalign(0.0f);
+  lLayout.set_margin_start(FScale.Px(8));
+  lLayout.set_size_request(-1, FScale.Px(LabelHeight));
+  tvAtoms.set_name("tvAtoms");
+  FAtomsScroll.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+  FAtomsScroll.set_shadow_type(Gtk::SHADOW_IN);
+  FAtomsScroll.set_size_request(-1, FScale.Px(AtomTableHeight));
+  FAtomsScroll.add(tvAtoms);
+  SetUpMemo(mAtomData, "mAtomData", FScale, FAtomDataScroll, Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  mAtomData.set_editable(false);
+  FAtomDataScroll.set_size_request(-1, FScale.Px(AtomDataHeight));
+  SetUpMemo(mProblems, "mProblems", FScale, FProblemsScroll, Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  mProblems.set_editable(false);
+  mProblems.get_accessible()->set_name("Problems");
+  tsAtoms.pack_start(lLayout, Gtk::PACK_SHRINK);
+  tsAtoms.pack_start(FAtomsScroll, Gtk::PACK_SHRINK);
+  tsAtoms.pack_start(FAtomDataScroll, Gtk::PACK_SHRINK);
+  tsAtoms.pack_start(FProblemsScroll, Gtk::PACK_EXPAND_WIDGET);
 }

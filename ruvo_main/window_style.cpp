@@ -13,7 +13,8 @@ void ApplyWindowStyle(Gtk::Window& window, const char* windowName) {
       scope + "entry." + DecodedBoxClass +
       " { background-image: none; background-color: mix(@theme_base_color, @theme_selected_bg_color, 0.3); }\n" +
       scope + "entry." + AtomInfoBoxClass +
-      " { background-image: none; background-color: shade(@theme_bg_color, 0.9); }\n";
+      " { background-image: none; background-color: shade(@theme_bg_color, 0.9); }\n" +
+      scope + "entry." + PendingUuidClass + " { font-style: italic; }\n";
   // One provider for the screen, however many windows are made.
   static const Glib::RefPtr<Gtk::CssProvider> provider = [&] {
     auto created = Gtk::CssProvider::create();

@@ -9,6 +9,8 @@
 // UUID) and the atom number/length/CRC rows.
 constexpr const char* DecodedBoxClass = "decoded-box";
 constexpr const char* AtomInfoBoxClass = "atom-info-box";
+// The UUID box while it shows a UUID that is not in the image yet.
+constexpr const char* PendingUuidClass = "pending-uuid";
 
 // Names the window and styles it and everything in it.
 void ApplyWindowStyle(Gtk::Window& window, const char* windowName);

@@ -2,14 +2,14 @@
 
 #include <gtkmm.h>
 
-int RunZorvane(TWindowSeams seams) {
+int RunZorvane(TWindowSeams seams, TStartOptions options) {
   // The layout is placed in screen pixels, which only X11 lets a window choose.
   gdk_set_allowed_backends("x11");
   // Copies started side by side each keep their own window.
   const auto application = Gtk::Application::create("org.zorvane.Zorvane", Gio::APPLICATION_NON_UNIQUE);
   std::unique_ptr<TfHatEeprom> fHatEeprom;
   application->signal_activate().connect([&] {
-    fHatEeprom = std::make_unique<TfHatEeprom>(std::move(seams));
+    fHatEeprom = std::make_unique<TfHatEeprom>(std::move(seams), std::move(options));
     application->add_window(*fHatEeprom);
     fHatEeprom->show();
   });

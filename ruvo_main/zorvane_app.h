@@ -4,4 +4,4 @@
 #include "tf_hat_eeprom.h"
 
 // Runs until "Quit" or the window is closed; returns the exit status.
-int RunZorvane(TWindowSeams seams = {});
+int RunZorvane(TWindowSeams seams = {}, TStartOptions options = {});

@@ -138,13 +138,20 @@ class GtkFileDialogs : public testing::Test {
   TGtkDialogs dialogs{*w.window};
 };
 
-TEST_F(GtkFileDialogs, SaveAddsHexToANameWithoutExtension) {
-  const std::pair<std::string, std::string> names[] = {{"image", "image.hex"}, {"dump.bin", "dump.bin"}};
-  for (const auto& [typed, saved] : names) {
+const std::vector<std::string> ImageFilters = {"Hex file", "HAT image (*.eep, *.bin)", "All"};
+
+TEST_F(GtkFileDialogs, SaveAddsTheExtensionOfTheChosenFilterToANameWithoutOne) {
+  const struct {
+    std::string typed;
+    int filter;  // in ImageFilters
+    std::string saved;
+  } names[] = {{"image", 0, "image.hex"}, {"dump.bin", 0, "dump.bin"}, {"board", 1, "board.eep"}};
+  for (const auto& [typed, filter, saved] : names) {
     std::vector<std::string> filters;
-    TWhenShown whenShown([&](Gtk::Dialog& dialog) {
+    TWhenShown whenShown([&, filter = filter, typed = typed](Gtk::Dialog& dialog) {
       auto& chooser = dynamic_cast<Gtk::FileChooserDialog&>(dialog);
       filters = FilterNames(chooser);
+      chooser.set_filter(chooser.list_filters()[filter]);
       chooser.set_current_folder(FFolder);
       chooser.set_current_name(typed);
       PressUntilClosed(chooser, "_Save");
@@ -152,7 +159,7 @@ TEST_F(GtkFileDialogs, SaveAddsHexToANameWithoutExtension) {
     const std::optional<std::string> file = dialogs.ChooseSaveFile();
     ASSERT_TRUE(file.has_value()) << typed;
     EXPECT_EQ(Glib::path_get_basename(*file), saved);
-    EXPECT_EQ(filters, (std::vector<std::string>{"Hex file", "All"}));
+    EXPECT_EQ(filters, ImageFilters);
   }
 }
 
@@ -170,7 +177,7 @@ TEST_F(GtkFileDialogs, OpenReturnsTheChosenFileAndNothingOnCancel) {
     const std::optional<std::string> file = dialogs.ChooseOpenFile();
     ASSERT_TRUE(file.has_value());
     EXPECT_EQ(Glib::path_get_basename(*file), "gtk_dialogs_open.hex");
-    EXPECT_EQ(filters, (std::vector<std::string>{"Hex file", "All"}));
+    EXPECT_EQ(filters, ImageFilters);
   }
   {
     TWhenShown whenShown([](Gtk::Dialog& dialog) { Press(dialog, "_Cancel"); });

@@ -34,7 +34,7 @@ struct TEndDuringDump {
           linesAfterDump = MemoLines(*mDump).size();
         },
         10);
-    return RunZorvane(seams.Seams());
+    return RunZorvane(seams.Seams(), seams.Options());
   }
 };
 
@@ -89,7 +89,7 @@ TEST(CloseDuringFlash, StopsAfterThePageInProgressAndEndsWithStatusZero) {
             1);
       },
       10);
-  EXPECT_EQ(RunZorvane(seams.Seams()), 0);
+  EXPECT_EQ(RunZorvane(seams.Seams(), seams.Options()), 0);
   release.join();
   EXPECT_FALSE(seams.chip->IsOpen());
   EXPECT_EQ(MainWindow(), nullptr);

@@ -23,7 +23,7 @@ std::vector<uint8_t> Pattern(size_t length) {
 std::vector<uint8_t> ImageWithCustom() {
   THatImageWriter w(4096);
   w.Header(3, 0, 1).Vendor(0, std::vector<uint8_t>(16, 0x11), 7, 2, "ACME", "Board").Gpio(1, 0, 0, {});
-  w.Atom(4, 2, {'H', 'e', 'l', 'l', 'o'});
+  w.Atom(4, 2, {'H', 'e', 'l', 'l', 'o'}).Eeplen();
   return w.Image();
 }
 
@@ -55,13 +55,14 @@ class Blank24C16Window : public WindowCommands {
 };
 }  // namespace
 
-TEST_F(BlankChipWindow, LoadShowsTheBlankImageAndEmptyAtoms) {
-  Choose("miLoad");
+TEST_F(BlankChipWindow, LoadShowsTheBlankImageAndSaysItHoldsNoHatData) {
+  LoadChipWithoutHeader();
 
   const std::vector<std::string> dump = Dump();
   ASSERT_EQ(256u, dump.size());
   EXPECT_EQ("0000: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF    ................", dump[0]);
-  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO"}), Tabs());
+  // No GPIO page: zeros there would look like a GPIO map.
+  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "Atoms"}), Tabs());
   EXPECT_EQ("0", Text("eNumAtoms"));
   EXPECT_EQ("0", Text("eELen"));
   EXPECT_EQ("0", Text("eVersion"));
@@ -71,7 +72,10 @@ TEST_F(BlankChipWindow, LoadShowsTheBlankImageAndEmptyAtoms) {
   EXPECT_EQ("0x0000", Text("eaGPIOCRC"));
   EXPECT_EQ("", Text("eVendor"));
   EXPECT_EQ("", Text("eProduct"));
-  EXPECT_TRUE(Messages().empty());
+  ASSERT_EQ(1u, Messages().size());
+  EXPECT_EQ(TMsgKind::Information, Messages()[0].kind);
+  EXPECT_EQ("The chip is blank (all 0xFF).", Messages()[0].text);
+  EXPECT_EQ("The chip is blank (all 0xFF)", w.Find<Gtk::Label>("lLayout").get_text());
 }
 
 TEST_F(BlankChipWindow, ControlShortcutsStartTheirCommands) {
@@ -84,6 +88,7 @@ TEST_F(BlankChipWindow, ControlShortcutsStartTheirCommands) {
   EXPECT_TRUE(press(GDK_KEY_o));
   w.dialogs->AnswerSaveFile(std::nullopt);
   EXPECT_TRUE(press(GDK_KEY_s));
+  w.dialogs->AnswerMessage(TMsgButton::OK);  // the chip is blank
   EXPECT_TRUE(press(GDK_KEY_r));
   EXPECT_EQ(256u, Dump().size()) << "Ctrl+R loads the chip";
   EXPECT_TRUE(press(GDK_KEY_q));
@@ -104,7 +109,7 @@ TEST_F(BlankChipWindow, InitAtomsThenValidateBuildsTheImage) {
   Choose("miValidateAtom");
 
   EXPECT_EQ("0000: 52 2D 50 69 01 00 02 00 5D 00 00 00 01 00 00 00    R-Pi....].......", Dump()[0]);
-  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO"}), Tabs());
+  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Atoms"}), Tabs());
   EXPECT_EQ("tsVendor", PageOnDisplay()) << "commands never select a page";
   EXPECT_EQ("93", Text("eELen"));
   EXPECT_EQ("33", Text("eaVendorLen"));
@@ -171,13 +176,13 @@ TEST_F(BlankChipWindow, FlashOntoAWriteProtectedChipShowsTheErrorNotDone) {
 }
 
 TEST_F(BlankChipWindow, BlankSaysDoneAndLeavesImageAndDump) {
-  Choose("miLoad");
+  LoadChipWithoutHeader();
   w.chip->Fill(0x00);
   const std::vector<std::string> dump = Dump();
   w.dialogs->AnswerMessage(TMsgButton::OK);
   Choose("miBlank");
-  ASSERT_EQ(1u, Messages().size());
-  EXPECT_EQ("Done", Messages()[0].text);
+  ASSERT_EQ(2u, Messages().size());
+  EXPECT_EQ("Done", Messages()[1].text);
   EXPECT_EQ(std::vector<uint8_t>(4096, 0xFF), w.chip->Memory());
   EXPECT_EQ(dump, Dump());
 }
@@ -195,7 +200,7 @@ TEST_F(Blank24C16Window, SmallerChipDumpsFewerLines) {
   w.Find<Gtk::MenuItem>("miC16").activate();
   EXPECT_TRUE(w.Find<Gtk::RadioMenuItem>("miC16").get_active());
   EXPECT_FALSE(w.Find<Gtk::RadioMenuItem>("miC32").get_active());
-  Choose("miLoad");
+  LoadChipWithoutHeader();
   EXPECT_EQ(128u, Dump().size());
   EXPECT_EQ(0x57, w.chip->Reads().back().chipAddress) << "read up to the last of its eight blocks";
 }
@@ -263,7 +268,7 @@ TEST(WindowCommandsDeath, AbortEndsTheProgramWithStatusOne) {
 TEST_F(WindowCommands, CustomPageShowsTheFirstCustomPayload) {
   w.chip->Load(0, ImageWithCustom());
   Choose("miLoad");
-  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Custom [0]"}), Tabs());
+  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Custom [0]", "Atoms"}), Tabs());
   EXPECT_EQ("2", Text("eaCustomNo"));
   EXPECT_EQ("7", Text("eaCustomLen"));
   const std::vector<std::string> payload = MemoLines(w.Find<Gtk::TextView>("mCustom"));
@@ -272,17 +277,20 @@ TEST_F(WindowCommands, CustomPageShowsTheFirstCustomPayload) {
   EXPECT_NE(std::string::npos, payload[0].find("Hello")) << payload[0];
 }
 
-TEST_F(WindowCommands, CustomPageOnDisplayThenAChipWithoutOneDisplaysGpio) {
+TEST_F(WindowCommands, CustomPageOnDisplayThenAChipWithoutOneDisplaysThePageAfterIt) {
   w.chip->Load(0, ImageWithCustom());
   Choose("miLoad");
   auto& pages = w.Find<Gtk::Notebook>("pcDatas");
   pages.set_current_page(pages.page_num(w.Find<Gtk::Widget>("tsCustom")));
 
+  THatImageWriter image(4096);
+  image.Header(2).Vendor(0, {}, 1, 1, "ACME", "Board").Gpio(1, 0, 0, {}).Eeplen();
   w.chip->Fill(0xFF);
+  w.chip->Load(0, image.Image());
   Choose("miLoad");
 
-  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO"}), Tabs());
-  EXPECT_EQ("tsGPIO", PageOnDisplay());
+  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Atoms"}), Tabs());
+  EXPECT_EQ("tsAtoms", PageOnDisplay());
 }
 
 TEST_F(WindowCommands, TruncatedAtomListShowsWhatWasDecodedThenWarns) {
@@ -315,7 +323,7 @@ TEST_F(WindowCommands, FailedLoadKeepsThePagesAndSaysWhy) {
 
 TEST_F(WindowCommands, SaveThenOpenIntoABlankImageRestoresIt) {
   w.chip->Load(0, Pattern(4096));
-  Choose("miLoad");
+  LoadChipWithoutHeader();
   const std::vector<std::string> dump = Dump();
   const std::string file = (TempFolder() / "board.hex").string();
   w.dialogs->AnswerSaveFile(file);
@@ -323,18 +331,18 @@ TEST_F(WindowCommands, SaveThenOpenIntoABlankImageRestoresIt) {
   ASSERT_TRUE(fs::exists(file));
 
   w.chip->Fill(0xFF);
-  Choose("miLoad");
+  LoadChipWithoutHeader();
   ASSERT_NE(dump, Dump());
   w.dialogs->AnswerOpenFile(file);
   Choose("miOpen");
   EXPECT_EQ(dump, Dump());
   EXPECT_EQ(Pattern(4096), *w.ctlr->Buffer());
-  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(2u, Messages().size()) << "only the two loads' boxes";
 }
 
 TEST_F(WindowCommands, OpenWithOnlyTheFirstRecordChangesOnlyTheFirstLine) {
   w.chip->Load(0, Pattern(4096));
-  Choose("miLoad");
+  LoadChipWithoutHeader();
   const std::vector<std::string> before = Dump();
   w.dialogs->AnswerOpenFile(FileWith("first.hex", FirstRecordOnly));
   Choose("miOpen");
@@ -353,15 +361,15 @@ TEST_F(WindowCommands, OpenOnlyShowsTheBufferTabBesideTheOthers) {
 
 TEST_F(WindowCommands, FailedOpenChangesNothingAndSaysWhere) {
   w.chip->Load(0, Pattern(4096));
-  Choose("miLoad");
+  LoadChipWithoutHeader();
   const std::vector<std::string> dump = Dump();
   w.dialogs->AnswerOpenFile(
       FileWith("bad.hex", ":10000000522D5069010002005D0000000100000057\n:0400000001020304F1\n:00000001FF\n"));
   w.dialogs->AnswerMessage(TMsgButton::OK);
   Choose("miOpen");
-  ASSERT_EQ(1u, Messages().size());
-  EXPECT_EQ("Error read hex file", Messages()[0].text);
-  EXPECT_NE(std::string::npos, Messages()[0].detail.find("line 2")) << Messages()[0].detail;
+  ASSERT_EQ(2u, Messages().size());
+  EXPECT_EQ("Error read hex file", Messages()[1].text);
+  EXPECT_NE(std::string::npos, Messages()[1].detail.find("line 2")) << Messages()[1].detail;
   EXPECT_EQ(dump, Dump());
   EXPECT_EQ(Pattern(4096), *w.ctlr->Buffer());
 }

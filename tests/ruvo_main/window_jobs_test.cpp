@@ -36,7 +36,7 @@ class WindowJobs : public WindowCommands {
 
 TEST_F(WindowJobs, AFlashShowsItsProgressAndLocksTheChipCommandsUntilItEnds) {
   w.chip->Load(0, Pattern(4096, 1));
-  Choose("miLoad");
+  LoadChipWithoutHeader();
   w.chip->Fill(0xFF);  // every page to write
   StartFlashHeldAt(40);
   EXPECT_TRUE(w.window->JobRunning());
@@ -60,14 +60,14 @@ TEST_F(WindowJobs, AFlashShowsItsProgressAndLocksTheChipCommandsUntilItEnds) {
   EXPECT_FALSE(Shown("pbJob"));
   EXPECT_FALSE(Shown("bCancel"));
   for (const char* command : ChipCommands) EXPECT_TRUE(Sensitive(command)) << command;
-  ASSERT_EQ(2u, Messages().size());
-  EXPECT_EQ("Done", Messages()[1].text);
-  EXPECT_NE(std::string::npos, Messages()[1].detail.find("written")) << Messages()[1].detail;
+  ASSERT_EQ(3u, Messages().size());
+  EXPECT_EQ("Done", Messages()[2].text);
+  EXPECT_NE(std::string::npos, Messages()[2].detail.find("written")) << Messages()[2].detail;
 }
 
 TEST_F(WindowJobs, CancelStopsAFlashAndSaysWhatTheChipNowHolds) {
   w.chip->Load(0, Pattern(4096, 1));
-  Choose("miLoad");
+  LoadChipWithoutHeader();
   w.chip->Fill(0xFF);
   StartFlashHeldAt(60);  // past the read before the writes
   EXPECT_EQ(0u, ProgressText().rfind("Writing ", 0)) << ProgressText();
@@ -78,17 +78,17 @@ TEST_F(WindowJobs, CancelStopsAFlashAndSaysWhatTheChipNowHolds) {
   w.gate->Release();
   FinishJob(*w.window);
 
-  ASSERT_EQ(2u, Messages().size());
-  EXPECT_EQ(TMsgKind::Warning, Messages()[1].kind);
-  EXPECT_EQ("The flash was stopped.", Messages()[1].text);
-  EXPECT_NE(std::string::npos, Messages()[1].detail.find("The chip was changed:")) << Messages()[1].detail;
+  ASSERT_EQ(3u, Messages().size());
+  EXPECT_EQ(TMsgKind::Warning, Messages()[2].kind);
+  EXPECT_EQ("The flash was stopped.", Messages()[2].text);
+  EXPECT_NE(std::string::npos, Messages()[2].detail.find("The chip was changed:")) << Messages()[2].detail;
   EXPECT_NE(std::vector<uint8_t>(4096, 0xFF), w.chip->Memory());
   EXPECT_NE(Pattern(4096, 1), w.chip->Memory()) << "stopped before the end";
 }
 
 TEST_F(WindowJobs, ACancelledLoadLeavesTheImageAndThePages) {
   w.chip->Load(0, Pattern(4096, 1));
-  Choose("miLoad");
+  LoadChipWithoutHeader();
   const std::vector<std::string> dump = Dump();
   w.chip->Load(0, Pattern(4096, 2));
   w.gate->HoldAt(1);
@@ -98,7 +98,7 @@ TEST_F(WindowJobs, ACancelledLoadLeavesTheImageAndThePages) {
   w.gate->Release();
   FinishJob(*w.window);
 
-  EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
+  EXPECT_EQ(1u, Messages().size()) << "the first load's box only";
   EXPECT_EQ(dump, Dump());
   EXPECT_EQ(Pattern(4096, 1), *w.ctlr->Buffer());
 }
@@ -144,7 +144,7 @@ TEST_F(WindowJobs, CapacityChosenDuringTheDumpOfALoadLeavesThePagesWhole) {
   TWindowUnderTest big(chip);
   THatImageWriter image(32768);
   image.Header(3).Vendor(0, {}, 1, 1, "ACME", "Board").Gpio(1, 0, 0, {});
-  image.Atom(4, 2, std::vector<uint8_t>(32768 - 200, 0x5A));
+  image.Atom(4, 2, std::vector<uint8_t>(32768 - 200, 0x5A)).Eeplen();
   chip->Load(0, image.Image());
   big.Find<Gtk::MenuItem>("miC256").activate();
 

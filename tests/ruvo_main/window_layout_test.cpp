@@ -110,13 +110,19 @@ TEST(WindowLayout, CaptionsInOrder) {
   auto& pages = w.Find<Gtk::Notebook>("pcDatas");
   std::vector<std::string> tabs;
   for (int i = 0; i < pages.get_n_pages(); ++i) tabs.push_back(pages.get_tab_label_text(*pages.get_nth_page(i)));
-  EXPECT_EQ(tabs, (std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Custom [0]"}));
+  EXPECT_EQ(tabs, (std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Custom [0]", "Atoms"}));
 
   const std::vector<std::pair<std::string, std::vector<std::string>>> menus = {
       {"File", {"miOpen", "Open file", "miSave", "Save to file", "miQuit", "Quit"}},
-      {"Eeprom", {"miLoad", "Load Eeprom", "miFlash", "Flash Eeprom", "miBlank", "Blank Eeprom"}},
-      {"Atoms", {"miInitAtoms", "Init atoms", "miValidateAtom", "Validate"}},
-      {"Settings", {"miC16", "24C16", "miC32", "24C32", "miC64", "24C64", "miC128", "24C128", "miC256", "24c256"}},
+      {"Eeprom",
+       {"miLoad", "Load Eeprom", "miFlash", "Flash Eeprom", "miBlank", "Blank Eeprom", "miProgramNext",
+        "Program next board"}},
+      {"Atoms", {"miInitAtoms", "Init atoms", "miValidateAtom", "Validate", "miDecodeImage", "Decode image"}},
+      {"Settings",
+       {"miC16", "24C16", "miC32", "24C32", "miC64", "24C64", "miC128", "24C128", "miC256", "24c256",
+        "FLayoutSeparator", "", "miLayoutClassic", "Classic layout", "miLayoutHat", "HAT layout", "miLayoutHatPlus",
+        "HAT+ layout", "FDeviceSeparator", "", "miI2cDevice", "I2C device…"}},
+      {"Help", {"miAbout", "About Zorvane"}},
   };
   auto& bar = w.Find<Gtk::MenuBar>("hexMenu");
   const std::vector<Gtk::Widget*> tops = bar.get_children();

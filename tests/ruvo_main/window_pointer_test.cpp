@@ -39,6 +39,7 @@ TEST(WindowPointer, LoadEepromChosenWithTheMouse) {
   auto& eeprom = w.Find<Gtk::MenuItem>("miEeprom");
   auto& load = w.Find<Gtk::MenuItem>("miLoad");
   auto& mDump = w.Find<Gtk::TextView>("mDump");
+  w.dialogs->AnswerMessage(TMsgButton::OK);  // the image has no vendor atom
 
   ClickOn(eeprom);
   ASSERT_TRUE(RunEventsUntil([&] { return load.get_mapped() && load.get_allocated_width() > 1; }))

@@ -6,7 +6,8 @@
 
 namespace {
 const char* DialogName(int dialog) {
-  static const char* const names[] = {"a message box", "the open dialog", "the save dialog"};
+  static const char* const names[] = {"a message box", "the open dialog", "the save dialog", "the I2C device dialog",
+                                      "the log file dialog"};
   return names[dialog];
 }
 }  // namespace
@@ -17,14 +18,22 @@ TScriptedDialogs::~TScriptedDialogs() {
   }
 }
 
-void TScriptedDialogs::AnswerMessage(TMsgButton button) { FAnswers.push_back({TDialog::Message, button, {}}); }
+void TScriptedDialogs::AnswerMessage(TMsgButton button) { FAnswers.push_back({TDialog::Message, button, {}, {}}); }
 
 void TScriptedDialogs::AnswerOpenFile(std::optional<std::string> file) {
-  FAnswers.push_back({TDialog::OpenFile, TMsgButton::Closed, std::move(file)});
+  FAnswers.push_back({TDialog::OpenFile, TMsgButton::Closed, std::move(file), {}});
 }
 
 void TScriptedDialogs::AnswerSaveFile(std::optional<std::string> file) {
-  FAnswers.push_back({TDialog::SaveFile, TMsgButton::Closed, std::move(file)});
+  FAnswers.push_back({TDialog::SaveFile, TMsgButton::Closed, std::move(file), {}});
+}
+
+void TScriptedDialogs::AnswerChipPlace(std::optional<TChipPlace> place) {
+  FAnswers.push_back({TDialog::ChipPlace, TMsgButton::Closed, {}, std::move(place)});
+}
+
+void TScriptedDialogs::AnswerLogFile(std::optional<std::string> file) {
+  FAnswers.push_back({TDialog::LogFile, TMsgButton::Closed, std::move(file), {}});
 }
 
 std::optional<TScriptedDialogs::TAnswer> TScriptedDialogs::Take(TDialog dialog, const std::string& what) {
@@ -44,7 +53,8 @@ std::optional<TScriptedDialogs::TAnswer> TScriptedDialogs::Take(TDialog dialog, 
 
 TMsgButton TScriptedDialogs::ShowMessage(const TMessage& message) {
   FMessages.push_back(message);
-  const std::optional<TAnswer> answer = Take(TDialog::Message, ": \"" + message.text + "\"");
+  const std::optional<TAnswer> answer =
+      Take(TDialog::Message, ": \"" + message.text + "\"" + (message.detail.empty() ? "" : " (" + message.detail + ")"));
   if (!answer) return TMsgButton::Closed;
   const bool offered =
       std::find(message.buttons.begin(), message.buttons.end(), answer->button) != message.buttons.end();
@@ -62,5 +72,16 @@ std::optional<std::string> TScriptedDialogs::ChooseOpenFile() {
 
 std::optional<std::string> TScriptedDialogs::ChooseSaveFile() {
   const std::optional<TAnswer> answer = Take(TDialog::SaveFile, "");
+  return answer ? answer->file : std::nullopt;
+}
+
+std::optional<TChipPlace> TScriptedDialogs::ChooseChipPlace(const TChipPlace&, const std::vector<std::string>& devices) {
+  FOfferedDevices = devices;
+  const std::optional<TAnswer> answer = Take(TDialog::ChipPlace, "");
+  return answer ? answer->place : std::nullopt;
+}
+
+std::optional<std::string> TScriptedDialogs::ChooseLogFile() {
+  const std::optional<TAnswer> answer = Take(TDialog::LogFile, "");
   return answer ? answer->file : std::nullopt;
 }

@@ -18,24 +18,35 @@ class TScriptedDialogs : public TDialogs {
   void AnswerMessage(TMsgButton button);
   void AnswerOpenFile(std::optional<std::string> file);
   void AnswerSaveFile(std::optional<std::string> file);
+  void AnswerChipPlace(std::optional<TChipPlace> place);
+  void AnswerLogFile(std::optional<std::string> file);
 
   // Every message box shown so far.
   const std::vector<TMessage>& Messages() const { return FMessages; }
+  // The devices the last chip place dialog offered.
+  const std::vector<std::string>& OfferedDevices() const { return FOfferedDevices; }
+  int AboutBoxes() const { return FAboutBoxes; }
 
   TMsgButton ShowMessage(const TMessage& message) override;
   std::optional<std::string> ChooseOpenFile() override;
   std::optional<std::string> ChooseSaveFile() override;
+  std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<std::string>& devices) override;
+  std::optional<std::string> ChooseLogFile() override;
+  void ShowAbout() override { ++FAboutBoxes; }
 
  private:
-  enum class TDialog { Message, OpenFile, SaveFile };
+  enum class TDialog { Message, OpenFile, SaveFile, ChipPlace, LogFile };
   struct TAnswer {
     TDialog dialog;
-    TMsgButton button;
+    TMsgButton button = TMsgButton::Closed;
     std::optional<std::string> file;
+    std::optional<TChipPlace> place;
   };
   // The next answer if it is for this dialog; a test failure otherwise.
   std::optional<TAnswer> Take(TDialog dialog, const std::string& what);
 
   std::deque<TAnswer> FAnswers;
   std::vector<TMessage> FMessages;
+  std::vector<std::string> FOfferedDevices;
+  int FAboutBoxes = 0;
 };

@@ -19,6 +19,11 @@ class WindowCommands : public testing::Test {
     Start(item);
     FinishJob(*w.window);
   }
+  // Loads a chip that holds no HAT image, which the window then says in a box.
+  void LoadChipWithoutHeader() {
+    w.dialogs->AnswerMessage(TMsgButton::OK);
+    Choose("miLoad");
+  }
   // Chooses the menu item; a chip job it starts goes on running.
   void Start(const char* item) {
     w.Find<Gtk::MenuItem>(item).activate();

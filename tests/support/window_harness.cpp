@@ -1,6 +1,9 @@
 #include "window_harness.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -27,6 +30,9 @@ void PrepareGtkTestEnvironment() {
   // The file choosers store their settings; keep them in memory, away from the
   // session bus and from the user's own settings.
   setenv("GSETTINGS_BACKEND", "memory", 1);
+  // Nothing a test does reaches the user's own settings.ini.
+  static const std::string config = std::filesystem::temp_directory_path() / ("zorvane-test-config-" + std::to_string(getpid()));
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   g_log_set_writer_func(FailOnWarnings, nullptr, nullptr);
 }
 
@@ -63,10 +69,27 @@ std::vector<std::string> MemoLines(Gtk::TextView& memo) {
   return lines;
 }
 
+TTestSeams::TTestSeams(std::shared_ptr<TSim24Cxx> chip) : chip(std::move(chip)) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "zorvane-window-XXXXXX").string();
+  if (mkdtemp(&pattern[0]) == nullptr) throw std::runtime_error("mkdtemp failed");
+  settingsFolder = pattern;
+}
+
+TTestSeams::~TTestSeams() {
+  std::error_code ignored;
+  std::filesystem::remove_all(settingsFolder, ignored);
+}
+
+TStartOptions TTestSeams::Options() const {
+  TStartOptions options;
+  options.settingsPath = SettingsPath();
+  return options;
+}
+
 TWindowSeams TTestSeams::Seams() {
   TWindowSeams seams;
-  seams.makeCtlr = [this](TEpromCapacity capacity) {
-    auto made = std::make_unique<THat_eeprom_ctlr>(capacity, TChipPlace{}, gate, chip->Clock());
+  seams.makeCtlr = [this](TEpromCapacity capacity, const TChipPlace& place) {
+    auto made = std::make_unique<THat_eeprom_ctlr>(capacity, place, gate, chip->Clock());
     ctlr = made.get();
     return made;
   };
@@ -79,7 +102,7 @@ TWindowSeams TTestSeams::Seams() {
 }
 
 TWindowUnderTest::TWindowUnderTest(std::shared_ptr<TSim24Cxx> chip) : TTestSeams(std::move(chip)) {
-  window = std::make_unique<TfHatEeprom>(Seams());
+  window = std::make_unique<TfHatEeprom>(Seams(), Options());
   window->show();
   LayOut(*window);
 }

@@ -35,9 +35,14 @@ std::vector<std::string> MemoLines(Gtk::TextView& memo);
 // The window's seams over a simulated chip, remembering the controller and
 // dialogs they made (both owned by the window).
 struct TTestSeams {
-  explicit TTestSeams(std::shared_ptr<TSim24Cxx> chip) : chip(std::move(chip)) {}
+  explicit TTestSeams(std::shared_ptr<TSim24Cxx> chip);
+  ~TTestSeams();
   TWindowSeams Seams();
+  // Start-up options with a settings file of this window's own, missing at first.
+  TStartOptions Options() const;
 
+  std::string settingsFolder;
+  std::string SettingsPath() const { return settingsFolder + "/settings.ini"; }
   std::shared_ptr<TSim24Cxx> chip;
   // Between the controller and the chip, to hold a transfer back.
   std::shared_ptr<TGatedDevice> gate = std::make_shared<TGatedDevice>(chip);

@@ -27,14 +27,18 @@ void Type(Gtk::Window& window, const char* box, const char* text) {
 
 int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : "docs";
+  // The pictures show the defaults, whatever this user's settings.ini remembers.
+  char config[] = "/tmp/zorvane-screenshots-XXXXXX";
+  if (mkdtemp(config) == nullptr) return 1;
+  setenv("XDG_CONFIG_HOME", config, 1);
   auto application = Gtk::Application::create("org.zorvane.Screenshots", Gio::APPLICATION_NON_UNIQUE);
   application->register_application();
 
   // A blank chip, so that the pictures do not depend on the machine's I2C bus.
   auto chip = TSim24Cxx::For(ec32);
   TWindowSeams seams;
-  seams.makeCtlr = [chip](TEpromCapacity capacity) {
-    return std::make_unique<THat_eeprom_ctlr>(capacity, TChipPlace{}, chip, chip->Clock());
+  seams.makeCtlr = [chip](TEpromCapacity capacity, const TChipPlace& place) {
+    return std::make_unique<THat_eeprom_ctlr>(capacity, place, chip, chip->Clock());
   };
   TfHatEeprom window(seams);
   window.show();

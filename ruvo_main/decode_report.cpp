@@ -1,0 +1,29 @@
+#include "decode_report.h"
+
+#include "atom_report.h"
+#include "joined_lines.h"
+
+namespace {
+const char ConfirmFlashText[] = "Confirm flash : all previous datas will be destroyed";
+
+}  // namespace
+
+std::optional<TMessage> DecodeReport(const TDecodedImage& decoded, const std::string& lastError) {
+  if (decoded.headerState != THeaderState::HatImage)
+    return TMessage{TMsgKind::Information, HeaderStateText(decoded) + ".", "Nothing in it is HAT data."};
+  if (decoded.problems.empty()) return std::nullopt;
+  const std::string text =
+      lastError.empty() ? "The image has problems that make the Pi misread or drop it." : lastError;
+  std::string detail = JoinedLines(ProblemLines(decoded));
+  if (!lastError.empty()) detail += "\nThe pages show the atoms decoded before it.";
+  return TMessage{TMsgKind::Warning, text, detail};
+}
+
+TMessage FlashConfirmation(const TDecodedImage& image) {
+  TMessage confirm{TMsgKind::Warning, ConfirmFlashText, "", {TMsgButton::OK, TMsgButton::Cancel}, TMsgButton::OK};
+  if (image.headerState != THeaderState::HatImage)
+    confirm.detail = "The image holds no HAT data: " + HeaderStateText(image) + ".";
+  else if (!image.problems.empty())
+    confirm.detail = "The image breaks rules the Pi's firmware relies on:\n" + JoinedLines(ProblemLines(image));
+  return confirm;
+}
