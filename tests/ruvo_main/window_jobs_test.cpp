@@ -137,6 +137,29 @@ TEST_F(WindowJobs, QuitDuringAJobAnsweredYesStopsItAndClosesTheDevice) {
   EXPECT_EQ(2u, Messages().size()) << "no result box after the quit";
 }
 
+TEST_F(WindowJobs, AChipSmallerThanChosenIsNotFlashedWithoutAQuestion) {
+  std::vector<uint8_t> contents(4096);  // no shorter period than the chip's own
+  for (size_t i = 0; i < contents.size(); ++i) contents[i] = static_cast<uint8_t>(i * 13 + (i >> 8) * 7);
+  w.chip->Load(0, contents);
+  Choose("miC256");
+  InitAndValidate("ACME", "Board", "1", "1");  // a 32 KiB image to write
+  w.chip->ClearLog();
+  w.dialogs->AnswerMessage(TMsgButton::OK);  // confirm the flash
+  w.dialogs->AnswerMessage(TMsgButton::No);  // flash anyway?
+  w.dialogs->AnswerMessage(TMsgButton::OK);  // the box after it
+  Choose("miFlash");
+  ASSERT_EQ(3u, Messages().size());
+  EXPECT_EQ(
+      "The chip's contents repeat every 4,096 bytes: it may be a 24C32, smaller than the 24c256 chosen; flashing "
+      "would wrap around and overwrite its start. Flash anyway?",
+      Messages()[1].text);
+  EXPECT_EQ(TMsgButton::No, Messages()[1].defaultButton);
+  EXPECT_EQ("The flash was stopped.", Messages()[2].text);
+  EXPECT_NE(std::string::npos, Messages()[2].detail.find("not changed")) << Messages()[2].detail;
+  EXPECT_TRUE(w.chip->Writes().size() == w.chip->Reads().size()) << "address writes of reads only";
+  EXPECT_EQ(contents, w.chip->Memory());
+}
+
 // A dump lets other commands run; a capacity chosen meanwhile gives the controller
 // a smaller image, which the pages must not read at the old atom positions.
 TEST_F(WindowJobs, CapacityChosenDuringTheDumpOfALoadLeavesThePagesWhole) {

@@ -1,0 +1,121 @@
+// Building and exchanging as the platform does: layouts, raw files, files that
+// never load wrong silently, lint before flash, any bus and address, settings kept.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "hat_image_writer.h"
+#include "window_commands_fixture.h"
+#include "zorvane_settings.h"
+
+namespace {
+std::string TempFile(const std::string& name) {
+  return testing::TempDir() + "/zorvane-" + std::to_string(getpid()) + "-" + name;
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+}  // namespace
+
+TEST_F(WindowCommands, HatPlusLayoutBuildsThePlatformsBytes) {
+  Choose("miLayoutHatPlus");
+  InitAndValidate("ACME", "Board", "1", "1");
+
+  THatImageWriter expected(4096);
+  expected.Crc(TWriterCrc::Arc).Header(1, 0, 2);
+  expected.Vendor(0, THatImageWriter::UuidBytes(Text("eUUID"), TWriterUuidOrder::Reversed), 1, 1, "ACME", "Board");
+  expected.Eeplen();
+  EXPECT_EQ(expected.Image(), *w.ctlr->Buffer());
+  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "Atoms"}), Tabs()) << "no GPIO map in a HAT+";
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(WindowCommands, ARawImageOpensAtAddressZeroAndLeavesTheRest) {
+  // The image starts zero-filled: what the file does not hold stays zero.
+  const std::string file = TempFile("board.eep");
+  WriteBytes(file, {'R', '-', 'P', 'i', 1, 0, 0, 0});
+  w.dialogs->AnswerOpenFile(file);
+  Choose("miOpen");
+  const std::vector<std::string> dump = Dump();
+  ASSERT_EQ(256u, dump.size());
+  EXPECT_EQ("0000: 52 2D 50 69 01 00 00 00 00 00 00 00 00 00 00 00    R-Pi............", dump[0]);
+  std::remove(file.c_str());
+}
+
+TEST_F(WindowCommands, AFileThatLoadsWithWarningsSaysSoInOneBox) {
+  const std::string file = TempFile("cut.hex");
+  std::ofstream(file) << "\xEF\xBB\xBF  :10000000522D5069010002005D0000000100000057\n:0110000000EF\n";
+  w.dialogs->AnswerOpenFile(file);
+  w.dialogs->AnswerMessage(TMsgButton::OK);
+  Choose("miOpen");
+  ASSERT_EQ(1u, Messages().size());
+  EXPECT_EQ(TMsgKind::Warning, Messages()[0].kind);
+  EXPECT_NE(std::string::npos, Messages()[0].detail.find("24C64")) << "the capacity that would hold it";
+  EXPECT_NE(std::string::npos, Messages()[0].detail.find("cut short")) << Messages()[0].detail;
+  EXPECT_EQ("", w.ctlr->LastError());
+  EXPECT_EQ(0u, Dump()[0].rfind("0000: 52 2D 50 69", 0)) << "the byte-order mark and the blanks were skipped";
+  std::remove(file.c_str());
+}
+
+TEST_F(WindowCommands, TheFlashConfirmationListsWhatTheImageBreaks) {
+  THatImageWriter image(4096);
+  image.Header(2).Vendor(0, {}, 1, 1, "ACME", "Board").SpoilLastCrc().Gpio(1, 0, 0, {}).Eeplen();
+  w.chip->Load(0, image.Image());
+  w.dialogs->AnswerMessage(TMsgButton::OK);  // the problems after the load
+  Choose("miLoad");
+  w.dialogs->AnswerMessage(TMsgButton::Cancel);
+  Choose("miFlash");
+  ASSERT_EQ(2u, Messages().size());
+  EXPECT_EQ("Confirm flash : all previous datas will be destroyed", Messages()[1].text);
+  EXPECT_NE(std::string::npos, Messages()[1].detail.find("Atom 0: CRC mismatch")) << Messages()[1].detail;
+
+  w.chip->Fill(0xFF);
+  w.dialogs->AnswerMessage(TMsgButton::OK);
+  Choose("miLoad");
+  w.dialogs->AnswerMessage(TMsgButton::Cancel);
+  Choose("miFlash");
+  EXPECT_NE(std::string::npos, Messages().back().detail.find("holds no HAT data")) << Messages().back().detail;
+}
+
+TEST_F(WindowCommands, TheI2cDeviceChosenIsUsedNamedInErrorsAndRemembered) {
+  w.dialogs->AnswerChipPlace(TChipPlace{"/dev/i2c-3", 0x51});
+  Choose("miI2cDevice");
+  EXPECT_EQ(0x51, w.ctlr->Place().address);
+
+  w.dialogs->AnswerMessage(TMsgButton::OK);
+  Choose("miLoad");  // the chip is still at /dev/i2c-0
+  ASSERT_EQ(1u, Messages().size());
+  EXPECT_NE(std::string::npos, Messages()[0].detail.find("/dev/i2c-3")) << Messages()[0].detail;
+
+  w.chip->SetPlace({"/dev/i2c-3", 0x51});
+  w.dialogs->AnswerMessage(TMsgButton::OK);  // the chip is blank
+  Choose("miLoad");
+  EXPECT_EQ(256u, Dump().size());
+
+  std::vector<std::string> warnings;
+  const TSettings remembered = LoadSettings(w.SettingsPath(), warnings);
+  EXPECT_EQ("/dev/i2c-3", remembered.place.devicePath);
+  EXPECT_EQ(0x51, remembered.place.address);
+}
+
+TEST(WindowSettings, CapacityAndLayoutChosenAreThereNextTimeButNotACommandLinesDevice) {
+  TTestSeams seams(TSim24Cxx::For(ec64));
+  TStartOptions once = seams.Options();
+  once.devicePath = "/dev/i2c-7";
+  once.address = 0x52;
+  {
+    TfHatEeprom window(seams.Seams(), once);
+    EXPECT_EQ("/dev/i2c-7", seams.ctlr->Place().devicePath);
+    dynamic_cast<Gtk::MenuItem*>(FindWidget(window, "miC64"))->activate();
+    dynamic_cast<Gtk::MenuItem*>(FindWidget(window, "miLayoutHat"))->activate();
+  }
+  TfHatEeprom window(seams.Seams(), seams.Options());
+  EXPECT_EQ(ec64, seams.ctlr->Capacity());
+  EXPECT_EQ(ilHat, seams.ctlr->Layout());
+  EXPECT_TRUE(dynamic_cast<Gtk::RadioMenuItem*>(FindWidget(window, "miC64"))->get_active());
+  EXPECT_TRUE(dynamic_cast<Gtk::RadioMenuItem*>(FindWidget(window, "miLayoutHat"))->get_active());
+  EXPECT_EQ("/dev/i2c-0", seams.ctlr->Place().devicePath) << "--device is for one run";
+  EXPECT_EQ(0x50, seams.ctlr->Place().address);
+}
