@@ -2,14 +2,15 @@
 // nothing else, to measure Zorvane's start-up against. Title "Bare".
 #include <gtkmm.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 constexpr int Pages = 6;
-constexpr int EntriesPerPage = 9;
-constexpr int LabelsPerPage = 5;
+constexpr int EntriesPerPage = 10;
+constexpr int LabelsPerPage = 6;
 constexpr int MenuItemsPerMenu = 5;
 
 class TBareWindow : public Gtk::Window {
@@ -44,6 +45,11 @@ class TBareWindow : public Gtk::Window {
     FCancel.hide();
   }
 
+  // Children before the containers that hold them.
+  ~TBareWindow() override {
+    while (!FOwned.empty()) FOwned.pop_back();
+  }
+
  private:
   template <class TWidget>
   TWidget& Keep(std::unique_ptr<TWidget> widget) {
@@ -64,8 +70,24 @@ class TBareWindow : public Gtk::Window {
 };
 }  // namespace
 
-int main() {
+int CountWidgets(Gtk::Widget& root) {
+  int count = 1;
+  if (auto* item = dynamic_cast<Gtk::MenuItem*>(&root); item != nullptr && item->get_submenu() != nullptr)
+    count += CountWidgets(*item->get_submenu());
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root))
+    for (Gtk::Widget* child : container->get_children()) count += CountWidgets(*child);
+  return count;
+}
+
+// With --count, prints how many widgets the window has and ends.
+int main(int argc, char** argv) {
   gdk_set_allowed_backends("x11");
+  if (argc > 1 && std::string(argv[1]) == "--count") {
+    Gtk::Main kit;
+    TBareWindow window;
+    std::printf("%d\n", CountWidgets(window));
+    return 0;
+  }
   const auto application = Gtk::Application::create("org.zorvane.Bare", Gio::APPLICATION_NON_UNIQUE);
   std::unique_ptr<TBareWindow> window;
   application->signal_activate().connect([&] {

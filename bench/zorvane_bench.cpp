@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <random>
@@ -24,6 +25,8 @@
 namespace {
 using TSteady = std::chrono::steady_clock;
 constexpr int Runs = 7;
+// Start-up times vary more from run to run than the dumps.
+constexpr int StartRuns = 21;
 
 double Ms(TSteady::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -61,6 +64,14 @@ int CountWidgets(Gtk::Widget& root) {
   if (auto* container = dynamic_cast<Gtk::Container*>(&root))
     for (Gtk::Widget* child : container->get_children()) count += CountWidgets(*child);
   return count;
+}
+
+// How many widgets the bare window has, as it says itself.
+int BareWidgets(const char* program) {
+  std::string out;
+  int status = 0;
+  Glib::spawn_command_line_sync(std::string(program) + " --count", &out, nullptr, &status);
+  return status == 0 ? std::atoi(out.c_str()) : -1;
 }
 
 struct TFlashFigures {
@@ -174,7 +185,7 @@ int main(int argc, char** argv) {
   }
   // Side by side, alternating, so that a slower moment of the machine hits both.
   std::vector<double> starts, bareStarts;
-  for (int run = 0; run < Runs; ++run) {
+  for (int run = 0; run < StartRuns; ++run) {
     starts.push_back(StartToMappedMs(argv[1], "Zorvane"));
     bareStarts.push_back(StartToMappedMs(argv[2], "Bare"));
   }
@@ -202,6 +213,7 @@ int main(int argc, char** argv) {
   auto& memo = dynamic_cast<TMemo&>(*FindWidget(window, "mDump"));
 
   const int widgets = CountWidgets(window);
+  const int bareWidgets = BareWidgets(argv[2]);
   std::vector<std::pair<unsigned, TFigures>> figures;
   for (TEpromCapacity capacity : {ec32, ec256}) {
     ctlr->SetCapacity(capacity);
@@ -219,8 +231,9 @@ int main(int argc, char** argv) {
                 f.rowByRow.ms, f.rowByRow.ms / f.single.ms, f.rowByRow.longestGapMs);
   }
   std::printf("Zorvane speed (median of %d runs):\n", Runs);
-  std::printf("start-up: window mapped %.1f ms after process start, %.2f x a bare gtkmm window (%.1f ms; Zorvane's has %d widgets)\n",
-              Median(starts), Median(starts) / Median(bareStarts), Median(bareStarts), widgets);
+  std::printf("start-up (median of %d): window mapped %.1f ms after process start, %.2f x a bare gtkmm window "
+              "(%.1f ms; %d widgets there, %d in Zorvane's)\n",
+              StartRuns, Median(starts), Median(starts) / Median(bareStarts), Median(bareStarts), bareWidgets, widgets);
   for (const auto& [kib, f] : figures) {
     std::printf("dump %2u KiB into mDump: %.1f ms = %.2f x a single insert, longest event gap %.1f ms\n", kib,
                 f.batched.ms, f.batched.ms / f.single.ms, f.batched.longestGapMs);

@@ -1,6 +1,7 @@
 // Takes the README's pictures of the real main window: a new HAT image built
 // with "Init atoms" and "Validate" (ACME, Board, 1, 1), then the Buffer, Vendor
-// and GPIO pages, each written as a PNG into the folder given (default docs).
+// and GPIO pages, and the Atoms page of the same built in "HAT layout", each
+// written as a PNG into the folder given (default docs).
 #include <gtkmm.h>
 
 #include <cstdio>
@@ -23,6 +24,21 @@ void Settle() {
 void Type(Gtk::Window& window, const char* box, const char* text) {
   dynamic_cast<Gtk::Entry&>(*FindWidget(window, box)).set_text(text);
 }
+
+void Choose(Gtk::Window& window, const char* item) {
+  dynamic_cast<Gtk::MenuItem&>(*FindWidget(window, item)).activate();
+  Settle();
+}
+
+void Shoot(Gtk::Window& window, const char* page, const std::string& path) {
+  auto& pages = dynamic_cast<Gtk::Notebook&>(*FindWidget(window, "pcDatas"));
+  pages.set_current_page(pages.page_num(*FindWidget(window, page)));
+  Settle();
+  const auto gdkWindow = window.get_window();
+  const auto picture = Gdk::Pixbuf::create(gdkWindow, 0, 0, gdkWindow->get_width(), gdkWindow->get_height());
+  picture->save(path, "png");
+  std::printf("%s\n", path.c_str());
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,27 +60,20 @@ int main(int argc, char** argv) {
   window.show();
   Settle();
 
-  dynamic_cast<Gtk::MenuItem&>(*FindWidget(window, "miInitAtoms")).activate();
+  Choose(window, "miInitAtoms");
   Type(window, "eVendor", "ACME");
   Type(window, "eProduct", "Board");
   Type(window, "eProductID", "1");
   Type(window, "eProductVer", "1");
-  dynamic_cast<Gtk::MenuItem&>(*FindWidget(window, "miValidateAtom")).activate();
-  Settle();
+  Choose(window, "miValidateAtom");
+  Shoot(window, "tsBuffer", folder + "/buffer-page.png");
+  Shoot(window, "tsVendor", folder + "/vendor-page.png");
+  Shoot(window, "tsGPIO", folder + "/gpio-page.png");
 
-  auto& pages = dynamic_cast<Gtk::Notebook&>(*FindWidget(window, "pcDatas"));
-  const struct {
-    const char* page;
-    const char* file;
-  } shots[] = {{"tsBuffer", "buffer-page.png"}, {"tsVendor", "vendor-page.png"}, {"tsGPIO", "gpio-page.png"}};
-  for (const auto& shot : shots) {
-    pages.set_current_page(pages.page_num(*FindWidget(window, shot.page)));
-    Settle();
-    const auto gdkWindow = window.get_window();
-    const auto picture = Gdk::Pixbuf::create(gdkWindow, 0, 0, gdkWindow->get_width(), gdkWindow->get_height());
-    const std::string path = folder + "/" + shot.file;
-    picture->save(path, "png");
-    std::printf("%s\n", path.c_str());
-  }
+  // The same board in the platform's layout, its vendor atom selected.
+  Choose(window, "miLayoutHat");
+  Choose(window, "miValidateAtom");
+  dynamic_cast<Gtk::TreeView&>(*FindWidget(window, "tvAtoms")).get_selection()->select(Gtk::TreePath("0"));
+  Shoot(window, "tsAtoms", folder + "/atoms-page.png");
   return 0;
 }
