@@ -103,6 +103,8 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   // Appends the board just flashed to the production log; its UUID as written there.
   std::string LogBoard(bool passed);
   void SetChipCommandsSensitive(bool sensitive);
+  // The status beside the menu; its tooltip holds it whole.
+  void ShowStatus(const std::string& text);
   // Asks whether to stop a running job; true when the program may end now.
   bool MayQuit();
 

@@ -130,14 +130,19 @@ void TfHatEeprom::BoardFinished() {
   const std::string uuid = LogBoard(passed);
   if (passed) {
     ++FBoardsProgrammed;
-    lStatus.set_text(BoardStatusText(FBoardsProgrammed, uuid));
+    ShowStatus(BoardStatusText(FBoardsProgrammed, uuid));
     return;
   }
-  lStatus.set_text(BoardFailedStatusText(FBoardsProgrammed));
+  ShowStatus(BoardFailedStatusText(FBoardsProgrammed));
   if (FCtlr->LastFailureKind() == TFailureKind::Cancelled)
     Tell(*FDialogs, TMsgKind::Warning, StoppedText(FJobKind), FCtlr->LastErrorDetail());
   else
     ReportFailure();
+}
+
+void TfHatEeprom::ShowStatus(const std::string& text) {
+  lStatus.set_text(text);
+  lStatus.set_tooltip_text(text);
 }
 
 void TfHatEeprom::SetChipCommandsSensitive(bool sensitive) {

@@ -170,6 +170,8 @@ void TfHatEeprom::BuildMenu() {
   // What a running chip job shows, at the right of the menu so that the pages keep their size.
   lStatus.set_name("lStatus");
   lStatus.set_margin_end(FScale.Px(8));
+  // A long status gives way rather than widen the window.
+  lStatus.set_ellipsize(Pango::ELLIPSIZE_MIDDLE);
   pbJob.set_name("pbJob");
   pbJob.set_show_text(true);
   pbJob.set_valign(Gtk::ALIGN_CENTER);

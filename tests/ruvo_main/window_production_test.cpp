@@ -43,6 +43,10 @@ TEST_F(WindowProduction, EveryBoardGetsItsOwnUuidAndALogLine) {
   EXPECT_NE(first, second);
   EXPECT_EQ("Board 2 written and verified: " + second, Status());
   EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
+  LayOut(*w.window);
+  int width = 0, height = 0;
+  w.window->get_size(width, height);
+  EXPECT_EQ(700, width) << "the status gives way rather than widen the window";
 
   const std::vector<std::string> lines = FileLines(log);
   ASSERT_EQ(3u, lines.size());
