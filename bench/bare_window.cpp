@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "widget_count.h"
+
 namespace {
 constexpr int Pages = 6;
 constexpr int EntriesPerPage = 10;
@@ -69,15 +71,6 @@ class TBareWindow : public Gtk::Window {
   Gtk::TextView FMemo;
 };
 }  // namespace
-
-int CountWidgets(Gtk::Widget& root) {
-  int count = 1;
-  if (auto* item = dynamic_cast<Gtk::MenuItem*>(&root); item != nullptr && item->get_submenu() != nullptr)
-    count += CountWidgets(*item->get_submenu());
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root))
-    for (Gtk::Widget* child : container->get_children()) count += CountWidgets(*child);
-  return count;
-}
 
 // With --count, prints how many widgets the window has and ends.
 int main(int argc, char** argv) {

@@ -20,6 +20,7 @@
 #include "sim_24cxx.h"
 #include "start_to_mapped.h"
 #include "tf_hat_eeprom.h"
+#include "widget_count.h"
 #include "widget_lookup.h"
 
 namespace {
@@ -57,15 +58,6 @@ class TAgreeingDialogs : public TDialogs {
   void ShowAbout() override {}
 };
 
-int CountWidgets(Gtk::Widget& root) {
-  int count = 1;
-  if (auto* item = dynamic_cast<Gtk::MenuItem*>(&root); item != nullptr && item->get_submenu() != nullptr)
-    count += CountWidgets(*item->get_submenu());
-  if (auto* container = dynamic_cast<Gtk::Container*>(&root))
-    for (Gtk::Widget* child : container->get_children()) count += CountWidgets(*child);
-  return count;
-}
-
 // How many widgets the bare window has, as it says itself.
 int BareWidgets(const char* program) {
   std::string out;
@@ -73,6 +65,28 @@ int BareWidgets(const char* program) {
   Glib::spawn_command_line_sync(std::string(program) + " --count", &out, nullptr, &status);
   return status == 0 ? std::atoi(out.c_str()) : -1;
 }
+
+// The longest time the main loop went without running a 1 ms timer, from now on.
+class TEventGapWatch {
+ public:
+  TEventGapWatch()
+      : FLast(TSteady::now()), FTicks(Glib::signal_timeout().connect(
+                                   [this] {
+                                     const auto now = TSteady::now();
+                                     FLongest = std::max(FLongest, Ms(now - FLast));
+                                     FLast = now;
+                                     return true;
+                                   },
+                                   1)) {}
+  ~TEventGapWatch() { FTicks.disconnect(); }
+  // Counts the time since the last tick too.
+  double LongestMs() const { return std::max(FLongest, Ms(TSteady::now() - FLast)); }
+
+ private:
+  TSteady::time_point FLast;
+  double FLongest = 0;
+  sigc::connection FTicks;
+};
 
 struct TFlashFigures {
   double ms;
@@ -100,23 +114,13 @@ TFlashFigures MeasureFlash() {
   ctlr->ReadEeprom();  // the image to write
   chip->Fill(0xFF);
 
-  auto lastEvent = TSteady::now();
-  double longestGap = 0;
-  auto ticks = Glib::signal_timeout().connect(
-      [&] {
-        const auto now = TSteady::now();
-        longestGap = std::max(longestGap, Ms(now - lastEvent));
-        lastEvent = now;
-        return true;
-      },
-      1);
+  const TEventGapWatch gaps;
   const auto start = TSteady::now();
   dynamic_cast<Gtk::MenuItem&>(*FindWidget(window, "miFlash")).activate();
   while (window.JobRunning()) Glib::MainContext::get_default()->iteration(true);
   const double ms = Ms(TSteady::now() - start);
-  ticks.disconnect();
   if (chip->Memory() != *ctlr->Buffer()) std::fprintf(stderr, "the flash did not write the image\n");
-  return {ms, longestGap};
+  return {ms, gaps.LongestMs()};
 }
 
 struct TTiming {
@@ -128,22 +132,12 @@ struct TTiming {
 TTiming Timed(TMemo& memo, const std::function<void()>& fill) {
   memo.get_buffer()->set_text("");
   RunPendingEvents();
-  auto lastEvent = TSteady::now();
-  double longestGap = 0;
-  auto ticks = Glib::signal_timeout().connect(
-      [&] {
-        const auto now = TSteady::now();
-        longestGap = std::max(longestGap, Ms(now - lastEvent));
-        lastEvent = now;
-        return true;
-      },
-      1);
+  const TEventGapWatch gaps;
   const auto start = TSteady::now();
   fill();
   RunPendingEvents();
   const auto end = TSteady::now();
-  ticks.disconnect();
-  return {Ms(end - start), std::max(longestGap, Ms(end - lastEvent))};
+  return {Ms(end - start), gaps.LongestMs()};
 }
 
 struct TFigures {
