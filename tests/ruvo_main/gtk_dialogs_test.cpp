@@ -185,4 +185,26 @@ TEST_F(GtkFileDialogs, OpenReturnsTheChosenFileAndNothingOnCancel) {
   }
   std::remove(path.c_str());
 }
+TEST_F(GtkFileDialogs, TheI2cDeviceDialogOffersTheBusesAndTheAddressesWithTheirMeanings) {
+  std::vector<std::string> addresses;
+  TWhenShown whenShown([&](Gtk::Dialog& dialog) {
+    auto& device = dynamic_cast<Gtk::ComboBoxText&>(*FindWidget(dialog, "cbDevice"));
+    auto& address = dynamic_cast<Gtk::ComboBoxText&>(*FindWidget(dialog, "cbAddress"));
+    for (const auto& row : address.get_model()->children()) {
+      Glib::ustring text;
+      row.get_value(0, text);
+      addresses.push_back(text);
+    }
+    device.set_active(1);
+    address.set_active_id("0x51");
+    Press(dialog, "_OK");
+  });
+  const std::optional<TChipPlace> place = dialogs.ChooseChipPlace({"/dev/i2c-0", 0x50}, {"/dev/i2c-0", "/dev/i2c-1"});
+  ASSERT_TRUE(place.has_value());
+  EXPECT_EQ("/dev/i2c-1", place->devicePath);
+  EXPECT_EQ(0x51, place->address);
+  EXPECT_EQ((std::vector<std::string>{"0x50  HAT or HAT+", "0x51  stackable HAT+", "0x52  stackable power HAT+, first mode",
+                                      "0x53  stackable power HAT+, second mode"}),
+            addresses);
+}
 }  // namespace

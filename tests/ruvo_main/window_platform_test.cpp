@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "hat_image_writer.h"
+#include "i2c_buses.h"
 #include "window_commands_fixture.h"
 #include "zorvane_settings.h"
 
@@ -82,6 +83,7 @@ TEST_F(WindowCommands, TheFlashConfirmationListsWhatTheImageBreaks) {
 TEST_F(WindowCommands, TheI2cDeviceChosenIsUsedNamedInErrorsAndRemembered) {
   w.dialogs->AnswerChipPlace(TChipPlace{"/dev/i2c-3", 0x51});
   Choose("miI2cDevice");
+  EXPECT_EQ(I2cDeviceNodes(), w.dialogs->OfferedDevices());
   EXPECT_EQ(0x51, w.ctlr->Place().address);
 
   w.dialogs->AnswerMessage(TMsgButton::OK);
@@ -118,4 +120,9 @@ TEST(WindowSettings, CapacityAndLayoutChosenAreThereNextTimeButNotACommandLinesD
   EXPECT_TRUE(dynamic_cast<Gtk::RadioMenuItem*>(FindWidget(window, "miLayoutHat"))->get_active());
   EXPECT_EQ("/dev/i2c-0", seams.ctlr->Place().devicePath) << "--device is for one run";
   EXPECT_EQ(0x50, seams.ctlr->Place().address);
+}
+
+TEST_F(WindowCommands, AboutShowsTheVersionBox) {
+  Choose("miAbout");
+  EXPECT_EQ(1, w.dialogs->AboutBoxes());
 }
