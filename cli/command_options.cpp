@@ -22,6 +22,20 @@ std::string UsageParameters(const TCommand& command) {
   return std::string(command.name) + (*command.operands ? " " : "") + command.operands;
 }
 
+// text in lines of at most width characters, broken between words.
+std::string Wrapped(const std::string& text, size_t width) {
+  std::istringstream words(text);
+  std::string out, line;
+  for (std::string word; words >> word;) {
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return out + line;
+}
+
 // The operand names of the usage line, brackets taken off: "IN OUT" gives IN and OUT.
 std::vector<std::string> OperandNames(const TCommand& command) {
   std::istringstream words(command.operands);
@@ -41,7 +55,7 @@ TCommandOptions::TCommandOptions(const TCommand& command, const char* descriptio
       FContext(UsageParameters(command)) {
   FContext.set_help_enabled(false);
   FContext.set_summary(command.summary);
-  FContext.set_description(description);
+  FContext.set_description(Wrapped(description, 79));
   FOwn.add_entry(Entry("help", 'h', nullptr, "Show this help"), FHelp);
   AddGlobalEntries(FGlobal, FGlobalListed, false);
   FContext.set_main_group(FOwn);

@@ -1,5 +1,11 @@
 // production FILE --log CSV [--count N] [--force]: the jig loop.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <ostream>
 
 #include "board_presence.h"
@@ -24,6 +30,18 @@ void ShowWaiting(TCliSession& session, const std::string& text) {
 
 void ClearWaiting(TCliSession& session) {
   if (session.Env().errIsTerminal) session.Env().err << "\r\033[K" << std::flush;
+}
+
+// Why the log could not take a line, found before the first board is flashed
+// rather than after; empty when it looks writable.
+std::string LogProblem(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) return "it is not a regular file";
+    return access(path.c_str(), W_OK) == 0 ? "" : std::strerror(errno);
+  }
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return access(folder.empty() ? "." : folder.c_str(), W_OK) == 0 ? "" : std::strerror(errno);
 }
 
 std::string BoardsText(int count) { return std::to_string(count) + (count == 1 ? " board" : " boards"); }
@@ -53,6 +71,10 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
       return session.UsageError(command.name,
                                 "production: --count \"" + *countText + "\" is no number of boards: give 1 or more.");
     count = *value;
+  }
+  if (const std::string problem = LogProblem(*log); !problem.empty()) {
+    session.Say("Nothing was written: the log " + *log + " cannot be written (" + problem + ").");
+    return ExitFailure;
   }
   const std::string& file = operands->front();
   if (!LoadImage(session, file)) return ExitFailure;

@@ -26,11 +26,8 @@ int RunVerify(const TCommand& command, TCliSession& session, const std::vector<s
   if (!ctlr.LastError().empty()) return session.ReportFailure();
   const TEpromBuffer& chip = *ctlr.Buffer();
   uint32_t differing = 0, first = 0;
-  for (uint32_t a = static_cast<uint32_t>(chip.size()); a-- > 0;)
-    if (chip[a] != (*expected)[a]) {
-      ++differing;
-      first = a;
-    }
+  for (uint32_t a = 0; a < chip.size(); ++a)
+    if (chip[a] != (*expected)[a] && differing++ == 0) first = a;
   if (differing > 0) {
     session.Say("The chip differs from " + InputName(file) + ": " + CountText(differing) +
                 (differing == 1 ? " byte differs" : " bytes differ") + ", the first at address " + AddressText(first) +

@@ -1,6 +1,7 @@
 // zorvane-cli on the real bus, clock, terminal and Ctrl-C.
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <iostream>
 

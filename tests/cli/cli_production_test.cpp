@@ -167,6 +167,17 @@ TEST(Production, CtrlCFinishesTheBoardInProgressThenStops) {
   EXPECT_EQ("Stopped: 2 boards passed, 0 failed; the log is " + log + ".", Lines(r.out).back());
 }
 
+TEST(Production, ALogThatCannotBeWrittenStopsTheRunBeforeTheFirstBoard) {
+  TJigRig rig;
+  rig.jig->Add({{milliseconds(0), milliseconds(4000)}});
+  const std::string log = rig / "missing/boards.csv";
+  const TCliResult r = rig.Run({"production", rig / "board.hex", "--log", log});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("zorvane-cli: Nothing was written: the log " + log + " cannot be written (No such file or directory).\n",
+            r.err);
+  EXPECT_TRUE(rig.jig->Chip(0).Log().empty());
+}
+
 TEST(Production, ADeviceThatCannotBeUsedEndsTheRunWithTheWindowsWords) {
   TCliRig rig;
   rig.chip->SetOpenError(ENOENT);
