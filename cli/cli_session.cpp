@@ -1,7 +1,6 @@
 #include "cli_session.h"
 
 #include <ostream>
-#include <stdexcept>
 
 #include "exit_status.h"
 #include "option_names.h"

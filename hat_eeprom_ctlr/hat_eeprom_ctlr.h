@@ -100,11 +100,11 @@ class THat_eeprom_ctlr {
   void InitAtoms(const std::string& vendorText, const std::string& productText, uint16_t pid, uint16_t pver);
   void BuildBuffer();
   void SetCustomData(uint16_t index, const uint8_t* source, uint16_t size);
+  void GetCustomData(uint16_t index, uint8_t* destination, uint16_t size);
   // The image becomes bytes from address 0 and 0xFF after them, as an erased
   // chip holds, and is decoded. More bytes than the image holds are refused
   // (kind FormatError) and change nothing.
   void SetImage(const std::vector<uint8_t>& bytes);
-  void GetCustomData(uint16_t index, uint8_t* destination, uint16_t size);
 
   // Image files. A save replaces the file whole or leaves it as it was; only
   // regular files are read or written. A load changes the image only when the
