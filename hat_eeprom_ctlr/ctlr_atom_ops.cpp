@@ -79,3 +79,17 @@ void THat_eeprom_ctlr::GetCustomData(uint16_t index, uint8_t* destination, uint1
   if (!FindCustom(index, size)) return;
   std::copy_n(FDecoded.atoms.customs[index].data.begin(), size, destination);
 }
+
+void THat_eeprom_ctlr::SetImage(const std::vector<uint8_t>& bytes) {
+  Guarded(msg::SetImage, [&] {
+    if (bytes.size() > FBuffer->size())
+      throw TOperationFailure(TFailureKind::FormatError,
+                              "The image of " + CountText(bytes.size()) + " bytes does not fit in the " +
+                                  CountText(FBuffer->size()) + " bytes of the chip chosen.");
+    // A new array, so that a holder of the old one keeps its bytes.
+    auto image = std::make_shared<TEpromBuffer>(FBuffer->size(), 0xFF);
+    std::copy(bytes.begin(), bytes.end(), image->begin());
+    FBuffer = std::move(image);
+    FDecoded = DecodeImage(*FBuffer, FamilyOf(FLayout));
+  });
+}

@@ -123,3 +123,8 @@ void THat_eeprom_ctlr::BlankEeprom(TChipJob& job) {
     RewriteChip(FChip, TEpromBuffer(FBuffer->size(), 0xFF), "erase", false, job, FLastWriteTally);
   });
 }
+
+bool THat_eeprom_ctlr::ChipAnswers() {
+  ReadValue(0);
+  return FLastError.empty();
+}

@@ -42,14 +42,19 @@ void THat_eeprom_ctlr::LoadImageFile(const std::string& fileName) {
     LoadHexFile(fileName);
 }
 
+void THat_eeprom_ctlr::LoadRawBytes(std::string_view bytes) {
+  Guarded(msg::LoadRawFile, [&] { StageContent(bytes, DecodeRawBytes); });
+}
+
 void THat_eeprom_ctlr::LoadFile(const char* message, const std::string& fileName, const TFileDecoder& decode) {
-  Guarded(message, [&] {
-    const std::string content = ReadFileText(fileName);
-    // Decoded into a copy: only a file read to its end without fault touches the
-    // image, and then in place, so that holders of the array see the new bytes.
-    TEpromBuffer staged = *FBuffer;
-    std::vector<std::string> warnings = decode(content, staged);
-    std::copy(staged.begin(), staged.end(), FBuffer->begin());
-    FLastWarnings = std::move(warnings);
-  });
+  Guarded(message, [&] { StageContent(ReadFileText(fileName), decode); });
+}
+
+void THat_eeprom_ctlr::StageContent(std::string_view content, const TFileDecoder& decode) {
+  // Decoded into a copy: only content read to its end without fault touches the
+  // image, and then in place, so that holders of the array see the new bytes.
+  TEpromBuffer staged = *FBuffer;
+  std::vector<std::string> warnings = decode(content, staged);
+  std::copy(staged.begin(), staged.end(), FBuffer->begin());
+  FLastWarnings = std::move(warnings);
 }

@@ -14,6 +14,7 @@ constexpr const char* SaveRawFile = "Error write raw file";
 constexpr const char* LoadRawFile = "Error read raw file";
 constexpr const char* BlankEeprom = "Error blank eeprom";
 constexpr const char* ParseAtoms = "Error parsing datas";
+constexpr const char* SetImage = "Error set image";
 constexpr const char* CustomNotInitialized = "Custom atom not initialized";
 constexpr const char* CustomDataSize = "Custom data size error";
 }  // namespace msg

@@ -84,6 +84,10 @@ class THat_eeprom_ctlr {
   void ReadEeprom(TChipJob& job = NoChipJob());
   void FlashEeprom(TChipJob& job = NoChipJob());
   void BlankEeprom(TChipJob& job = NoChipJob());
+  // Reads one byte: true when a chip answers at the place. When it does not,
+  // LastFailureKind() tells a device that cannot be used (DeviceUnavailable)
+  // from a chip that is not there or not answering (TransferFailed).
+  bool ChipAnswers();
   // Closes the device; the next chip operation opens it again.
   void CloseDevice() { FChip.Close(); }
 
@@ -99,6 +103,10 @@ class THat_eeprom_ctlr {
   void BuildBuffer();
   void SetCustomData(uint16_t index, const uint8_t* source, uint16_t size);
   void GetCustomData(uint16_t index, uint8_t* destination, uint16_t size);
+  // The image becomes bytes from address 0 and 0xFF after them, as an erased
+  // chip holds, and is decoded. More bytes than the image holds are refused
+  // (kind FormatError) and change nothing.
+  void SetImage(const std::vector<uint8_t>& bytes);
 
   // Image files. A save replaces the file whole or leaves it as it was; only
   // regular files are read or written. A load changes the image only when the
@@ -114,6 +122,8 @@ class THat_eeprom_ctlr {
   // Raw when the name ends in .eep or .bin, either case; Intel HEX otherwise.
   void SaveImageFile(const std::string& fileName);
   void LoadImageFile(const std::string& fileName);
+  // A raw load of bytes already read, such as standard input.
+  void LoadRawBytes(std::string_view bytes);
 
  private:
   // Runs one operation's steps; a failure inside stops them and stores the message.
@@ -127,6 +137,8 @@ class THat_eeprom_ctlr {
   // Puts a file's bytes into a copy of the image and returns the warnings.
   using TFileDecoder = std::function<std::vector<std::string>(std::string_view, TEpromBuffer&)>;
   void LoadFile(const char* message, const std::string& fileName, const TFileDecoder& decode);
+  // Inside a guarded load: content decoded into the image as one step.
+  void StageContent(std::string_view content, const TFileDecoder& decode);
 
   TDecodedImage FDecoded;
   TImageLayout FLayout = ilClassic;

@@ -13,3 +13,8 @@ std::optional<int64_t> ReadIntegerText(const std::string& text);
 
 // The low 16 bits, two's complement: -1 and $FFFF both give 0xFFFF.
 inline uint16_t Low16(int64_t value) { return static_cast<uint16_t>(static_cast<uint64_t>(value) & 0xFFFF); }
+
+// What the product id and version of a vendor atom take: a 16-bit field, read
+// signed or unsigned.
+constexpr int64_t LowestFieldNumber = -32768;
+constexpr int64_t HighestFieldNumber = 65535;

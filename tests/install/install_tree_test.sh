@@ -18,6 +18,7 @@ find . ! -type d | sed 's|^\./||' | LC_ALL=C sort >"$work/installed"
 LC_ALL=C sort "$expected" | diff -u - "$work/installed" || fail "installed files differ from $expected"
 
 [ -x bin/zorvane ] || fail "bin/zorvane is not executable"
+[ "$(bin/zorvane-cli --version)" = "zorvane-cli $version" ] || fail "the installed zorvane-cli does not run"
 
 desktop=share/applications/org.zorvane.Zorvane.desktop
 report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $report"

@@ -1,0 +1,28 @@
+// What the command line runs with: the bus, the time, the standard streams, the
+// terminal and Ctrl-C. main() gives the real ones; tests a simulated chip and
+// string streams.
+#pragma once
+
+#include <atomic>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "chip_clock.h"
+#include "i2c_device.h"
+
+struct TCliEnvironment {
+  TCliEnvironment(std::shared_ptr<TI2cDevice> device, std::shared_ptr<TClock> clock, std::istream& in,
+                  std::ostream& out, std::ostream& err, const std::atomic<bool>& stop)
+      : device(std::move(device)), clock(std::move(clock)), in(in), out(out), err(err), stop(stop) {}
+
+  std::shared_ptr<TI2cDevice> device;
+  std::shared_ptr<TClock> clock;
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+  bool inIsTerminal = false;   // questions can be asked on standard input
+  bool errIsTerminal = false;  // progress is shown on standard error
+  const std::atomic<bool>& stop;  // set when Ctrl-C is pressed
+  std::string settingsPath;       // where the window's settings are read from
+};

@@ -1,0 +1,30 @@
+// erase [--yes]: the chip filled with 0xFF.
+#include <ostream>
+
+#include "cli_job.h"
+#include "command_options.h"
+#include "device_errors.h"
+#include "exit_status.h"
+#include "write_consent.h"
+
+int RunErase(const TCommand& command, TCliSession& session, const std::vector<std::string>& words) {
+  bool yes = false;
+  TCommandOptions options(command,
+                          "Fills the chip with 0xFF, skipping pages already blank, then reads it back and compares. "
+                          "Asks first on a terminal; without one, --yes is needed. Ctrl-C stops after the page in "
+                          "progress and says what changed.");
+  options.Flag("yes", 'y', "Erase without asking", yes);
+  int status = ExitSuccess;
+  if (!options.Parse(session, words, 0, 0, status)) return status;
+  const bool canAsk = CanAsk(session);
+  if (const std::optional<int> refused = RefusedWrite(session, yes, canAsk, "Erase " + session.EepromText() + "?"))
+    return *refused;
+  THat_eeprom_ctlr& ctlr = session.Ctlr();
+  {
+    TCliJob job(session.Env(), canAsk, false);
+    ctlr.BlankEeprom(job);
+  }
+  if (!ctlr.LastError().empty()) return session.ReportFailure();
+  session.Env().out << "Done, verified." << DescribeChange(ctlr.LastWriteTally()) << std::endl;
+  return ExitSuccess;
+}

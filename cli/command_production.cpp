@@ -1,0 +1,146 @@
+// production FILE --log CSV [--count N] [--force]: the jig loop.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <ostream>
+
+#include "board_presence.h"
+#include "cli_job.h"
+#include "command_options.h"
+#include "exit_status.h"
+#include "image_files.h"
+#include "image_lint.h"
+#include "image_uuid.h"
+#include "integer_text.h"
+#include "option_names.h"
+#include "production_log.h"
+#include "text_files.h"
+#include "uuid_source.h"
+#include "uuid_text.h"
+
+namespace {
+// A line on the terminal while the loop waits; nothing on a pipe.
+void ShowWaiting(TCliSession& session, const std::string& text) {
+  if (session.Env().errIsTerminal) session.Env().err << "\r\033[K" << text << std::flush;
+}
+
+void ClearWaiting(TCliSession& session) {
+  if (session.Env().errIsTerminal) session.Env().err << "\r\033[K" << std::flush;
+}
+
+// Why the log could not take a line, found before the first board is flashed
+// rather than after; empty when it looks writable.
+std::string LogProblem(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) return "it is not a regular file";
+    return access(path.c_str(), W_OK) == 0 ? "" : std::strerror(errno);
+  }
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return access(folder.empty() ? "." : folder.c_str(), W_OK) == 0 ? "" : std::strerror(errno);
+}
+
+std::string BoardsText(int count) { return std::to_string(count) + (count == 1 ? " board" : " boards"); }
+}  // namespace
+
+int RunProduction(const TCommand& command, TCliSession& session, const std::vector<std::string>& words) {
+  std::optional<std::string> log, countText;
+  bool force = false;
+  TCommandOptions options(
+      command,
+      "Programs boards one after the other on a jig. It waits for a chip to answer at the address (a board "
+      "put on the jig) for half a second without a break, flashes FILE with a fresh UUID, verifies it, "
+      "appends a line time,uuid,result to the CSV log (made with a header line when new, on disk before "
+      "the next board), prints a line for the board, then waits for the board to be taken off. A failed "
+      "board is logged as failed and the loop goes on. Ctrl-C stops after the board in progress.");
+  options.Value("log", 0, "CSV", "The production log to append to", log);
+  options.Value("count", 0, "N", "Stop after N boards that passed", countText);
+  options.Flag("force", 0, "Program an image with problems; flash onto a chip whose contents repeat", force);
+  int status = ExitSuccess;
+  const auto operands = options.Parse(session, words, 1, 1, status);
+  if (!operands) return status;
+  if (!log) return session.UsageError(command.name, "production: --log is missing.");
+  int64_t count = 0;  // 0: until Ctrl-C
+  if (countText) {
+    const std::optional<int64_t> value = ReadIntegerText(*countText);
+    if (!value || *value < 1)
+      return session.UsageError(command.name,
+                                "production: --count \"" + *countText + "\" is no number of boards: give 1 or more.");
+    count = *value;
+  }
+  if (const std::string problem = LogProblem(*log); !problem.empty()) {
+    session.Say("Nothing was written: the log " + *log + " cannot be written (" + problem + ").");
+    return ExitFailure;
+  }
+  const std::string& file = operands->front();
+  if (!LoadImage(session, file)) return ExitFailure;
+  if (!PassesLint(session, InputName(file), force)) return ExitFailure;
+
+  THat_eeprom_ctlr& ctlr = session.Ctlr();
+  const TEpromBuffer image = *ctlr.Buffer();
+  const TLayoutFamily fallback = FamilyOf(session.Layout());
+  if (const TUuidChange trial = ReplaceImageUuid(image, TGUID{}, fallback); !trial.failure.empty()) {
+    session.Say("Nothing was written: " + InputName(file) + " cannot take a UUID for each board: " + trial.failure);
+    return ExitFailure;
+  }
+
+  std::ostream& out = session.Env().out;
+  const std::string where = EepromAddressText(session.Place().address) + " on " + session.Place().devicePath;
+  int passed = 0, failed = 0;
+  bool interrupted = false;
+  for (int board = 1;; ++board) {
+    ShowWaiting(session, "Waiting for board " + std::to_string(board) + " at " + where + "…");
+    const TPresenceWait arrival = AwaitBoard(session, true);
+    ClearWaiting(session);
+    if (arrival == TPresenceWait::DeviceFailure) return session.ReportFailure();
+    if (arrival == TPresenceWait::Interrupted) {
+      interrupted = true;
+      break;
+    }
+
+    const TGUID uuid = SystemUuid();
+    const TUuidChange change = ReplaceImageUuid(image, uuid, fallback);
+    const std::string uuidText = UuidTextFor(uuid, change.layout);
+    ctlr.SetImage(change.image);
+    {
+      TCliJob job(session.Env(), false, force, false);
+      ctlr.FlashEeprom(job);
+    }
+    const bool good = ctlr.LastError().empty();
+    try {
+      AppendProductionLine(*log, ProductionLogLine(std::time(nullptr), uuidText, good));
+    } catch (const TFileError& error) {
+      session.Say(std::string(error.what()) + " Board " + std::to_string(board) + " (" + uuidText + ") " +
+                  (good ? "passed" : "failed") + " but is not in the log; the run stops.");
+      return ExitFailure;
+    }
+    out << "Board " << board << ": " << uuidText << ' ' << (good ? BoardPassed : BoardFailed) << std::endl;
+    if (good) {
+      ++passed;
+    } else {
+      ++failed;
+      session.Say("board " + std::to_string(board) + ": " + session.LastFailureText());
+    }
+    if (session.Interrupted()) {
+      interrupted = true;
+      break;
+    }
+    if (count != 0 && passed >= count) break;
+
+    ShowWaiting(session, "Take board " + std::to_string(board) + " off the jig…");
+    const TPresenceWait removal = AwaitBoard(session, false);
+    ClearWaiting(session);
+    if (removal == TPresenceWait::DeviceFailure) return session.ReportFailure();
+    if (removal == TPresenceWait::Interrupted) {
+      interrupted = true;
+      break;
+    }
+  }
+  out << (interrupted ? "Stopped: " : "") << BoardsText(passed) << " passed, " << failed << " failed; the log is "
+      << *log << "." << std::endl;
+  return interrupted ? ExitInterrupted : ExitSuccess;
+}

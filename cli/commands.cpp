@@ -1,0 +1,15 @@
+#include "commands.h"
+
+const std::vector<TCommand>& Commands() {
+  static const std::vector<TCommand> commands = {
+      {"read", "", "Read the whole chip: its dump rows, or the image into a file with -o", RunRead},
+      {"decode", "[FILE]", "Decode FILE, or the chip, as the Pi reads it", RunDecode},
+      {"build", "", "Build a new image in the chosen layout", RunBuild},
+      {"flash", "FILE", "Write FILE to the chip, then verify it", RunFlash},
+      {"verify", "FILE", "Compare the chip with FILE", RunVerify},
+      {"erase", "", "Fill the chip with 0xFF, then verify it", RunErase},
+      {"convert", "IN OUT", "Convert an image between Intel HEX and raw", RunConvert},
+      {"production", "FILE", "Program board after board on a jig, each with its own UUID", RunProduction},
+  };
+  return commands;
+}

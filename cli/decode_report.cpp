@@ -1,0 +1,205 @@
+#include "decode_report.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+#include "atom_report.h"
+#include "number_text.h"
+#include "printable_text.h"
+#include "uuid_text.h"
+
+namespace {
+constexpr size_t PinsPerRow = 7;
+
+bool HasVendor(const TDecodedImage& d) { return d.atoms.vendor.type == atVendor; }
+
+std::string Signature(const TDecodedImage& d) {
+  const auto& signature = d.atoms.header.signature;
+  return std::string(signature.begin(), std::find(signature.begin(), signature.end(), '\0'));
+}
+
+// "Caption :" lines, the values lined up.
+std::string Field(const std::string& caption, const std::string& value) {
+  std::string line = caption + " :";
+  line.resize(std::max<size_t>(line.size() + 1, 25), ' ');
+  return line + value + "\n";
+}
+
+// The GPIO page's row labels, without their colon.
+constexpr const char* PinRowCaptions[] = {"GPIO   0 -   6", "GPIO   7 - 13", "GPIO 14 - 20", "GPIO 21 - 27"};
+static_assert(std::size(PinRowCaptions) * PinsPerRow == GpioPinCount);
+
+std::string AtomTable(const TDecodedImage& d) {
+  std::vector<std::array<std::string, 6>> rows = {{"#", "Type", "Offset", "Length", "CRC", "Check"}};
+  for (const TAtomRow& r : AtomRows(d)) rows.push_back({r.index, r.type, r.offset, r.length, r.crc, r.check});
+  std::array<size_t, 6> widths{};
+  for (const auto& row : rows)
+    for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+  std::string text;
+  for (const auto& row : rows) {
+    std::string line;
+    for (size_t c = 0; c < row.size(); ++c) {
+      std::string cell = row[c];
+      if (c + 1 < row.size()) cell.resize(widths[c] + 2, ' ');
+      line += cell;
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
+const char* HeaderStateName(THeaderState state) {
+  switch (state) {
+    case THeaderState::HatImage: return "hat";
+    case THeaderState::BlankFF: return "blank-ff";
+    case THeaderState::BlankZero: return "blank-00";
+    case THeaderState::NoHeader: break;
+  }
+  return "no-header";
+}
+
+const char* CheckName(TCrcCheck check) {
+  switch (check) {
+    case TCrcCheck::Arc: return "arc";
+    case TCrcCheck::Classic: return "classic";
+    case TCrcCheck::Bad: break;
+  }
+  return "bad";
+}
+
+const char* BasisName(TLayoutBasis basis) {
+  switch (basis) {
+    case TLayoutBasis::Majority: return "majority";
+    case TLayoutBasis::Version: return "version";
+    case TLayoutBasis::Fallback: break;
+  }
+  return "fallback";
+}
+
+const char* ProblemName(TProblemKind kind) {
+  switch (kind) {
+    case TProblemKind::UnknownVersion: return "unknown-version";
+    case TProblemKind::CountNotIndex: return "count-not-index";
+    case TProblemKind::CrcMismatch: return "crc-mismatch";
+    case TProblemKind::EmptyCustom: return "empty-custom";
+    case TProblemKind::Bank1NotLast: return "bank1-not-last";
+    case TProblemKind::GpioInHatPlus: return "gpio-in-hat-plus";
+    case TProblemKind::VendorNotFirst: return "vendor-not-first";
+    case TProblemKind::NoVendor: return "no-vendor";
+    case TProblemKind::VendorPastDlen: return "vendor-past-dlen";
+    case TProblemKind::GpioWrongLength: return "gpio-wrong-length";
+    case TProblemKind::UnknownType: return "unknown-type";
+    case TProblemKind::InvalidType: return "invalid-type";
+    case TProblemKind::EeplenNotEnd: return "eeplen-not-end";
+    case TProblemKind::LargerThanChip: return "larger-than-chip";
+    case TProblemKind::Truncated: break;
+  }
+  return "truncated";
+}
+}  // namespace
+
+std::string DecodeReportText(const TDecodedImage& d) {
+  std::string text;
+  if (d.headerState != THeaderState::HatImage) {
+    text += HeaderStateText(d) + "\n";
+  } else {
+    const TheHeader& header = d.atoms.header;
+    text += Field("Signature", PrintableText(Signature(d)));
+    text += Field("Version", std::to_string(header.version));
+    text += Field("Number of atoms", std::to_string(header.numatoms));
+    text += Field("Total length (bytes)", std::to_string(header.eeplen));
+    text += LayoutLine(d) + "\n\n" + AtomTable(d);
+  }
+  if (HasVendor(d)) {
+    const TheaVendor& vendor = d.atoms.vendor;
+    text += "\n";
+    text += Field("UUID", UuidTextFor(vendor.uuid, d.layout));
+    text += Field("Product ID", std::to_string(vendor.pid) + " (" + HexWordText(vendor.pid) + ")");
+    text += Field("Product version", std::to_string(vendor.pver) + " (" + HexWordText(vendor.pver) + ")");
+    text += Field("Vendor", PrintableText(vendor.vstr));
+    text += Field("Product", PrintableText(vendor.pstr));
+  }
+  if (d.hasGpioMap) {
+    const TheaGPIO& gpio = d.atoms.gpio;
+    text += "\n";
+    text += Field("Bank drive", HexByteText(gpio.bank_drive));
+    text += Field("Power", HexByteText(gpio.power));
+    for (size_t row = 0; row < std::size(PinRowCaptions); ++row) {
+      std::string pins;
+      for (size_t k = row * PinsPerRow; k < (row + 1) * PinsPerRow; ++k) pins += (pins.empty() ? "" : " ") + HexByteText(gpio.pins[k]);
+      text += Field(PinRowCaptions[row], pins);
+    }
+  }
+  if (!d.notes.empty()) {
+    text += "\nNotes:\n";
+    for (const std::string& note : d.notes) text += "  " + note + "\n";
+  }
+  text += "\nProblems:\n";
+  for (const std::string& line : ProblemLines(d)) text += "  " + line + "\n";
+  return text;
+}
+
+TJson DecodeReportJson(const TDecodedImage& d) {
+  const bool hat = d.headerState == THeaderState::HatImage;
+  const TheHeader& header = d.atoms.header;
+  TJson::TObject headerObject = {
+      {"state", HeaderStateName(d.headerState)},
+      {"text", HeaderStateText(d)},
+      {"signature", hat ? TJson(Signature(d)) : TJson()},
+      {"version", hat ? TJson(int{header.version}) : TJson()},
+      {"atoms", hat ? TJson(int{header.numatoms}) : TJson()},
+      {"length", hat ? TJson(header.eeplen) : TJson()},
+  };
+  TJson::TObject layout = {
+      {"family", d.layout == TLayoutFamily::Platform ? "platform" : "classic"},
+      {"basis", BasisName(d.layoutBasis)},
+      {"text", LayoutLine(d)},
+  };
+  TJson::TArray atoms;
+  for (const TAtomEntry& e : d.entries)
+    atoms.push_back(TJson::TObject{
+        {"index", int{e.index}},
+        {"type", int{e.type}},
+        {"type_text", AtomTypeText(e.type)},
+        {"count", int{e.count}},
+        {"offset", e.offset},
+        {"length", e.dlen},
+        {"crc", int{e.storedCrc}},
+        {"check", CheckName(e.check)},
+        {"check_text", CrcCheckText(e)},
+    });
+  TJson vendor;
+  if (HasVendor(d)) {
+    const TheaVendor& v = d.atoms.vendor;
+    vendor = TJson::TObject{
+        {"uuid", UuidTextFor(v.uuid, d.layout)},
+        {"product_id", int{v.pid}},
+        {"product_version", int{v.pver}},
+        {"vendor", v.vstr},
+        {"product", v.pstr},
+    };
+  }
+  TJson gpio;
+  if (d.hasGpioMap) {
+    TJson::TArray pins;
+    for (uint8_t pin : d.atoms.gpio.pins) pins.push_back(int{pin});
+    gpio = TJson::TObject{
+        {"bank_drive", int{d.atoms.gpio.bank_drive}},
+        {"power", int{d.atoms.gpio.power}},
+        {"pins", pins},
+    };
+  }
+  TJson::TArray notes(d.notes.begin(), d.notes.end());
+  TJson::TArray problems;
+  for (const TImageProblem& p : d.problems)
+    problems.push_back(TJson::TObject{
+        {"kind", ProblemName(p.kind)},
+        {"atom", p.atom < 0 ? TJson() : TJson(p.atom)},
+        {"text", p.text},
+    });
+  return TJson::TObject{
+      {"header", headerObject}, {"layout", layout}, {"atoms", atoms},       {"vendor", vendor},
+      {"gpio", gpio},           {"notes", notes},   {"problems", problems},
+  };
+}

@@ -1,0 +1,12 @@
+// What the decode command prints: the header, every atom with its check, the
+// vendor fields, the GPIO map and the problems, as the window's pages show them;
+// for a person, or as one JSON object with the keys the man page lists.
+#pragma once
+
+#include <string>
+
+#include "atom_decoder.h"
+#include "json_value.h"
+
+std::string DecodeReportText(const TDecodedImage& decoded);
+TJson DecodeReportJson(const TDecodedImage& decoded);

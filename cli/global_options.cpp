@@ -1,0 +1,27 @@
+#include "global_options.h"
+
+#include <glibmm/optionentry.h>
+
+namespace {
+Glib::OptionEntry Entry(const char* name, const char* argument, const char* description) {
+  Glib::OptionEntry entry;
+  entry.set_long_name(name);
+  if (argument) entry.set_arg_description(argument);
+  entry.set_description(description);
+  return entry;
+}
+}  // namespace
+
+void AddGlobalEntries(Glib::OptionGroup& group, TGlobalOptions& options, bool withVersion) {
+  group.add_entry_filename(Entry("device", "PATH", "The I2C device the EEPROM is on (default /dev/i2c-0)"),
+                           options.device);
+  group.add_entry_filename(Entry("address", "ADDR", "The EEPROM's address, 0x50 to 0x57 (default 0x50)"),
+                           options.address);
+  group.add_entry_filename(
+      Entry("capacity", "PART", "The chip: 24c16, 24c32, 24c64, 24c128 or 24c256 (default 24c32)"),
+      options.capacity);
+  group.add_entry_filename(
+      Entry("layout", "LAYOUT", "classic, hat or hatplus (default: the window's choice, else classic)"),
+      options.layout);
+  if (withVersion) group.add_entry(Entry("version", nullptr, "Print the version and end"), options.version);
+}

@@ -1,0 +1,18 @@
+// The options every command takes, before or after its name.
+#pragma once
+
+#include <glibmm/optiongroup.h>
+
+#include <string>
+
+constexpr const char* ProgramName = "zorvane-cli";
+
+struct TGlobalOptions {
+  // As typed; empty when not given.
+  std::string device, address, capacity, layout;
+  bool version = false;
+};
+
+// --device, --address, --capacity and --layout, bound to options; --version too
+// when asked for (the program's own options have it, a command's do not).
+void AddGlobalEntries(Glib::OptionGroup& group, TGlobalOptions& options, bool withVersion);

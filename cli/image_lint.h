@@ -1,0 +1,10 @@
+// What flash and production check before writing an image: the window's lint.
+#pragma once
+
+#include <string>
+
+#include "cli_session.h"
+
+// Decodes the session's image. Says when it holds no HAT data, and lists its
+// problems; true when it may be written: no problems, or force.
+bool PassesLint(TCliSession& session, const std::string& name, bool force);

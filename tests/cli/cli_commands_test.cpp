@@ -1,0 +1,248 @@
+// Every command's main path and its exit statuses, end to end on the simulated chip.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+
+#include "atom_decoder.h"
+#include "cli_rig.h"
+#include "device_errors.h"
+#include "error_messages.h"
+#include "hex_text.h"
+#include "uuid_text.h"
+
+namespace {
+using TSetup = std::function<void(TCliRig&)>;
+using TCheck = std::function<void(TCliRig&, const TCliResult&)>;
+
+struct TCommandCase {
+  const char* what;
+  TSetup setup;
+  std::vector<std::string> args;  // "%name" stands for the file name in the test's folder
+  int status;
+  std::string outHas;  // a piece of standard output
+  std::string errHas;  // a piece of standard error; empty: nothing on it
+  TCheck check = nullptr;
+};
+
+void PrintTo(const TCommandCase& c, std::ostream* out) { *out << c.what; }
+
+const std::vector<uint8_t> Board = BoardImage();
+
+void BoardOnChip(TCliRig& rig) { rig.chip->Memory() = Board; }
+void BoardFiles(TCliRig& rig) {
+  WriteText(rig / "board.eep", Text(Board));
+  WriteText(rig / "board.hex", HexFileText(Board));
+  WriteText(rig / "bad.eep", Text(BoardImage(4096, true)));
+  WriteText(rig / "overlay.dtbo", std::string("\xD0\x0D\xFE\xED", 4) + "overlay body");
+  WriteText(rig / "text.dtbo", "not an overlay");
+  WriteText(rig / "one.bin", "first custom");
+  WriteText(rig / "two.bin", "second");
+  WriteText(rig / "empty.bin", "");
+}
+void Both(TCliRig& rig) {
+  BoardOnChip(rig);
+  BoardFiles(rig);
+}
+
+TDecodedImage DecodedFile(TCliRig& rig, const std::string& name) {
+  const std::string bytes = ReadText(rig / name);
+  return DecodeImage(TEpromBuffer(bytes.begin(), bytes.end()));
+}
+
+TDecodedImage DecodedHexFile(TCliRig& rig, const std::string& name) {
+  TEpromBuffer image(4096, 0xFF);
+  DecodeHexText(ReadText(rig / name), image);
+  return DecodeImage(image);
+}
+
+const std::vector<std::string> BuildArgs = {"build", "--vendor", "ACME", "--product", "Board", "--product-id", "$10",
+                                            "--product-version", "-1"};
+std::vector<std::string> Build(std::vector<std::string> more) {
+  std::vector<std::string> args = BuildArgs;
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+const TCommandCase CommandCases[] = {
+    {"read prints the Buffer page's rows", BoardOnChip, {"read"}, 0, "0000: 52 2D 50 69 01 00 02 00 5D 00", "",
+     [](TCliRig&, const TCliResult& r) {
+       EXPECT_EQ(256, std::count(r.out.begin(), r.out.end(), '\n'));
+       EXPECT_NE(std::string::npos, r.out.find("\n0FF0: FF FF"));
+     }},
+    {"read -o saves HEX by the name", BoardOnChip, {"read", "-o", "%chip.hex"}, 0, "", "",
+     [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(HexFileText(Board), ReadText(rig / "chip.hex")); }},
+    {"read -o saves raw bytes for any other name", BoardOnChip, {"read", "-o", "%chip.img"}, 0, "", "",
+     [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(Text(Board), ReadText(rig / "chip.img")); }},
+    {"read -o - writes raw bytes to standard output", BoardOnChip, {"read", "-o", "-"}, 0, "", "",
+     [](TCliRig&, const TCliResult& r) { EXPECT_EQ(Text(Board), r.out); }},
+    {"read names the device, the cause and the hint as the window does",
+     [](TCliRig& rig) { rig.chip->SetOpenError(EACCES); }, {"read"}, 1, "",
+     std::string("zorvane-cli: ") + msg::ReadArray + ": " + DescribeOpenFailure("/dev/i2c-0", EACCES) + "\n"},
+    {"decode of the chip: no problems, status 0", BoardOnChip, {"decode"}, 0,
+     "UUID :                   " + std::string(BoardUuid), "",
+     [](TCliRig&, const TCliResult& r) {
+       for (const char* piece : {"Signature :              R-Pi", "0  0x0001 vendor info  0x000C  33", "ARC",
+                                 "Vendor :                 ACME", "GPIO 21 - 27 :           0x00",
+                                 "Problems:\n  No problems found\n"})
+         EXPECT_NE(std::string::npos, r.out.find(piece)) << piece << "\n" << r.out;
+     }},
+    {"decode of a file with a bad CRC: status 1", BoardFiles, {"decode", "%bad.eep"}, 1, "Atom 1: CRC mismatch", ""},
+    {"decode - reads raw bytes from standard input",
+     [](TCliRig& rig) { rig.input = Text(Board); }, {"decode", "-"}, 0, "No problems found", ""},
+    {"decode of a blank chip says so", nullptr, {"decode"}, 0, "The chip is blank (all 0xFF)", ""},
+    {"decode of a missing file fails with the file's name", nullptr, {"decode", "%none.hex"}, 1, "",
+     "zorvane-cli: Error read hex file: Could not"},
+    {"build in the HAT+ layout, as chosen", BoardFiles, Build({"--layout", "hatplus", "-o", "%new.eep"}), 0, "UUID ", "",
+     [](TCliRig& rig, const TCliResult& r) {
+       const TDecodedImage d = DecodedFile(rig, "new.eep");
+       EXPECT_EQ(2, d.atoms.header.version);
+       EXPECT_EQ(1u, d.entries.size());
+       EXPECT_EQ(TLayoutFamily::Platform, d.layout);
+       EXPECT_EQ(0x10, d.atoms.vendor.pid);
+       EXPECT_EQ(0xFFFF, d.atoms.vendor.pver);
+       EXPECT_TRUE(d.problems.empty()) << d.problems.front().text;
+       EXPECT_NE(std::string::npos, r.out.find(CanonicalUuidText(d.atoms.vendor.uuid)));
+     }},
+    {"build with a UUID, a device tree and two custom atoms", BoardFiles,
+     Build({"--layout", "hat", "-o", "%new.hex", "--uuid", BoardUuid, "--dt", "%overlay.dtbo", "--custom", "%one.bin",
+            "--custom", "%two.bin"}),
+     0, std::string("UUID ") + BoardUuid, "",
+     [](TCliRig& rig, const TCliResult&) {
+       const TDecodedImage d = DecodedHexFile(rig, "new.hex");
+       ASSERT_EQ(5u, d.entries.size());
+       EXPECT_EQ(atDeviceTree, d.entries[2].type);
+       ASSERT_EQ(2u, d.atoms.customs.size());
+       EXPECT_EQ("second", Text(d.atoms.customs[1].data));
+       EXPECT_EQ(BoardUuid, CanonicalUuidText(d.atoms.vendor.uuid));
+       EXPECT_TRUE(d.problems.empty());
+     }},
+    {"build refuses a device tree that is no overlay", BoardFiles, Build({"-o", "%new.hex", "--dt", "%text.dtbo"}), 1,
+     "", "not a compiled overlay"},
+    {"build refuses an empty device tree file", BoardFiles, Build({"-o", "%new.hex", "--dt", "%empty.bin"}), 1, "",
+     "empty.bin is empty"},
+    {"build refuses an empty custom atom", BoardFiles, Build({"-o", "%new.hex", "--custom", "%empty.bin"}), 1, "",
+     "is empty: the Pi drops the HAT node"},
+    {"build: a number out of the window's range", nullptr,
+     {"build", "-o", "%n.hex", "--vendor", "V", "--product", "P", "--product-id", "65536", "--product-version", "1"}, 2,
+     "", "\"65536\" is out of range: product id and version lie between -32768 and 65535."},
+    {"build: no number at all", nullptr,
+     {"build", "-o", "%n.hex", "--vendor", "V", "--product", "P", "--product-id", "one", "--product-version", "1"}, 2,
+     "", "\"one\" is an invalid integer."},
+    {"build: a missing option", nullptr, {"build", "-o", "%n.hex", "--vendor", "V"}, 2, "", "--product is missing."},
+    {"flash --yes writes and verifies", BoardFiles, {"flash", "--yes", "%board.hex"}, 0,
+     "Done, verified. The chip was changed: 6 pages (96 bytes) from 0x0000 to 0x005F were written.", "",
+     [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(Board, rig.chip->Memory()); }},
+    {"flash refuses an image with problems", BoardFiles, {"flash", "--yes", "%bad.eep"}, 1, "",
+     "zorvane-cli: problem: Atom 1: CRC mismatch",
+     [](TCliRig& rig, const TCliResult& r) {
+       EXPECT_NE(std::string::npos, r.err.find("Nothing was written")) << r.err;
+       EXPECT_TRUE(rig.chip->Log().empty());
+     }},
+    {"flash --force writes it all the same", BoardFiles, {"flash", "--yes", "--force", "%bad.eep"}, 0, "Done, verified.",
+     "written all the same",
+     [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(BoardImage(4096, true), rig.chip->Memory()); }},
+    {"flash onto a write-protected chip: the window's verify failure",
+     [](TCliRig& rig) {
+       BoardFiles(rig);
+       rig.chip->SetWriteProtect(true);
+     },
+     {"flash", "-y", "%board.eep"}, 1, "", "zorvane-cli: Error write array: Verify failed: "},
+    {"verify: equal", Both, {"verify", "%board.hex"}, 0, "The chip holds", ""},
+    {"verify: the first differing address and the count",
+     [](TCliRig& rig) {
+       Both(rig);
+       rig.chip->Memory()[0x20] ^= 1;
+       rig.chip->Memory()[0x800] = 0;
+     },
+     {"verify", "%board.eep"}, 1, "",
+     "2 bytes differ, the first at address 0x0020 (file 0x" },
+    {"erase --yes fills the chip with 0xFF", BoardOnChip, {"erase", "--yes"}, 0, "Done, verified. The chip was changed:",
+     "", [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(std::vector<uint8_t>(4096, 0xFF), rig.chip->Memory()); }},
+    {"convert raw to HEX", BoardFiles, {"convert", "%board.eep", "%out.hex"}, 0, "", "",
+     [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(HexFileText(Board), ReadText(rig / "out.hex")); }},
+    {"convert HEX to standard output, raw", BoardFiles, {"convert", "%board.hex", "-"}, 0, "", "",
+     [](TCliRig&, const TCliResult& r) { EXPECT_EQ(Text(Board), r.out); }},
+    {"convert: a short raw file is padded with 0xFF",
+     [](TCliRig& rig) { WriteText(rig / "short.eep", "R-Pi"); }, {"convert", "%short.eep", "%out.bin"}, 0, "", "",
+     [](TCliRig& rig, const TCliResult&) { EXPECT_EQ("R-Pi" + std::string(4092, '\xFF'), ReadText(rig / "out.bin")); }},
+    {"convert: data beyond the chip is dropped with the core's warning",
+     [](TCliRig& rig) { WriteText(rig / "big.eep", std::string(5000, 'x')); }, {"convert", "%big.eep", "%out.hex"}, 0,
+     "", "zorvane-cli: warning: "},
+    {"global options before the command",
+     [](TCliRig& rig) {
+       rig.chip->SetPlace({"/dev/i2c-3", 0x51});
+       Both(rig);
+     },
+     {"--device", "/dev/i2c-3", "--address", "0x51", "verify", "%board.hex"}, 0, "The chip holds", ""},
+    {"global options after the command",
+     [](TCliRig& rig) {
+       rig.chip->SetPlace({"/dev/i2c-3", 0x51});
+       BoardOnChip(rig);
+       rig.input = Text(Board);
+     },
+     {"verify", "-", "--address=0x51", "--device", "/dev/i2c-3"}, 0, "The chip holds standard input.", ""},
+    {"the layout remembered by the window",
+     [](TCliRig& rig) { WriteText(rig / "settings.ini", "[image]\nlayout=hatplus\n"); },
+     {"build", "-o", "%n.eep", "--vendor", "V", "--product", "P", "--product-id", "1", "--product-version", "1"}, 0, "", "",
+     [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(2, DecodedFile(rig, "n.eep").atoms.header.version); }},
+    {"--version", nullptr, {"read", "--version"}, 0, "zorvane-cli 0.2.0\n", ""},
+    {"the program's help", nullptr, {"--help"}, 0, "production  Program board after board", ""},
+};
+
+class CommandTest : public testing::TestWithParam<TCommandCase> {};
+
+TEST_P(CommandTest, RunsAndEndsWithItsStatus) {
+  const TCommandCase& c = GetParam();
+  TCliRig rig;
+  if (c.setup) c.setup(rig);
+  std::vector<std::string> args;
+  for (const std::string& arg : c.args) args.push_back(arg[0] == '%' ? rig / arg.substr(1) : arg);
+  const TCliResult r = rig.Run(args);
+  EXPECT_EQ(c.status, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.out.find(c.outHas)) << r.out;
+  if (c.errHas.empty())
+    EXPECT_EQ("", r.err);
+  else
+    EXPECT_NE(std::string::npos, r.err.find(c.errHas)) << r.err;
+  if (c.check) c.check(rig, r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandTest, testing::ValuesIn(CommandCases));
+
+// Each command's help, and the command lines that are wrong: status 2, the way to the help.
+TEST(CommandLine, HelpForEveryCommandAndStatus2ForBadUsage) {
+  for (const char* command : {"read", "decode", "build", "flash", "verify", "erase", "convert", "production"}) {
+    TCliRig rig;
+    const TCliResult r = rig.Run({command, "--help"});
+    EXPECT_EQ(0, r.status) << command;
+    EXPECT_NE(std::string::npos, r.out.find(std::string("zorvane-cli [OPTION…] ") + command)) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("--device=PATH")) << r.out;
+  }
+  const struct {
+    std::vector<std::string> args;
+    const char* said;
+  } bad[] = {
+      {{}, "No command given."},
+      {{"bogus"}, "Unknown command \"bogus\"."},
+      {{"read", "--bogus"}, "read: Unknown option --bogus."},
+      {{"flash"}, "flash: FILE is missing."},
+      {{"convert", "a.hex"}, "convert: OUT is missing."},
+      {{"verify", "a.hex", "b.hex"}, "verify: unexpected operand \"b.hex\"."},
+      {{"read", "--address", "0x70"}, "--address \"0x70\" is no EEPROM address: give 0x50 to 0x57."},
+      {{"read", "--capacity", "24c1024"}, "--capacity \"24c1024\" is no chip"},
+      {{"decode", "--layout", "round"}, "--layout \"round\" is no layout"},
+      {{"read", "--device"}, "Missing argument for --device"},
+      {{"production", "x.hex"}, "production: --log is missing."},
+      {{"production", "x.hex", "--log", "l.csv", "--count", "0"}, "production: --count \"0\" is no number of boards"},
+  };
+  for (const auto& c : bad) {
+    TCliRig rig;
+    const TCliResult r = rig.Run(c.args);
+    EXPECT_EQ(2, r.status) << c.said;
+    EXPECT_NE(std::string::npos, r.err.find(std::string("zorvane-cli: ") + c.said)) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("--help'.")) << r.err;
+    EXPECT_TRUE(rig.chip->Log().empty()) << c.said;
+  }
+}
+}  // namespace

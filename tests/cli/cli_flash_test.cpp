@@ -1,0 +1,145 @@
+// What flash asks and tells: the question, fresh UUIDs, progress on a terminal, Ctrl-C.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "atom_decoder.h"
+#include "cli_rig.h"
+#include "uuid_bytes.h"
+#include "uuid_text.h"
+
+namespace {
+const std::string Question = "Overwrite the EEPROM at 0x50 on /dev/i2c-0? [y/N] ";
+
+TEST(FlashQuestion, AskedOnATerminalRefusedWithoutOne) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    bool terminal;
+    const char* answer;
+    int status;
+    bool written;
+    const char* said;  // on standard error
+  } cases[] = {
+      {"no terminal, no --yes", {"flash", "%b.eep"}, false, "y\n", 2, false, "there is no terminal to ask"},
+      {"terminal, yes", {"flash", "%b.eep"}, true, "y\n", 0, true, Question.c_str()},
+      {"terminal, no", {"flash", "%b.eep"}, true, "n\n", 1, false, "Nothing was written."},
+      {"terminal, nothing typed", {"flash", "%b.eep"}, true, "", 1, false, "Nothing was written."},
+      {"the image on standard input", {"flash", "-"}, true, "", 2, false, "give --yes to write"},
+      {"erase, no terminal", {"erase"}, false, "", 2, false, "\"Erase the EEPROM at 0x50 on /dev/i2c-0?\""},
+      {"erase, terminal, yes", {"erase"}, true, "yes\n", 0, true, "Erase the EEPROM at 0x50 on /dev/i2c-0? [y/N] "},
+  };
+  for (const auto& c : cases) {
+    TCliRig rig;
+    const std::vector<uint8_t> image = BoardImage();
+    WriteText(rig / "b.eep", Text(image));
+    rig.chip->Fill(0x00);
+    rig.inIsTerminal = c.terminal;
+    rig.input = c.answer;
+    std::vector<std::string> args;
+    for (const std::string& arg : c.args) args.push_back(arg[0] == '%' ? rig / arg.substr(1) : arg);
+    const TCliResult r = rig.Run(args);
+    EXPECT_EQ(c.status, r.status) << c.what << "\n" << r.err;
+    EXPECT_NE(std::string::npos, r.err.find(c.said)) << c.what << "\n" << r.err;
+    EXPECT_EQ(c.written, rig.chip->Memory() != std::vector<uint8_t>(4096, 0x00)) << c.what;
+  }
+}
+
+// The UUID the chip holds, as the Pi shows it, and the chip decoded.
+TDecodedImage Decoded(TCliRig& rig) { return DecodeImage(rig.chip->Memory()); }
+
+TEST(FreshUuid, EachFlashWritesANewVersion4UuidInTheImagesOwnLayoutWithItsCrcRight) {
+  for (const char* layout : {"classic", "hat", "hatplus"}) {
+    TCliRig rig;
+    ASSERT_EQ(0, rig.Run({"build", "--layout", layout, "-o", rig / "b.hex", "--vendor", "V", "--product", "P",
+                          "--product-id", "1", "--product-version", "1", "--uuid", BoardUuid})
+                     .status);
+    std::vector<std::string> seen;
+    for (int run = 0; run < 2; ++run) {
+      // The layout given for the flash is not the image's: the image's own counts.
+      const TCliResult r = rig.Run({"flash", "--layout", "classic", "--yes", "--fresh-uuid", rig / "b.hex"});
+      ASSERT_EQ(0, r.status) << r.err;
+      std::smatch printed;
+      ASSERT_TRUE(std::regex_search(r.out, printed, std::regex("^UUID (\\S+)\n"))) << r.out;
+      const TDecodedImage d = Decoded(rig);
+      EXPECT_TRUE(d.problems.empty()) << layout << ": " << d.problems.front().text;
+      EXPECT_EQ(std::string(layout) == "classic" ? TLayoutFamily::Classic : TLayoutFamily::Platform, d.layout);
+      for (const TAtomEntry& e : d.entries)
+        EXPECT_EQ(e.storedCrc, d.layout == TLayoutFamily::Platform ? e.arcCrc : e.classicCrc) << layout;
+      EXPECT_EQ(printed[1], UuidTextFor(d.atoms.vendor.uuid, d.layout));
+      const TUuidBytes bytes = CanonicalBytes(d.atoms.vendor.uuid);
+      EXPECT_EQ(0x40, bytes[6] & 0xF0) << printed[1];  // version 4
+      EXPECT_EQ(0x80, bytes[8] & 0xC0) << printed[1];  // variant 10
+      EXPECT_NE(BoardUuid, CanonicalUuidText(d.atoms.vendor.uuid));
+      seen.push_back(printed[1]);
+    }
+    EXPECT_NE(seen[0], seen[1]) << layout;
+  }
+}
+
+TEST(FreshUuid, AnImageWithoutAVendorAtomIsRefused) {
+  TCliRig rig;
+  WriteText(rig / "blank.eep", std::string(4096, '\xFF'));
+  const TCliResult r = rig.Run({"flash", "--yes", "--fresh-uuid", rig / "blank.eep"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("holds no vendor atom")) << r.err;
+  EXPECT_TRUE(rig.chip->Log().empty());
+}
+
+TEST(FlashProgress, ABarOnATerminalNothingOnAPipe) {
+  for (const bool terminal : {true, false}) {
+    TCliRig rig;
+    WriteText(rig / "b.eep", Text(BoardImage()));
+    rig.errIsTerminal = terminal;
+    const TCliResult r = rig.Run({"flash", "--yes", rig / "b.eep"});
+    ASSERT_EQ(0, r.status);
+    if (!terminal) {
+      EXPECT_EQ("", r.err);
+      continue;
+    }
+    for (const char* piece : {"\r\033[KReading   4,096 of 4,096 bytes [##############################]",
+                              "\r\033[KVerifying   256 of 4,096 bytes [#                             ]",
+                              "\r\033[KWriting   16 of 96 bytes [#####                         ]",
+                              "\r\033[KVerifying", "]\r\033[K"})
+      EXPECT_NE(std::string::npos, r.err.find(piece)) << piece << "\n" << r.err;
+    EXPECT_EQ('K', r.err.back()) << "the line is cleared at the end";
+  }
+}
+
+// Sets the stop flag, as Ctrl-C does, once the chip has taken a number of page writes.
+class TInterruptingDevice : public TI2cDevice {
+ public:
+  TInterruptingDevice(std::shared_ptr<TSim24Cxx> chip, std::atomic<bool>& stop, int afterPages)
+      : FChip(std::move(chip)), FStop(stop), FAfterPages(afterPages) {}
+  int Open(const std::string& path) override { return FChip->Open(path); }
+  int BindAddress(int fd, int address) override { return FChip->BindAddress(fd, address); }
+  ssize_t Write(int fd, const uint8_t* data, size_t count) override {
+    const ssize_t result = FChip->Write(fd, data, count);
+    if (result > 2 && ++FPages == FAfterPages) FStop = true;
+    return result;
+  }
+  ssize_t Read(int fd, uint8_t* data, size_t count) override { return FChip->Read(fd, data, count); }
+  int Close(int fd) override { return FChip->Close(fd); }
+
+ private:
+  std::shared_ptr<TSim24Cxx> FChip;
+  std::atomic<bool>& FStop;
+  int FAfterPages;
+  int FPages = 0;
+};
+
+TEST(FlashInterrupted, CtrlCStopsAfterThePageInProgressAndSaysWhatChanged) {
+  TCliRig rig;
+  rig.device = std::make_shared<TInterruptingDevice>(rig.chip, rig.stop, 3);
+  const std::vector<uint8_t> image = BoardImage();
+  WriteText(rig / "b.eep", Text(image));
+  const TCliResult r = rig.Run({"flash", "--yes", rig / "b.eep"});
+  EXPECT_EQ(130, r.status);
+  EXPECT_EQ(
+      "zorvane-cli: The flash was stopped. The chip was changed: 3 pages (48 bytes) from 0x0000 to 0x002F were "
+      "written.\n",
+      r.err);
+  EXPECT_TRUE(std::equal(image.begin(), image.begin() + 48, rig.chip->Memory().begin()));
+  EXPECT_EQ(0xFF, rig.chip->Memory()[48]);
+}
+}  // namespace

@@ -1,0 +1,67 @@
+// decode --json read back by a JSON parser: the keys the man page lists, and their values.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli_rig.h"
+
+namespace {
+using nlohmann::json;
+
+json DecodedJson(TCliRig& rig, int status) {
+  const TCliResult r = rig.Run({"decode", "--json"});
+  EXPECT_EQ(status, r.status) << r.err;
+  EXPECT_EQ("", r.err);
+  return json::parse(r.out);
+}
+
+TEST(DecodeJson, APlatformImageWithABadCrcAndAwkwardTexts) {
+  TCliRig rig;
+  THatImageWriter w(4096);
+  w.Crc(TWriterCrc::Arc).Header(3);
+  // A quote, a backslash, a control character and a byte that is no UTF-8.
+  w.Vendor(0, THatImageWriter::UuidBytes(BoardUuid, TWriterUuidOrder::Reversed), 0x1234, 2, "A\"C\\M\x01", "B\xFF");
+  w.Gpio(1, 0x12, 0x01, std::vector<uint8_t>(28, 0x87));
+  w.Atom(4, 2, {1, 2, 3}).SpoilLastCrc().Eeplen();
+  rig.chip->Memory() = w.Image();
+
+  const json j = DecodedJson(rig, 1);
+  for (const char* key : {"header", "layout", "atoms", "vendor", "gpio", "notes", "problems"})
+    EXPECT_TRUE(j.contains(key)) << key;
+  EXPECT_EQ(json({{"state", "hat"}, {"text", ""}, {"signature", "R-Pi"}, {"version", 1}, {"atoms", 3},
+                  {"length", w.Pos()}}),
+            j["header"]);
+  EXPECT_EQ("platform", j["layout"]["family"]);
+  EXPECT_EQ("majority", j["layout"]["basis"]);
+  ASSERT_EQ(3u, j["atoms"].size());
+  EXPECT_EQ(json({{"index", 2}, {"type", 4}, {"type_text", "0x0004 custom data"}, {"count", 2},
+                  {"offset", 12 + (8 + 24 + 6 + 2) + 40}, {"length", 5}, {"crc", j["atoms"][2]["crc"]},
+                  {"check", "bad"}, {"check_text", j["atoms"][2]["check_text"]}}),
+            j["atoms"][2]);
+  EXPECT_EQ("arc", j["atoms"][0]["check"]);
+  EXPECT_EQ(BoardUuid, j["vendor"]["uuid"]);
+  EXPECT_EQ(0x1234, j["vendor"]["product_id"]);
+  EXPECT_EQ(2, j["vendor"]["product_version"]);
+  EXPECT_EQ("A\"C\\M\x01", j["vendor"]["vendor"]);
+  EXPECT_EQ("B\xEF\xBF\xBD", j["vendor"]["product"]);
+  EXPECT_EQ(0x12, j["gpio"]["bank_drive"]);
+  EXPECT_EQ(0x01, j["gpio"]["power"]);
+  EXPECT_EQ(std::vector<int>(28, 0x87), j["gpio"]["pins"].get<std::vector<int>>());
+  ASSERT_EQ(1u, j["problems"].size());
+  EXPECT_EQ("crc-mismatch", j["problems"][0]["kind"]);
+  EXPECT_EQ(2, j["problems"][0]["atom"]);
+  EXPECT_EQ(0u, std::string(j["problems"][0]["text"]).find("Atom 2: CRC mismatch"));
+}
+
+TEST(DecodeJson, ABlankChipHasNoHeaderFieldsNoVendorAndNoProblems) {
+  TCliRig rig;
+  const json j = DecodedJson(rig, 0);
+  EXPECT_EQ(json({{"state", "blank-ff"}, {"text", "The chip is blank (all 0xFF)"}, {"signature", nullptr},
+                  {"version", nullptr}, {"atoms", nullptr}, {"length", nullptr}}),
+            j["header"]);
+  EXPECT_EQ(json::array(), j["atoms"]);
+  EXPECT_TRUE(j["vendor"].is_null());
+  EXPECT_TRUE(j["gpio"].is_null());
+  EXPECT_EQ(json::array(), j["problems"]);
+}
+}  // namespace

@@ -1,0 +1,35 @@
+#!/bin/sh
+# The built program itself: no toolkit linked, its version, and its statuses
+# where no chip is needed.
+# Usage: cli_program_test.sh ZORVANE_CLI VERSION
+set -u
+program=$1 version=$2
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+libraries=$(ldd "$program") || fail "ldd $program"
+case "$libraries" in
+  *libgtk* | *libgdk*) fail "$program links the toolkit: $libraries" ;;
+esac
+
+[ "$("$program" --version)" = "zorvane-cli $version" ] || fail "--version: $("$program" --version)"
+"$program" --help >/dev/null || fail "--help ends with status $?"
+"$program" flash --help | grep -q -- '--fresh-uuid' || fail "flash --help does not list --fresh-uuid"
+"$program" bogus 2>/dev/null
+[ $? -eq 2 ] || fail "an unknown command does not end with status 2"
+
+# A missing bus is a device failure, status 1, in the window's words.
+message=$("$program" --device /dev/zorvane-no-such-bus read 2>&1 >/dev/null)
+[ $? -eq 1 ] || fail "a missing device does not end with status 1"
+case "$message" in
+  "zorvane-cli: Error read array: Could not open /dev/zorvane-no-such-bus: No such file or directory."*) ;;
+  *) fail "missing device: $message" ;;
+esac
+
+# Without a terminal the flash is refused before anything is touched.
+image=$(mktemp)
+trap 'rm -f "$image"' EXIT
+# An empty file: an erased image, no HAT data, no problems.
+: >"$image"
+"$program" --device /dev/zorvane-no-such-bus flash "$image" </dev/null 2>/dev/null
+[ $? -eq 2 ] || fail "a flash without a terminal and without --yes does not end with status 2"
+echo "zorvane-cli: all checks passed"
