@@ -5,8 +5,6 @@
 #include "integer_text.h"
 
 namespace {
-constexpr int64_t LowestNumber = -32768;
-constexpr int64_t HighestNumber = 65535;
 
 TInputRefusal InvalidInteger(const std::string& text) {
   return {TInputRefusal::InvalidInteger, "\"" + text + "\" is an invalid integer.\n\n"
@@ -16,7 +14,8 @@ TInputRefusal InvalidInteger(const std::string& text) {
 
 TInputRefusal OutOfRange(const std::string& text) {
   return {TInputRefusal::OutOfRange,
-          "\"" + text + "\" is out of range: product id and version lie between -32768 and 65535."};
+          "\"" + text + "\" is out of range: product id and version lie between " +
+              std::to_string(LowestFieldNumber) + " and " + std::to_string(HighestFieldNumber) + "."};
 }
 
 TInputRefusal TooLong(const char* caption, size_t bytes) {
@@ -25,7 +24,7 @@ TInputRefusal TooLong(const char* caption, size_t bytes) {
                                       std::to_string(MaxAtomTextBytes) + " fit in the EEPROM."};
 }
 
-bool InRange(int64_t value) { return value >= LowestNumber && value <= HighestNumber; }
+bool InRange(int64_t value) { return value >= LowestFieldNumber && value <= HighestFieldNumber; }
 }  // namespace
 
 std::variant<TVendorInputs, TInputRefusal> ReadVendorInputs(const std::string& versionText, const std::string& idText,
