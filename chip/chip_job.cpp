@@ -5,3 +5,12 @@ TChipJob& NoChipJob() {
   static TChipJob none;
   return none;
 }
+
+const char* PhaseWord(TChipPhase phase) {
+  switch (phase) {
+    case TChipPhase::Reading: return "Reading";
+    case TChipPhase::Writing: return "Writing";
+    case TChipPhase::Verifying: return "Verifying";
+  }
+  return "";
+}

@@ -7,6 +7,9 @@
 
 enum class TChipPhase { Reading, Writing, Verifying };
 
+// "Reading", "Writing", "Verifying": the phase as progress shows it.
+const char* PhaseWord(TChipPhase phase);
+
 class TChipJob {
  public:
   virtual ~TChipJob() = default;

@@ -8,15 +8,6 @@ namespace {
 constexpr size_t BarWidth = 30;
 constexpr size_t PhaseWidth = 9;  // "Verifying"
 
-const char* PhaseWord(TChipPhase phase) {
-  switch (phase) {
-    case TChipPhase::Reading: return "Reading";
-    case TChipPhase::Writing: return "Writing";
-    case TChipPhase::Verifying: return "Verifying";
-  }
-  return "";
-}
-
 std::string PaddedRight(std::string text, size_t width) {
   if (text.size() < width) text.insert(0, width - text.size(), ' ');
   return text;

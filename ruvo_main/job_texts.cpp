@@ -5,15 +5,6 @@
 #include "number_text.h"
 
 namespace {
-const char* PhaseWord(TChipPhase phase) {
-  switch (phase) {
-    case TChipPhase::Reading: return "Reading";
-    case TChipPhase::Writing: return "Writing";
-    case TChipPhase::Verifying: return "Verifying";
-  }
-  return "";
-}
-
 const char* CommandName(TJobKind kind) {
   switch (kind) {
     case TJobKind::Load: return "Load Eeprom";
