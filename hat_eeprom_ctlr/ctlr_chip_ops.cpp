@@ -7,18 +7,8 @@
 #include "operation_failure.h"
 
 namespace {
-// Adds what the write did to the chip to the failure's words.
-template <typename TSteps>
-void TellingTheChange(const TWriteTally& tally, TSteps steps) {
-  try {
-    steps();
-  } catch (const TChipError& failure) {
-    throw TChipError(failure.kind, failure.what() + DescribeChange(tally));
-  }
-}
-
-// One step of a flash or erase: a stop says the operation was stopped, any
-// other failure adds what was written so far.
+// One step of a write: a stop says the operation was stopped, any other
+// failure adds what was written so far.
 template <typename TStep>
 void RewriteStep(const char* operation, const TWriteTally& tally, TStep step) {
   try {
@@ -87,7 +77,7 @@ void THat_eeprom_ctlr::WriteArray(uint16_t address, uint16_t length, const TEpro
                               "Nothing written: the range " + AddressText(address) + " + " + std::to_string(length) +
                                   " lies beyond the image of " + std::to_string(image.size()) + " bytes.");
     TWriteTally tally;
-    TellingTheChange(tally, [&] {
+    RewriteStep("write", tally, [&] {
       FChip.WritePages(address, image.data() + address, length, NoChipJob(), tally);
       FChip.AwaitWriteCycle();
     });

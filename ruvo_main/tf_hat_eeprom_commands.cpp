@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "atom_page_texts.h"
-#include "decode_report.h"
+#include "decode_messages.h"
 #include "dump_view.h"
 #include "joined_lines.h"
 #include "rebuild_losses.h"

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <utility>
 
-#include "decode_report.h"
+#include "decode_messages.h"
 #include "job_texts.h"
 #include "production_log.h"
 #include "text_files.h"

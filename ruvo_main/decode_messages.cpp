@@ -1,4 +1,4 @@
-#include "decode_report.h"
+#include "decode_messages.h"
 
 #include "atom_report.h"
 #include "joined_lines.h"

@@ -1,5 +1,5 @@
 // What the window says after a decode and before a flash, beyond the pages.
-#include "decode_report.h"
+#include "decode_messages.h"
 
 #include <gtest/gtest.h>
 
