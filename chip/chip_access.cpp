@@ -7,12 +7,16 @@
 #include "chip_addressing.h"
 #include "chip_error.h"
 #include "device_errors.h"
+#include "page_wrap.h"
 #include "write_cycle.h"
 
 namespace {
-constexpr uint32_t PageBytes = 16;
-// A read piece: small enough for timely progress and Stop, and inside one of a 24C16's blocks.
-constexpr uint32_t ReadPieceBytes = AddressBlockBytes;
+// A read piece: about 0.1 s at 100 kHz, so progress and Stop stay timely, while
+// the address write before each costs under 0.5%. Pieces start on multiples of
+// it, so none runs over the end of a 24CM01's 64 KiB block, where its
+// sequential read does not go on.
+constexpr uint32_t ReadPieceBytes = 1024;
+static_assert(0x10000 % ReadPieceBytes == 0);
 
 // How the kernel reports a transfer the chip did not acknowledge, by adapter.
 bool Refused(ssize_t result) { return result == -EREMOTEIO || result == -ENXIO || result == -EIO; }
@@ -58,6 +62,12 @@ TWireAddress TChipAccess::Select(uint32_t address) {
 
 TChipPlace TChipAccess::PlaceOf(const TWireAddress& wire) const { return {FPlace.devicePath, wire.chipAddress}; }
 
+std::string TChipAccess::MissingBlockHint(const TWireAddress& wire, ssize_t result) const {
+  // Only a 24CM01 is read beyond its first chip address (a 24C16's counter runs through its blocks).
+  if (wire.chipAddress == FPlace.address || !Refused(result)) return "";
+  return DescribeMissingUpperBlock(PlaceOf(wire), FCapacity);
+}
+
 ssize_t TChipAccess::AfterWriteCycle(const std::function<ssize_t()>& transfer, bool& unfinishedCycle) {
   for (;;) {
     const ssize_t result = transfer();
@@ -98,7 +108,8 @@ void TChipAccess::Read(uint32_t address, uint32_t length, uint8_t* out, TChipJob
     if (sent != static_cast<ssize_t>(wire.wordByteCount))
       throw TChipError(TChipErrorKind::TransferFailed,
                        unfinishedCycle ? DescribeUnfinishedWriteCycle(PlaceOf(wire), "read", at, piece, static_cast<int>(-sent))
-                                       : DescribeTransferFailure(PlaceOf(wire), "read", at, piece, sent < 0 ? sent : 0));
+                                       : DescribeTransferFailure(PlaceOf(wire), "read", at, piece, sent < 0 ? sent : 0) +
+                                             MissingBlockHint(wire, sent));
     const ssize_t got = FDevice->Read(FHandle, out + done, piece);
     if (got <= 0)
       throw TChipError(TChipErrorKind::TransferFailed, DescribeTransferFailure(PlaceOf(wire), "read", at, piece, got));
@@ -110,7 +121,7 @@ void TChipAccess::Read(uint32_t address, uint32_t length, uint8_t* out, TChipJob
 
 void TChipAccess::WriteBlock(uint32_t address, const uint8_t* data, uint32_t count) {
   const TWireAddress wire = Select(address);
-  uint8_t block[2 + PageBytes];
+  uint8_t block[2 + MaxPageBytes];
   std::copy_n(wire.wordBytes.begin(), wire.wordByteCount, block);
   std::copy_n(data, count, block + wire.wordByteCount);
   const auto size = static_cast<ssize_t>(wire.wordByteCount + count);
@@ -134,8 +145,9 @@ void TChipAccess::WritePages(uint32_t address, const uint8_t* data, uint32_t len
   std::vector<TPiece> pieces;
   uint32_t total = 0;
   const uint32_t end = address + length;
+  const uint32_t pageBytes = PageBytes(FCapacity, FPageSize);
   for (uint32_t cur = address; cur < end;) {
-    const uint32_t n = std::min(PageBytes - cur % PageBytes, end - cur);
+    const uint32_t n = std::min(pageBytes - cur % pageBytes, end - cur);
     const uint32_t offset = cur - address;
     if (!held || !std::equal(data + offset, data + offset + n, held + offset)) {
       pieces.push_back({cur, n});
@@ -180,7 +192,9 @@ void TChipAccess::Verify(const uint8_t* expected, uint32_t length, TChipJob& job
     if (back[i] == expected[i]) continue;
     if (differing++ == 0) first = i;
   }
-  if (differing > 0)
-    throw TChipError(TChipErrorKind::VerifyMismatch,
-                     DescribeVerifyFailure(first, expected[first], back[first], differing, FCapacity));
+  if (differing == 0) return;
+  const uint32_t pageBytes = PageBytes(FCapacity, FPageSize);
+  throw TChipError(TChipErrorKind::VerifyMismatch,
+                   DescribeVerifyFailure(first, expected[first], back[first], differing, FCapacity, pageBytes,
+                                         WrappedPageBytes(expected, back.data(), length, pageBytes)));
 }

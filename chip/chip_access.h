@@ -29,6 +29,9 @@ class TChipAccess {
   // The part's addressing; the next transfer uses it.
   void SetCapacity(TEpromCapacity capacity) { FCapacity = capacity; }
   TEpromCapacity Capacity() const { return FCapacity; }
+  // The page writes' size: the part's page unless a smaller one is asked for.
+  void SetPageSize(TPageSize size) { FPageSize = size; }
+  TPageSize PageSize() const { return FPageSize; }
   void Close();
 
   // All throw TChipError. The device is opened on first use; a job that asks to
@@ -37,7 +40,7 @@ class TChipAccess {
 
   // Reads in pieces, reporting phase progress after each.
   void Read(uint32_t address, uint32_t length, uint8_t* out, TChipJob& job, TChipPhase phase);
-  // Writes data[0, length) to the chip from address on, in 16-byte pages; with
+  // Writes data[0, length) to the chip from address on, in pages; with
   // held (what the chip holds over the same range), the pages that hold their
   // bytes already are left out. tally counts what was written.
   void WritePages(uint32_t address, const uint8_t* data, uint32_t length, TChipJob& job, TWriteTally& tally,
@@ -53,6 +56,8 @@ class TChipAccess {
   TWireAddress Select(uint32_t address);
   // The place with the chip address in use, for the messages.
   TChipPlace PlaceOf(const TWireAddress& wire) const;
+  // What a refused read at a chip address past the first says of the part chosen.
+  std::string MissingBlockHint(const TWireAddress& wire, ssize_t result) const;
   // Runs transfer, retried while it is refused during a write cycle. Sets
   // unfinishedCycle when it was still refused at the end of the wait.
   ssize_t AfterWriteCycle(const std::function<ssize_t()>& transfer, bool& unfinishedCycle);
@@ -61,6 +66,7 @@ class TChipAccess {
 
   TChipPlace FPlace;
   TEpromCapacity FCapacity = ec32;
+  TPageSize FPageSize = psAutomatic;
   std::shared_ptr<TI2cDevice> FDevice;
   std::shared_ptr<TClock> FClock;
   int FHandle = -1;

@@ -89,9 +89,12 @@ std::string DescribeBindFailure(const TChipPlace& place, int chipAddress, int er
 }
 
 std::string DescribeBaseAddressConflict(const TChipPlace& place, TEpromCapacity part) {
-  return std::string("A ") + CapacityCaption(part) + " answers at all eight addresses 0x50 to 0x57 (they carry its " +
-         "address bits 8 to 10), so it cannot be reached at " + ChipText(place) + " on " + place.devicePath +
-         ": choose address 0x50.";
+  const std::string unreachable = "so it cannot be reached at " + ChipText(place) + " on " + place.devicePath;
+  if (part == ec16)
+    return std::string("A ") + CapacityCaption(part) + " answers at all eight addresses 0x50 to 0x57 (they carry " +
+           "its address bits 8 to 10), " + unreachable + ": choose address 0x50.";
+  return std::string("A ") + CapacityCaption(part) + " answers at an even address and the next (the second " +
+         "carries its address bit 16), " + unreachable + ": choose address 0x50, 0x52, 0x54 or 0x56.";
 }
 
 std::string DescribeTransferFailure(const TChipPlace& place, const char* direction, uint32_t address, size_t count,
@@ -108,6 +111,11 @@ std::string DescribeTransferFailure(const TChipPlace& place, const char* directi
   return text;
 }
 
+std::string DescribeMissingUpperBlock(const TChipPlace& place, TEpromCapacity part) {
+  return std::string(" A ") + CapacityCaption(part) + " keeps its upper half at " + ChipText(place) +
+         ": the chip may be smaller than the " + CapacityCaption(part) + " chosen; choose its size in the Settings menu.";
+}
+
 std::string DescribeUnfinishedWriteCycle(const TChipPlace& place, const char* direction, uint32_t address,
                                          size_t count, int error) {
   return CouldNot(place, direction, address, count) + "the chip at " + ChipText(place) +
@@ -121,11 +129,17 @@ std::string DescribeUnfinishedLastWrite(const TChipPlace& place, uint32_t writeA
 }
 
 std::string DescribeVerifyFailure(uint32_t firstAddress, uint8_t wrote, uint8_t read, uint32_t differing,
-                                  TEpromCapacity chosen) {
+                                  TEpromCapacity chosen, uint32_t pageBytes, std::optional<uint32_t> wrappedPage) {
   std::string text = "Verify failed: " + CountText(differing) + (differing == 1 ? " byte differs" : " bytes differ") +
                      ", the first at address " + AddressText(firstAddress) + " (wrote " + HexByteText(wrote) +
-                     ", read " + HexByteText(read) + "). The chip may be write-protected: check the board's " +
-                     "write-protect jumper or pad.";
+                     ", read " + HexByteText(read) + ").";
+  if (wrappedPage) {
+    const std::string smaller = std::to_string(*wrappedPage);
+    return text + " Each page written starts with its own last " + smaller + " bytes: the chip's pages are " +
+           smaller + " bytes, not " + std::to_string(pageBytes) + ". Choose a page size of " + smaller +
+           " bytes (Settings > Page size, or --page-size " + smaller + ").";
+  }
+  text += " The chip may be write-protected: check the board's write-protect jumper or pad.";
   if (chosen != ec16)
     text += std::string(" Or it is smaller than the ") + CapacityCaption(chosen) +
             " chosen and wraps around: choose its size in the Settings menu.";

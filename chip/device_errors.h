@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -19,13 +20,17 @@ std::string DescribeBaseAddressConflict(const TChipPlace& place, TEpromCapacity 
 // what the call returned (-errno or a short count).
 std::string DescribeTransferFailure(const TChipPlace& place, const char* direction, uint32_t address, size_t count,
                                     ssize_t result);
+// A read refused at place, the chip address of the part's upper block, after the first answered.
+std::string DescribeMissingUpperBlock(const TChipPlace& place, TEpromCapacity part);
 // The transfer after a write was refused (error) until the wait for the write cycle ran out.
 std::string DescribeUnfinishedWriteCycle(const TChipPlace& place, const char* direction, uint32_t address,
                                          size_t count, int error);
 // The same, with no transfer after the write: writeAddress is where the write went.
 std::string DescribeUnfinishedLastWrite(const TChipPlace& place, uint32_t writeAddress, int error);
+// pageBytes: the page writes' size; wrappedPage: the smaller page the chip's
+// contents show it has, when they do.
 std::string DescribeVerifyFailure(uint32_t firstAddress, uint8_t wrote, uint8_t read, uint32_t differing,
-                                  TEpromCapacity chosen);
+                                  TEpromCapacity chosen, uint32_t pageBytes, std::optional<uint32_t> wrappedPage);
 // What a write sequence did to the chip: " The chip was changed: ..." or " ... not changed."
 std::string DescribeChange(const TWriteTally& tally);
 // operation: "flash" or "erase", stopped when asked to.

@@ -65,6 +65,9 @@ class THat_eeprom_ctlr {
   const TWriteTally& LastWriteTally() const { return FLastWriteTally; }
 
   void SetCapacity(TEpromCapacity capacity);
+  // The page writes' size: the part's own page (psAutomatic, the default) or 8 or 16 bytes.
+  void SetPageSize(TPageSize size) { FChip.SetPageSize(size); }
+  TPageSize PageSize() const { return FChip.PageSize(); }
   // The layout InitAtoms builds in, and the one a decode takes when no atom's CRC
   // tells. Classic until chosen.
   void SetLayout(TImageLayout layout) { FLayout = layout; }
@@ -72,8 +75,8 @@ class THat_eeprom_ctlr {
 
   // Chip access. The long ones report progress to job and stop at the next page
   // or read piece when it asks them to (kind Cancelled). Flash and blank read the
-  // chip first, write only the 16-byte pages that differ and read the whole chip
-  // back: they succeed only when it matches. Flash asks job before writing onto a
+  // chip first, write only the pages that differ and read the whole chip back:
+  // they succeed only when it matches. Flash asks job before writing onto a
   // chip whose contents repeat like a smaller part's. When a write operation
   // returns, the chip has finished its write cycle, or the failure says it did not.
   void Init(TChipJob& job = NoChipJob());

@@ -3,5 +3,5 @@
 
 #include "hat_types.h"
 
-// "24C16", "24C32", "24C64", "24C128", "24c256", "24C512".
+// "24C16", "24C32", "24C64", "24C128", "24c256", "24C512", "24CM01".
 const char* CapacityCaption(TEpromCapacity capacity);

@@ -8,7 +8,8 @@
 #include "number_text.h"
 
 namespace {
-constexpr const char* CapacityNames[] = {"24c16", "24c32", "24c64", "24c128", "24c256"};
+constexpr const char* CapacityNames[] = {"24c16", "24c32", "24c64", "24c128", "24c256", "24c512", "24cm01"};
+constexpr const char* PageSizeNames[] = {"auto", "8", "16"};
 constexpr const char* LayoutNames[] = {"classic", "hat", "hatplus"};
 
 std::string Lower(std::string_view text) {
@@ -18,14 +19,21 @@ std::string Lower(std::string_view text) {
 }
 }  // namespace
 
-const char* CapacityName(TEpromCapacity capacity) {
-  return capacity < std::size(CapacityNames) ? CapacityNames[capacity] : "";
-}
+const char* CapacityName(TEpromCapacity capacity) { return CapacityNames[capacity]; }
 
 std::optional<TEpromCapacity> CapacityFromName(std::string_view name) {
   const std::string lower = Lower(name);
   for (size_t i = 0; i < std::size(CapacityNames); ++i)
     if (lower == CapacityNames[i]) return static_cast<TEpromCapacity>(i);
+  return std::nullopt;
+}
+
+const char* PageSizeName(TPageSize size) { return PageSizeNames[size]; }
+
+std::optional<TPageSize> PageSizeFromName(std::string_view name) {
+  const std::string lower = Lower(name);
+  for (size_t i = 0; i < std::size(PageSizeNames); ++i)
+    if (lower == PageSizeNames[i]) return static_cast<TPageSize>(i);
   return std::nullopt;
 }
 

@@ -9,10 +9,14 @@
 #include "hat_types.h"
 #include "image_layout.h"
 
-// "24c16" ... "24c256"; ec512 has no name, as no tool offers it.
+// "24c16" ... "24c256", "24c512", "24cm01".
 const char* CapacityName(TEpromCapacity capacity);
 // Either case.
 std::optional<TEpromCapacity> CapacityFromName(std::string_view name);
+
+// "auto", "8", "16".
+const char* PageSizeName(TPageSize size);
+std::optional<TPageSize> PageSizeFromName(std::string_view name);
 
 // "classic", "hat", "hatplus".
 const char* LayoutName(TImageLayout layout);

@@ -6,7 +6,7 @@
 #include "recording_job.h"
 
 namespace {
-// Differs from a blank chip in the pages at 0x0000, 0x0020, 0x0050, 0x0070 and 0x0100.
+// Differs from a blank 24C32 in its 32-byte pages at 0x0000, 0x0020, 0x0040, 0x0060 and 0x0100.
 std::vector<uint8_t> FivePages() {
   std::vector<uint8_t> image(4096, 0xFF);
   for (uint32_t a : {0x0000u, 0x0021u, 0x005Fu, 0x0070u, 0x0105u}) image[a] = static_cast<uint8_t>(a);
@@ -41,10 +41,10 @@ TEST(Flash, WritesOnlyThePagesThatDifferThenVerifiesTheWholeChip) {
 
   EXPECT_EQ("", rig.ctlr.LastError()) << rig.ctlr.LastErrorDetail();
   EXPECT_EQ(image, rig.chip->Memory());
-  EXPECT_EQ((std::vector<uint32_t>{0x0000, 0x0100, 0x0110, 0x0FF0}), rig.PagesWritten());
+  EXPECT_EQ((std::vector<uint32_t>{0x0000, 0x0100, 0x0FE0}), rig.PagesWritten());
   const TWriteTally& tally = rig.ctlr.LastWriteTally();
-  EXPECT_EQ(4u, tally.pages);
-  EXPECT_EQ(64u, tally.bytes);
+  EXPECT_EQ(3u, tally.pages);
+  EXPECT_EQ(96u, tally.bytes);
   EXPECT_EQ(0x0000u, tally.first);
   EXPECT_EQ(0x0FFFu, tally.last);
   EXPECT_EQ(2u * 4096, BytesRead(*rig.chip)) << "one read before, one verify after";
@@ -53,9 +53,9 @@ TEST(Flash, WritesOnlyThePagesThatDifferThenVerifiesTheWholeChip) {
   for (const auto& step : job.steps)
     if (step.phase == TChipPhase::Writing) {
       writingDone.push_back(step.done);
-      EXPECT_EQ(64u, step.total);
+      EXPECT_EQ(96u, step.total);
     }
-  EXPECT_EQ((std::vector<uint32_t>{16, 32, 48, 64}), writingDone);
+  EXPECT_EQ((std::vector<uint32_t>{32, 64, 96}), writingDone);
   EXPECT_TRUE(job.questions.empty());
 }
 
@@ -84,7 +84,7 @@ TEST(Flash, EraseSkipsThePagesAlreadyBlankAndLeavesTheImage) {
 
   EXPECT_EQ("", rig.ctlr.LastError()) << rig.ctlr.LastErrorDetail();
   EXPECT_EQ(std::vector<uint8_t>(4096, 0xFF), rig.chip->Memory());
-  EXPECT_EQ((std::vector<uint32_t>{0x0000, 0x0020, 0x0050, 0x0070, 0x0100}), rig.PagesWritten());
+  EXPECT_EQ((std::vector<uint32_t>{0x0000, 0x0020, 0x0040, 0x0060, 0x0100}), rig.PagesWritten());
   EXPECT_EQ(Counting(4096), *rig.ctlr.Buffer());
 
   rig.chip->ClearLog();
@@ -101,16 +101,16 @@ TEST(Flash, AStopEndsBetweenPagesAndSaysWhatChanged) {
     uint32_t pages;
     const char* detail;
   } cases[] = {
-      {false, TChipPhase::Reading, 2, 0, "The flash was stopped. The chip was not changed."},
-      {false, TChipPhase::Reading, 16, 0, "The flash was stopped. The chip was not changed."},  // before a page
+      {false, TChipPhase::Reading, 1, 0, "The flash was stopped. The chip was not changed."},
+      {false, TChipPhase::Reading, 4, 0, "The flash was stopped. The chip was not changed."},  // before a page
       {false, TChipPhase::Writing, 1, 1,
-       "The flash was stopped. The chip was changed: 1 page (16 bytes) from 0x0000 to 0x000F was written."},
+       "The flash was stopped. The chip was changed: 1 page (32 bytes) from 0x0000 to 0x001F was written."},
       {false, TChipPhase::Writing, 3, 3,
-       "The flash was stopped. The chip was changed: 3 pages (48 bytes) from 0x0000 to 0x005F were written."},
+       "The flash was stopped. The chip was changed: 3 pages (96 bytes) from 0x0000 to 0x005F were written."},
       {false, TChipPhase::Verifying, 1, 5,
-       "The flash was stopped. The chip was changed: 5 pages (80 bytes) from 0x0000 to 0x010F were written."},
+       "The flash was stopped. The chip was changed: 5 pages (160 bytes) from 0x0000 to 0x011F were written."},
       {true, TChipPhase::Writing, 2, 2,
-       "The erase was stopped. The chip was changed: 2 pages (32 bytes) from 0x0000 to 0x002F were written."},
+       "The erase was stopped. The chip was changed: 2 pages (64 bytes) from 0x0000 to 0x003F were written."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.detail);
