@@ -1,8 +1,11 @@
 // The controller's chip operations: the image to and from the chip.
+#include <algorithm>
+
 #include "capacity_wrap.h"
 #include "chip_error.h"
 #include "device_errors.h"
 #include "hat_eeprom_ctlr.h"
+#include "image_content.h"
 #include "number_text.h"
 #include "operation_failure.h"
 
@@ -19,14 +22,16 @@ void RewriteStep(const char* operation, const TWriteTally& tally, TStep step) {
   }
 }
 
-// How flash and erase bring the whole chip to image: read it, write the pages
-// that differ, read it all back. operation names it in the messages.
-void RewriteChip(TChipAccess& chip, const TEpromBuffer& image, const char* operation, bool askOnWrap, TChipJob& job,
-                 TWriteTally& tally) {
-  const auto length = static_cast<uint32_t>(image.size());
+// How flash and erase bring the chip's first length bytes to image's: read
+// them, write the pages that differ, read them back. A chip that holds them
+// already is not written, and that first read is its verify. operation names
+// it in the messages.
+void RewriteChip(TChipAccess& chip, const TEpromBuffer& image, uint32_t length, const char* operation,
+                 bool askOnWrap, TChipJob& job, TWriteTally& tally) {
   TEpromBuffer held(length);
   RewriteStep(operation, tally, [&] { chip.Read(0, length, held.data(), job, TChipPhase::Reading); });
-  if (askOnWrap && held != image) {
+  if (std::equal(held.begin(), held.end(), image.begin())) return;
+  if (askOnWrap) {
     const std::optional<TEpromCapacity> seen = WrappedCapacity(held.data(), length);
     if (seen && !job.Confirm(WrapQuestion(*seen, chip.Capacity())))
       throw TChipError(TChipErrorKind::Cancelled, DescribeDeclinedWrap());
@@ -84,11 +89,19 @@ void THat_eeprom_ctlr::WriteArray(uint16_t address, uint16_t length, const TEpro
   });
 }
 
-void THat_eeprom_ctlr::ReadEeprom(TChipJob& job) {
+uint32_t THat_eeprom_ctlr::RangeBytes(TFlashRange range) const {
+  const auto size = static_cast<uint32_t>(FBuffer->size());
+  if (range == frChip) return size;
+  const uint32_t page = PageBytes(FCapacity, FChip.PageSize());
+  return std::min(size, (ImageContentBytes(*FBuffer) + page - 1) / page * page);
+}
+
+void THat_eeprom_ctlr::ReadEeprom(TChipJob& job, TFlashRange range) {
   Guarded(msg::ReadArray, [&] {
-    auto fresh = std::make_shared<TEpromBuffer>(FBuffer->size());
+    // A fresh array even over part of the chip: a failed read must leave the image as it was.
+    auto fresh = std::make_shared<TEpromBuffer>(range == frChip ? TEpromBuffer(FBuffer->size()) : *FBuffer);
     try {
-      FChip.Read(0, static_cast<uint32_t>(fresh->size()), fresh->data(), job, TChipPhase::Reading);
+      FChip.Read(0, RangeBytes(range), fresh->data(), job, TChipPhase::Reading);
     } catch (const TChipError& failure) {
       if (failure.kind == TChipErrorKind::Cancelled) throw TChipError(failure.kind, DescribeStoppedRead());
       throw;
@@ -97,12 +110,12 @@ void THat_eeprom_ctlr::ReadEeprom(TChipJob& job) {
   });
 }
 
-void THat_eeprom_ctlr::FlashEeprom(TChipJob& job) {
+void THat_eeprom_ctlr::FlashEeprom(TChipJob& job, TFlashRange range) {
   FLastWriteTally = {};
   Guarded(msg::WriteArray, [&] {
     // The array as it is now: the image may be replaced while the flash runs.
     const std::shared_ptr<const TEpromBuffer> image = FBuffer;
-    RewriteChip(FChip, *image, "flash", true, job, FLastWriteTally);
+    RewriteChip(FChip, *image, RangeBytes(range), "flash", true, job, FLastWriteTally);
   });
 }
 
@@ -110,7 +123,8 @@ void THat_eeprom_ctlr::BlankEeprom(TChipJob& job) {
   FLastWriteTally = {};
   Guarded(msg::BlankEeprom, [&] {
     // A chip of another size filled with 0xFF is still blank: no question of wrapping.
-    RewriteChip(FChip, TEpromBuffer(FBuffer->size(), 0xFF), "erase", false, job, FLastWriteTally);
+    RewriteChip(FChip, TEpromBuffer(FBuffer->size(), 0xFF), RangeBytes(frChip), "erase", false, job,
+                FLastWriteTally);
   });
 }
 

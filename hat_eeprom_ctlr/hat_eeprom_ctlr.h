@@ -75,8 +75,9 @@ class THat_eeprom_ctlr {
 
   // Chip access. The long ones report progress to job and stop at the next page
   // or read piece when it asks them to (kind Cancelled). Flash and blank read the
-  // chip first, write only the pages that differ and read the whole chip back:
-  // they succeed only when it matches. Flash asks job before writing onto a
+  // chip first (over range: the whole chip unless told), write only the pages
+  // that differ and read them back: they succeed only when it matches. A chip
+  // that holds the image already is neither written nor read again. Flash asks job before writing onto a
   // chip whose contents repeat like a smaller part's. When a write operation
   // returns, the chip has finished its write cycle, or the failure says it did not.
   void Init(TChipJob& job = NoChipJob());
@@ -84,8 +85,12 @@ class THat_eeprom_ctlr {
   void WriteValue(uint16_t address, uint8_t value);
   void ReadArray(uint16_t address, TEpromBuffer& data, uint16_t length);
   void WriteArray(uint16_t address, uint16_t length, const TEpromBuffer& image);
-  void ReadEeprom(TChipJob& job = NoChipJob());
-  void FlashEeprom(TChipJob& job = NoChipJob());
+  // Over the content range only those bytes of the image are replaced.
+  void ReadEeprom(TChipJob& job = NoChipJob(), TFlashRange range = frChip);
+  void FlashEeprom(TChipJob& job = NoChipJob(), TFlashRange range = frChip);
+  // The bytes from address 0 that range covers: the whole chip, or the image's
+  // content (its header's eeplen) rounded up to whole pages of the size in use.
+  uint32_t RangeBytes(TFlashRange range) const;
   void BlankEeprom(TChipJob& job = NoChipJob());
   // Reads one byte: true when a chip answers at the place. When it does not,
   // LastFailureKind() tells a device that cannot be used (DeviceUnavailable)

@@ -16,6 +16,10 @@ constexpr std::array<uint32_t, 7> CapacityBytes = {0x0800, 0x1000, 0x2000, 0x400
 // for the odd part that takes less than its name's datasheet says.
 enum TPageSize { psAutomatic, ps8, ps16 };
 
+// What a flash or a verify covers: the whole chip, or only the image's own
+// bytes (its header's eeplen, rounded up to whole pages).
+enum TFlashRange { frChip, frContent };
+
 // The image: byte i is EEPROM address i.
 using TEpromBuffer = std::vector<uint8_t>;
 

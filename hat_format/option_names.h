@@ -1,5 +1,5 @@
-// The names the command line and the settings file give chip sizes, layouts and
-// chip addresses: "24c32", "hatplus", "0x50".
+// The names the command line and the settings file give chip sizes, page sizes,
+// flash ranges, layouts and chip addresses: "24c32", "16", "content", "hatplus", "0x50".
 #pragma once
 
 #include <optional>
@@ -14,9 +14,16 @@ const char* CapacityName(TEpromCapacity capacity);
 // Either case.
 std::optional<TEpromCapacity> CapacityFromName(std::string_view name);
 
+// "24c16, 24c32, ... or 24cm01", for the messages that list them.
+std::string CapacityNameList();
+
 // "auto", "8", "16".
 const char* PageSizeName(TPageSize size);
 std::optional<TPageSize> PageSizeFromName(std::string_view name);
+
+// "chip", "content".
+const char* FlashRangeName(TFlashRange range);
+std::optional<TFlashRange> FlashRangeFromName(std::string_view name);
 
 // "classic", "hat", "hatplus".
 const char* LayoutName(TImageLayout layout);

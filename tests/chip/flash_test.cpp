@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chip_rig.h"
+#include "hat_image_writer.h"
 #include "recording_job.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST(Flash, WritesOnlyThePagesThatDifferThenVerifiesTheWholeChip) {
   EXPECT_TRUE(job.questions.empty());
 }
 
-TEST(Flash, AnImageTheChipHoldsWritesNothingAndSucceeds) {
+TEST(Flash, AnImageTheChipHoldsWritesNothingAndIsReadOnce) {
   for (TEpromCapacity part : {ec16, ec32, ec256}) {
     TChipRig rig(part);
     const std::vector<uint8_t> image = Counting(CapacityBytes[part]);
@@ -71,7 +72,7 @@ TEST(Flash, AnImageTheChipHoldsWritesNothingAndSucceeds) {
     EXPECT_EQ("", rig.ctlr.LastError()) << rig.ctlr.LastErrorDetail();
     EXPECT_TRUE(rig.PagesWritten().empty());
     EXPECT_EQ(0u, rig.ctlr.LastWriteTally().pages);
-    EXPECT_EQ(2u * image.size(), BytesRead(*rig.chip)) << "still verified";
+    EXPECT_EQ(image.size(), BytesRead(*rig.chip)) << "the read that found nothing to change is the verify";
   }
 }
 
@@ -176,4 +177,72 @@ TEST(Flash, AChipSmallerThanChosenIsAskedAboutBeforeAnyWrite) {
   EXPECT_NE(std::string::npos, rig.ctlr.LastErrorDetail().find("write-protected")) << rig.ctlr.LastErrorDetail();
   EXPECT_NE(std::string::npos, rig.ctlr.LastErrorDetail().find("smaller than the 24c256 chosen"))
       << rig.ctlr.LastErrorDetail();
+}
+
+namespace {
+// A HAT image of 93 bytes (header, vendor and GPIO atoms), 0xFF after them.
+std::vector<uint8_t> SmallHat(uint32_t size) {
+  THatImageWriter w(size);
+  w.Header(2).Vendor(0, std::vector<uint8_t>(16, 0x11), 1, 1, "ACME", "Board").Gpio(1, 0, 0, std::vector<uint8_t>(28, 0));
+  return w.Eeplen().Image();
+}
+}  // namespace
+
+TEST(FlashContent, OnlyTheImagesOwnPagesAreReadWrittenAndVerified) {
+  struct TCase {
+    TEpromCapacity part;
+    TPageSize size;
+    uint32_t range;  // 93 bytes in whole pages
+  } cases[] = {{ec32, psAutomatic, 96}, {ec256, psAutomatic, 128}, {ec256, ps8, 96}, {ec16, psAutomatic, 96}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.part) + " " + std::to_string(c.size));
+    TChipRig rig(c.part);
+    const std::vector<uint8_t> rest = Counting(CapacityBytes[c.part]);
+    rig.chip->Memory() = rest;  // whatever lies after the image stays
+    const std::vector<uint8_t> image = SmallHat(CapacityBytes[c.part]);
+    rig.ctlr.SetImage(std::vector<uint8_t>(image.begin(), image.begin() + 93));
+    rig.ctlr.SetPageSize(c.size);
+    EXPECT_EQ(c.range, rig.ctlr.RangeBytes(frContent));
+
+    rig.ctlr.FlashEeprom(NoChipJob(), frContent);
+
+    EXPECT_EQ("", rig.ctlr.LastError()) << rig.ctlr.LastErrorDetail();
+    std::vector<uint8_t> expected = rest;
+    std::copy(image.begin(), image.begin() + c.range, expected.begin());
+    EXPECT_EQ(expected, rig.chip->Memory());
+    EXPECT_EQ(2u * c.range, BytesRead(*rig.chip));
+    EXPECT_EQ(c.range - 1, rig.ctlr.LastWriteTally().last);
+
+    rig.chip->ClearLog();
+    rig.ctlr.FlashEeprom(NoChipJob(), frContent);
+    EXPECT_EQ("", rig.ctlr.LastError()) << rig.ctlr.LastErrorDetail();
+    EXPECT_TRUE(rig.PagesWritten().empty());
+    EXPECT_EQ(c.range, BytesRead(*rig.chip)) << "a re-flash reads the content once";
+  }
+}
+
+TEST(FlashContent, AnImageWithoutAHeaderOrWithAnEeplenBeyondItIsTheWholeChip) {
+  std::vector<uint8_t> beyond = SmallHat(4096);
+  beyond[8] = 0x01;  // eeplen 0x00010001
+  beyond[10] = 0x01;
+  for (const std::vector<uint8_t>& image : {Counting(4096), beyond}) {
+    TChipRig rig;
+    rig.ctlr.SetImage(image);
+    EXPECT_EQ(4096u, rig.ctlr.RangeBytes(frContent));
+  }
+}
+
+TEST(FlashContent, AReadOverItLeavesTheRestOfTheImage) {
+  TChipRig rig;
+  rig.chip->Memory() = Counting(4096);
+  const std::vector<uint8_t> image = SmallHat(4096);
+  rig.ctlr.SetImage(image);
+
+  rig.ctlr.ReadEeprom(NoChipJob(), frContent);
+
+  EXPECT_EQ("", rig.ctlr.LastError()) << rig.ctlr.LastErrorDetail();
+  std::vector<uint8_t> expected = image;
+  std::copy_n(Counting(4096).begin(), 96, expected.begin());
+  EXPECT_EQ(expected, *rig.ctlr.Buffer());
+  EXPECT_EQ(96u, BytesRead(*rig.chip));
 }
