@@ -22,9 +22,14 @@ std::optional<int> TCliSession::CheckGlobals(const std::string& command) {
   if (!FGlobal.capacity.empty()) {
     const std::optional<TEpromCapacity> capacity = CapacityFromName(FGlobal.capacity);
     if (!capacity)
-      return UsageError(command, "--capacity \"" + FGlobal.capacity +
-                                     "\" is no chip Zorvane knows: give 24c16, 24c32, 24c64, 24c128 or 24c256.");
+      return UsageError(command,
+                        "--capacity \"" + FGlobal.capacity + "\" is no chip Zorvane knows: give " + CapacityNameList() + ".");
     FCapacity = *capacity;
+  }
+  if (!FGlobal.pageSize.empty()) {
+    const std::optional<TPageSize> size = PageSizeFromName(FGlobal.pageSize);
+    if (!size) return UsageError(command, "--page-size \"" + FGlobal.pageSize + "\" is no page size: give auto, 8 or 16.");
+    FPageSize = *size;
   }
   if (!FGlobal.layout.empty()) {
     const std::optional<TImageLayout> layout = LayoutFromName(FGlobal.layout);
@@ -43,6 +48,7 @@ THat_eeprom_ctlr& TCliSession::Ctlr() {
   if (!FCtlr) {
     FCtlr = std::make_unique<THat_eeprom_ctlr>(FCapacity, FPlace, FEnv.device, FEnv.clock);
     FCtlr->SetLayout(FLayout);
+    FCtlr->SetPageSize(FPageSize);
   }
   return *FCtlr;
 }

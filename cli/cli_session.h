@@ -47,6 +47,7 @@ class TCliSession {
   TGlobalOptions FGlobal;
   TChipPlace FPlace;
   TEpromCapacity FCapacity = ec32;
+  TPageSize FPageSize = psAutomatic;
   TImageLayout FLayout = ilClassic;
   std::unique_ptr<THat_eeprom_ctlr> FCtlr;
 };

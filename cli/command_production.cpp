@@ -1,4 +1,4 @@
-// production FILE --log CSV [--count N] [--force]: the jig loop.
+// production FILE --log CSV [--count N] [--range RANGE] [--force]: the jig loop.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,13 +53,17 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
   TCommandOptions options(
       command,
       "Programs boards one after the other on a jig. It waits for a chip to answer at the address (a board "
-      "put on the jig) for half a second without a break, flashes FILE with a fresh UUID, verifies it, "
+      "put on the jig) for half a second without a break, flashes FILE's own bytes (all of the chip with "
+      "--range chip) with a fresh UUID, verifies them, "
       "appends a line time,uuid,result to the CSV log (made with a header line when new, on disk before "
       "the next board), prints a line for the board, then waits for the board to be taken off. A failed "
       "board is logged as failed and the loop goes on. Ctrl-C stops after the board in progress.");
   options.Value("log", 0, "CSV", "The production log to append to", log);
   options.Value("count", 0, "N", "Stop after N boards that passed", countText);
   options.Flag("force", 0, "Program an image with problems; flash onto a chip whose contents repeat", force);
+  // A board fresh from the reel is blank, and the Pi reads nothing after the image.
+  TFlashRange range = frContent;
+  options.Range(range);
   int status = ExitSuccess;
   const auto operands = options.Parse(session, words, 1, 1, status);
   if (!operands) return status;
@@ -108,7 +112,7 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
     ctlr.SetImage(change.image);
     {
       TCliJob job(session.Env(), false, force, false);
-      ctlr.FlashEeprom(job);
+      ctlr.FlashEeprom(job, range);
     }
     const bool good = ctlr.LastError().empty();
     try {

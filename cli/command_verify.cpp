@@ -1,4 +1,4 @@
-// verify FILE: does the chip hold FILE?
+// verify FILE [--range RANGE]: does the chip hold FILE?
 #include <ostream>
 
 #include "cli_job.h"
@@ -8,9 +8,12 @@
 #include "number_text.h"
 
 int RunVerify(const TCommand& command, TCliSession& session, const std::vector<std::string>& words) {
+  TFlashRange range = frChip;
   TCommandOptions options(command,
-                          "Reads the whole chip and compares it with FILE. The exit status is 0 when they are "
-                          "equal, 1 when they differ; then the first differing address and the count are given.");
+                          "Reads the whole chip, or with --range content FILE's own bytes, and compares it with "
+                          "FILE. The exit status is 0 when they are equal, 1 when they differ; then the first "
+                          "differing address and the count are given.");
+  options.Range(range);
   int status = ExitSuccess;
   const auto operands = options.Parse(session, words, 1, 1, status);
   if (!operands) return status;
@@ -21,7 +24,7 @@ int RunVerify(const TCommand& command, TCliSession& session, const std::vector<s
   const std::shared_ptr<const TEpromBuffer> expected = ctlr.Buffer();
   {
     TCliJob job(session.Env(), false, false);
-    ctlr.ReadEeprom(job);
+    ctlr.ReadEeprom(job, range);
   }
   if (!ctlr.LastError().empty()) return session.ReportFailure();
   const TEpromBuffer& chip = *ctlr.Buffer();

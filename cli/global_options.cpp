@@ -2,6 +2,8 @@
 
 #include <glibmm/optionentry.h>
 
+#include "option_names.h"
+
 namespace {
 Glib::OptionEntry Entry(const char* name, const char* argument, const char* description) {
   Glib::OptionEntry entry;
@@ -17,9 +19,11 @@ void AddGlobalEntries(Glib::OptionGroup& group, TGlobalOptions& options, bool wi
                            options.device);
   group.add_entry_filename(Entry("address", "ADDR", "The EEPROM's address, 0x50 to 0x57 (default 0x50)"),
                            options.address);
+  group.add_entry_filename(Entry("capacity", "PART", ("The chip: " + CapacityNameList() + " (default 24c32)").c_str()),
+                           options.capacity);
   group.add_entry_filename(
-      Entry("capacity", "PART", "The chip: 24c16, 24c32, 24c64, 24c128 or 24c256 (default 24c32)"),
-      options.capacity);
+      Entry("page-size", "SIZE", "Bytes a page write carries: auto (the part's page), 8 or 16 (default auto)"),
+      options.pageSize);
   group.add_entry_filename(
       Entry("layout", "LAYOUT", "classic, hat or hatplus (default: the window's choice, else classic)"),
       options.layout);
