@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "at24_model.h"
 #include "hat_image_writer.h"
 #include "hat_types.h"
+#include "number_text.h"
 #include "option_names.h"
 #include "run_cli.h"
 #include "sim_24cxx.h"
@@ -176,7 +178,7 @@ struct TCell {
 };
 
 void PrintRow(const char* job, const char* against, bool faster, const TCell (&cells)[2], const char* goal) {
-  std::printf("%-58s | %-58s | %-58s | %s\n", job, cells[0].Text(against, faster).c_str(),
+  std::printf("%-68s | %-62s | %-62s | %s\n", job, cells[0].Text(against, faster).c_str(),
               cells[1].Text(against, faster).c_str(), goal);
 }
 }  // namespace
@@ -186,8 +188,8 @@ int main() {
   const std::vector<uint8_t> small = HatFile(0), large = HatFile(2048);
   const std::vector<uint8_t> random32k = Random(32768, 8), held4k = Random(4096, 9);
   const uint32_t smallRange = ContentRange(small, ec32), largeRange = ContentRange(large, ec32);
-  const std::string smallJob = std::to_string(small.size()) + "-byte image onto a blank 24C32";
-  const std::string largeJob = std::to_string(large.size()) + "-byte image (2 KiB overlay) onto a blank 24C32";
+  const std::string smallJob = CountText(small.size()) + "-byte image onto a blank 24C32";
+  const std::string largeJob = CountText(large.size()) + "-byte image (2 KiB overlay) onto a blank 24C32";
   const std::vector<std::string> flashChip = {"flash", "--yes", "--force", "--range", "chip", "FILE"};
   const std::vector<std::string> flashContent = {"flash", "--yes", "--force", "--range", "content", "FILE"};
 
@@ -198,7 +200,7 @@ int main() {
     const char* goal;
     TCell cells[2];
   };
-  std::vector<TRow> rows;
+  std::deque<TRow> rows;  // rows stay where they are as more are added
   const auto add = [&](const std::string& job, const char* against, bool faster, const char* goal) -> TRow& {
     rows.push_back({job, against, faster, goal, {}});
     return rows.back();
@@ -251,7 +253,7 @@ int main() {
               "wire, one read to find them and one to verify (only the read when nothing changes). Page writer and "
               "byte writer: modelled on the at24 driver with and without the part's page size.\n",
               WriteCycleUs / 1000);
-  std::printf("%-58s | %-58s | %-58s | %s\n", "job", "100 kHz", "400 kHz", "goal");
+  std::printf("%-68s | %-62s | %-62s | %s\n", "job", "100 kHz", "400 kHz", "goal");
   for (const TRow& row : rows) PrintRow(row.job.c_str(), row.against, row.faster, row.cells, row.goal);
   return 0;
 }
