@@ -58,11 +58,12 @@ void TfHatEeprom::FormCreate() {
 
   FCtlr = FSeams.makeCtlr(FSettings.capacity, place);
   FCtlr->SetLayout(FSettings.layout);
+  FCtlr->SetPageSize(FSettings.pageSize);
   // The check marks follow what was remembered; their handlers then find nothing to change.
-  const std::pair<Gtk::RadioMenuItem*, TEpromCapacity> capacities[] = {
-      {&miC16, ec16}, {&miC32, ec32}, {&miC64, ec64}, {&miC128, ec128}, {&miC256, ec256}};
-  for (const auto& [item, capacity] : capacities)
+  for (const auto& [item, capacity] : CapacityItems())
     if (capacity == FSettings.capacity) item->set_active(true);
+  for (const auto& [item, size] : PageSizeItems())
+    if (size == FSettings.pageSize) item->set_active(true);
   const std::pair<Gtk::RadioMenuItem*, TImageLayout> layouts[] = {
       {&miLayoutClassic, ilClassic}, {&miLayoutHat, ilHat}, {&miLayoutHatPlus, ilHatPlus}};
   for (const auto& [item, layout] : layouts)
@@ -95,6 +96,27 @@ void TfHatEeprom::miCapacityClick(TEpromCapacity capacity) {
   if (capacity == FCtlr->Capacity()) return;
   FCtlr->SetCapacity(capacity);
   FSettings.capacity = capacity;
+  SaveSettings();
+}
+
+std::array<std::pair<Gtk::RadioMenuItem*, TEpromCapacity>, CapacityBytes.size()> TfHatEeprom::CapacityItems() {
+  return {{{&miC16, ec16},
+           {&miC32, ec32},
+           {&miC64, ec64},
+           {&miC128, ec128},
+           {&miC256, ec256},
+           {&miC512, ec512},
+           {&miCM01, ec1024}}};
+}
+
+std::array<std::pair<Gtk::RadioMenuItem*, TPageSize>, 3> TfHatEeprom::PageSizeItems() {
+  return {{{&miPageAuto, psAutomatic}, {&miPage8, ps8}, {&miPage16, ps16}}};
+}
+
+void TfHatEeprom::miPageSizeClick(TPageSize size) {
+  if (size == FCtlr->PageSize()) return;
+  FCtlr->SetPageSize(size);
+  FSettings.pageSize = size;
   SaveSettings();
 }
 

@@ -54,6 +54,10 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   void miQuitClick();
   void miCapacityClick(TEpromCapacity capacity);
   void miLayoutClick(TImageLayout layout);
+  void miPageSizeClick(TPageSize size);
+  // The Settings menu's radio items and what each chooses.
+  std::array<std::pair<Gtk::RadioMenuItem*, TEpromCapacity>, CapacityBytes.size()> CapacityItems();
+  std::array<std::pair<Gtk::RadioMenuItem*, TPageSize>, 3> PageSizeItems();
   void miI2cDeviceClick();
   void miAboutClick();
   bool on_delete_event(GdkEventAny* event) override;
@@ -142,7 +146,13 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   Gtk::MenuItem miInitAtoms{"Init atoms"}, miValidateAtom{"Validate"}, miDecodeImage{"Decode image"};
   Gtk::RadioMenuItem::Group FCapacityGroup;
   Gtk::RadioMenuItem miC16{FCapacityGroup, "24C16"}, miC32{FCapacityGroup, "24C32"}, miC64{FCapacityGroup, "24C64"},
-      miC128{FCapacityGroup, "24C128"}, miC256{FCapacityGroup, "24c256"};
+      miC128{FCapacityGroup, "24C128"}, miC256{FCapacityGroup, "24c256"}, miC512{FCapacityGroup, "24C512"},
+      miCM01{FCapacityGroup, "24CM01"};
+  Gtk::MenuItem miPageSize{"Page size"};
+  Gtk::Menu FPageSizeMenu;
+  Gtk::RadioMenuItem::Group FPageSizeGroup;
+  Gtk::RadioMenuItem miPageAuto{FPageSizeGroup, "Automatic"}, miPage8{FPageSizeGroup, "8 bytes"},
+      miPage16{FPageSizeGroup, "16 bytes"};
   Gtk::SeparatorMenuItem FLayoutSeparator, FDeviceSeparator;
   Gtk::RadioMenuItem::Group FLayoutGroup;
   Gtk::RadioMenuItem miLayoutClassic{FLayoutGroup, "Classic layout"}, miLayoutHat{FLayoutGroup, "HAT layout"},

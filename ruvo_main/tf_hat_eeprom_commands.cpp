@@ -38,10 +38,10 @@ void TfHatEeprom::ConnectCommands() {
       {&miAbout, &TfHatEeprom::miAboutClick},
   };
   for (const auto& [item, handler] : commands) item->signal_activate().connect(sigc::mem_fun(*this, handler));
-  const std::pair<Gtk::RadioMenuItem*, TEpromCapacity> capacities[] = {
-      {&miC16, ec16}, {&miC32, ec32}, {&miC64, ec64}, {&miC128, ec128}, {&miC256, ec256}};
-  for (const auto& [item, capacity] : capacities)
+  for (const auto& [item, capacity] : CapacityItems())
     item->signal_activate().connect([this, capacity = capacity] { miCapacityClick(capacity); });
+  for (const auto& [item, size] : PageSizeItems())
+    item->signal_activate().connect([this, size = size] { miPageSizeClick(size); });
   const std::pair<Gtk::RadioMenuItem*, TImageLayout> layouts[] = {
       {&miLayoutClassic, ilClassic}, {&miLayoutHat, ilHat}, {&miLayoutHatPlus, ilHatPlus}};
   for (const auto& [item, layout] : layouts)

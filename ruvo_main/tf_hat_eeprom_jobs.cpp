@@ -148,8 +148,8 @@ void TfHatEeprom::ShowStatus(const std::string& text) {
 void TfHatEeprom::SetChipCommandsSensitive(bool sensitive) {
   for (Gtk::Widget* command : std::initializer_list<Gtk::Widget*>{
            &miOpen, &miSave, &miLoad, &miFlash, &miBlank, &miProgramNext, &miInitAtoms, &miValidateAtom,
-           &miDecodeImage, &miC16, &miC32, &miC64, &miC128, &miC256, &miLayoutClassic, &miLayoutHat,
-           &miLayoutHatPlus, &miI2cDevice, &bNewUUID})
+           &miDecodeImage, &miC16, &miC32, &miC64, &miC128, &miC256, &miC512, &miCM01, &miPageSize,
+           &miLayoutClassic, &miLayoutHat, &miLayoutHatPlus, &miI2cDevice, &bNewUUID})
     command->set_sensitive(sensitive);
 }
 

@@ -139,6 +139,9 @@ void TfHatEeprom::BuildMenu() {
         {&miC64, "miC64"},
         {&miC128, "miC128"},
         {&miC256, "miC256"},
+        {&miC512, "miC512"},
+        {&miCM01, "miCM01"},
+        {&miPageSize, "miPageSize"},
         {&FLayoutSeparator, "FLayoutSeparator"},
         {&miLayoutClassic, "miLayoutClassic"},
         {&miLayoutHat, "miLayoutHat"},
@@ -157,6 +160,13 @@ void TfHatEeprom::BuildMenu() {
     hexMenu.append(entry.top);
   }
   miC32.set_active(true);
+  miPageSize.set_submenu(FPageSizeMenu);
+  for (const auto& [item, name] : {std::pair<Gtk::MenuItem*, const char*>{&miPageAuto, "miPageAuto"},
+                                   {&miPage8, "miPage8"},
+                                   {&miPage16, "miPage16"}}) {
+    item->set_name(name);
+    FPageSizeMenu.append(*item);
+  }
 
   add_accel_group(FAccelerators);
   const std::pair<Gtk::MenuItem*, guint> accelerators[] = {{&miOpen, GDK_KEY_o},

@@ -53,6 +53,7 @@ TSettings LoadSettings(const std::string& path, std::vector<std::string>& warnin
     return settings;
   }
   Take(file, path, ChipGroup, "capacity", CapacityFromName, settings.capacity, warnings);
+  Take(file, path, ChipGroup, "page-size", PageSizeFromName, settings.pageSize, warnings);
   Take(file, path, ChipGroup, "device",
        [](const std::string& text) { return text.empty() ? std::nullopt : std::optional<std::string>(text); },
        settings.place.devicePath, warnings);
@@ -65,6 +66,7 @@ TSettings LoadSettings(const std::string& path, std::vector<std::string>& warnin
 void SaveSettings(const std::string& path, const TSettings& settings) {
   Glib::KeyFile file;
   file.set_value(ChipGroup, "capacity", CapacityName(settings.capacity));
+  file.set_value(ChipGroup, "page-size", PageSizeName(settings.pageSize));
   file.set_value(ChipGroup, "device", settings.place.devicePath);
   file.set_value(ChipGroup, "address", EepromAddressText(settings.place.address));
   file.set_value(ImageGroup, "layout", LayoutName(settings.layout));

@@ -1,4 +1,4 @@
-// What the program remembers across runs: chip size, build layout, the chip's
+// What the program remembers across runs: chip size and page size, build layout, the chip's
 // device and address, the production log. A GLib key file, settings.ini, under
 // the XDG config folder.
 #pragma once
@@ -12,6 +12,7 @@
 
 struct TSettings {
   TEpromCapacity capacity = ec32;
+  TPageSize pageSize = psAutomatic;
   TImageLayout layout = ilClassic;
   TChipPlace place;
   std::string productionLog;  // the CSV "Program next board" appends to; empty until chosen

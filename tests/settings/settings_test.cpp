@@ -9,7 +9,8 @@ TEST(Settings, WhatIsSavedIsLoadedBack) {
   TTempDir dir;
   const std::string path = (dir.Path() / "deep" / "zorvane" / "settings.ini").string();
   TSettings saved;
-  saved.capacity = ec256;
+  saved.capacity = ec1024;
+  saved.pageSize = ps8;
   saved.layout = ilHatPlus;
   saved.place = {"/dev/i2c-3", 0x51};
   saved.productionLog = "/home/maker/boards.csv";
@@ -18,7 +19,8 @@ TEST(Settings, WhatIsSavedIsLoadedBack) {
   std::vector<std::string> warnings;
   const TSettings loaded = LoadSettings(path, warnings);
   EXPECT_TRUE(warnings.empty());
-  EXPECT_EQ(ec256, loaded.capacity);
+  EXPECT_EQ(ec1024, loaded.capacity);
+  EXPECT_EQ(ps8, loaded.pageSize);
   EXPECT_EQ(ilHatPlus, loaded.layout);
   EXPECT_EQ("/dev/i2c-3", loaded.place.devicePath);
   EXPECT_EQ(0x51, loaded.place.address);
@@ -31,6 +33,7 @@ TEST(Settings, AMissingFileGivesTheDefaultsWithoutAWord) {
   const TSettings loaded = LoadSettings(dir / "settings.ini", warnings);
   EXPECT_TRUE(warnings.empty());
   EXPECT_EQ(ec32, loaded.capacity);
+  EXPECT_EQ(psAutomatic, loaded.pageSize);
   EXPECT_EQ(ilClassic, loaded.layout);
   EXPECT_EQ("/dev/i2c-0", loaded.place.devicePath);
   EXPECT_EQ(0x50, loaded.place.address);
@@ -49,6 +52,7 @@ TEST(Settings, ADamagedFileOrAValueOutOfRangeIsIgnoredWithAWarning) {
       {"this is \x01 not a key file\n[", ec32, 0x50, "does not parse"},
       {"[chip]\ncapacity=24c99\naddress=0x51\n", ec32, 0x51, "capacity = \"24c99\""},
       {"[chip]\ncapacity=24c64\naddress=0x70\n", ec64, 0x50, "address = \"0x70\""},
+      {"[chip]\ncapacity=24cm01\npage-size=32\n", ec1024, 0x50, "page-size = \"32\""},
   };
   for (const auto& c : cases) {
     WriteText(path, c.text);
