@@ -93,16 +93,27 @@ TEST(ChipAccess, A24C16IsFlashedAndVerifiedInItsBlocks) {
   EXPECT_EQ((std::vector<int>{0x50, 0x51, 0x53, 0x57}), chipAddresses);
 }
 
-TEST(ChipAccess, A24C16ElsewhereThan0x50IsRefusedBeforeAnyTransfer) {
-  auto chip = TSim24Cxx::For(ec16);
-  THat_eeprom_ctlr ctlr(ec16, TChipPlace{DefaultDevicePath, 0x54}, chip, chip->Clock());
-  ctlr.ReadEeprom();
-  EXPECT_EQ(TFailureKind::DeviceUnavailable, ctlr.LastFailureKind());
-  EXPECT_EQ(
-      "A 24C16 answers at all eight addresses 0x50 to 0x57 (they carry its address bits 8 to 10), so it cannot be "
-      "reached at 0x54 on /dev/i2c-0: choose address 0x50.",
-      ctlr.LastErrorDetail());
-  EXPECT_EQ(0, chip->Opens());
+TEST(ChipAccess, ABlockAddressedPartWhereItsBlockBitsAreNotFreeIsRefusedBeforeAnyTransfer) {
+  const struct {
+    TEpromCapacity part;
+    int address;
+    const char* detail;
+  } cases[] = {
+      {ec16, 0x54,
+       "A 24C16 answers at all eight addresses 0x50 to 0x57 (they carry its address bits 8 to 10), so it cannot be "
+       "reached at 0x54 on /dev/i2c-0: choose address 0x50."},
+      {ec1024, 0x51,
+       "A 24CM01 answers at an even address and the next (the second carries its address bit 16), so it cannot be "
+       "reached at 0x51 on /dev/i2c-0: choose address 0x50, 0x52, 0x54 or 0x56."},
+  };
+  for (const auto& c : cases) {
+    auto chip = TSim24Cxx::For(c.part);
+    THat_eeprom_ctlr ctlr(c.part, TChipPlace{DefaultDevicePath, c.address}, chip, chip->Clock());
+    ctlr.ReadEeprom();
+    EXPECT_EQ(TFailureKind::DeviceUnavailable, ctlr.LastFailureKind());
+    EXPECT_EQ(c.detail, ctlr.LastErrorDetail());
+    EXPECT_EQ(0, chip->Opens());
+  }
 }
 
 TEST(ChipAccess, TheChipIsReachedAtItsPlace) {

@@ -109,18 +109,6 @@ TEST(Part24CM01, ItsUpperHalfIsReachedAtTheNextChipAddress) {
   EXPECT_EQ(image, rig.chip->Memory());
 }
 
-TEST(Part24CM01, AnOddAddressIsRefusedBeforeAnyTransfer) {
-  auto chip = TSim24Cxx::For(ec1024);
-  THat_eeprom_ctlr ctlr(ec1024, TChipPlace{DefaultDevicePath, 0x51}, chip, chip->Clock());
-  ctlr.ReadEeprom();
-  EXPECT_EQ(TFailureKind::DeviceUnavailable, ctlr.LastFailureKind());
-  EXPECT_EQ(
-      "A 24CM01 answers at an even address and the next (the second carries its address bit 16), so it cannot be "
-      "reached at 0x51 on /dev/i2c-0: choose address 0x50, 0x52, 0x54 or 0x56.",
-      ctlr.LastErrorDetail());
-  EXPECT_EQ(0, chip->Opens());
-}
-
 TEST(Part24CM01, A24C512ChosenAsOneFailsNamingTheSmallerChip) {
   TChipRig rig(ec512, ec1024);
   rig.ctlr.ReadEeprom();
