@@ -1,21 +1,23 @@
 #include "board_presence.h"
 
-#include <optional>
-
 TPresenceWait AwaitBoard(TCliSession& session, bool present) {
   THat_eeprom_ctlr& ctlr = session.Ctlr();
   TClock& clock = *session.Env().clock;
-  std::optional<std::chrono::microseconds> since;
+  // When the current run of wanted answers began. A flag beside a plain value
+  // rather than std::optional, which GCC 12 at -O1 takes for uninitialized.
+  bool steady = false;
+  std::chrono::microseconds since{};
   for (;;) {
     if (session.Interrupted()) return TPresenceWait::Interrupted;
     const bool answers = ctlr.ChipAnswers();
     if (!answers && ctlr.LastFailureKind() == TFailureKind::DeviceUnavailable) return TPresenceWait::DeviceFailure;
     const std::chrono::microseconds now = clock.Now();
     if (answers != present) {
-      since.reset();
+      steady = false;
     } else {
-      if (!since) since = now;
-      if (now - *since >= SteadyPresence) return TPresenceWait::Reached;
+      if (!steady) since = now;
+      steady = true;
+      if (now - since >= SteadyPresence) return TPresenceWait::Reached;
     }
     clock.Sleep(PresenceProbeInterval);
   }

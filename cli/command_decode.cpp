@@ -30,6 +30,6 @@ int RunDecode(const TCommand& command, TCliSession& session, const std::vector<s
   // An atom list that breaks off is one of the problems listed.
   ctlr.ParseAtoms();
   const TDecodedImage& decoded = ctlr.Decoded();
-  session.Env().out << (json ? DecodeReportJson(decoded).Text() : DecodeReportText(decoded)) << std::flush;
+  session.Env().out << (json ? DecodeReportJson(decoded) : DecodeReportText(decoded)) << std::flush;
   return decoded.problems.empty() ? ExitSuccess : ExitFailure;
 }
