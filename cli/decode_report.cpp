@@ -14,11 +14,6 @@ constexpr size_t PinsPerRow = 7;
 
 bool HasVendor(const TDecodedImage& d) { return d.atoms.vendor.type == atVendor; }
 
-std::string Signature(const TDecodedImage& d) {
-  const auto& signature = d.atoms.header.signature;
-  return std::string(signature.begin(), std::find(signature.begin(), signature.end(), '\0'));
-}
-
 // "Caption :" lines, the values lined up.
 std::string Field(const std::string& caption, const std::string& value) {
   std::string line = caption + " :";
@@ -105,7 +100,7 @@ std::string DecodeReportText(const TDecodedImage& d) {
     text += HeaderStateText(d) + "\n";
   } else {
     const TheHeader& header = d.atoms.header;
-    text += Field("Signature", PrintableText(Signature(d)));
+    text += Field("Signature", PrintableText(SignatureText(d.atoms.header)));
     text += Field("Version", std::to_string(header.version));
     text += Field("Number of atoms", std::to_string(header.numatoms));
     text += Field("Total length (bytes)", std::to_string(header.eeplen));
@@ -146,7 +141,7 @@ TJson DecodeReportJson(const TDecodedImage& d) {
   TJson::TObject headerObject = {
       {"state", HeaderStateName(d.headerState)},
       {"text", HeaderStateText(d)},
-      {"signature", hat ? TJson(Signature(d)) : TJson()},
+      {"signature", hat ? TJson(SignatureText(d.atoms.header)) : TJson()},
       {"version", hat ? TJson(int{header.version}) : TJson()},
       {"atoms", hat ? TJson(int{header.numatoms}) : TJson()},
       {"length", hat ? TJson(header.eeplen) : TJson()},
