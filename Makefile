@@ -13,7 +13,7 @@ PREFIX     ?= /usr/local
 DESTDIR    ?=
 XVFB        = xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96"
 
-RUN_DEBS  = cmake make g++ pkg-config libgtkmm-3.0-dev libgtest-dev fonts-dejavu-core
+RUN_DEBS  = cmake make g++ pkg-config libgtkmm-3.0-dev libglib2.0-dev-bin libgtest-dev fonts-dejavu-core
 DEB_DEBS  = $(RUN_DEBS) dpkg-dev file
 TEST_DEBS = $(DEB_DEBS) xvfb xauth xdotool dbus-daemon srecord python3-intelhex \
             desktop-file-utils appstream man-db libgdk-pixbuf2.0-bin librsvg2-common nlohmann-json3-dev \

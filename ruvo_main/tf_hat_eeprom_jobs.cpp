@@ -1,13 +1,10 @@
 // The chip commands: each runs as a job on a worker thread while the window stays
 // live, and is finished here, on the main thread, when the job ends.
 #include <algorithm>
-#include <ctime>
 #include <utility>
 
 #include "decode_messages.h"
 #include "job_texts.h"
-#include "production_log.h"
-#include "text_files.h"
 #include "tf_hat_eeprom.h"
 #include "uuid_text.h"
 #include "window_tell.h"
@@ -41,19 +38,19 @@ void TfHatEeprom::miProgramNextClick() {
   // A fresh UUID for every board: the build makes one.
   if (!BuildFromVendorPage()) return;
   const TShownImage shown = Snapshot();
-  RefreshBuffer(shown);
-  ShowAtoms(shown);
+  FPages.ShowBuffer(shown);
+  FPages.ShowAtoms(shown);
   StartJob(TJobKind::Program, [this](TChipJob& job) { FCtlr->FlashEeprom(job); });
 }
 
 void TfHatEeprom::bCancelClick() {
   FRunner.RequestStop();
   bCancel.set_sensitive(false);
-  pbJob.set_text(FJobKind == TJobKind::Load ? "Stopping" : "Stopping after the page in progress");
+  pbJob.set_text(FJobState.Kind() == TJobKind::Load ? "Stopping" : "Stopping after the page in progress");
 }
 
 void TfHatEeprom::StartJob(TJobKind kind, std::function<void(TChipJob& job)> work) {
-  FJobKind = kind;
+  FJobState.JobStarted(kind);
   SetChipCommandsSensitive(false);
   pbJob.set_fraction(0);
   pbJob.set_text("Starting");
@@ -65,15 +62,15 @@ void TfHatEeprom::StartJob(TJobKind kind, std::function<void(TChipJob& job)> wor
 
 void TfHatEeprom::ShowJobProgress(const TJobProgress& progress) {
   if (!bCancel.get_sensitive()) return;  // "Stopping" stays until the job ends
-  pbJob.set_fraction(std::max(pbJob.get_fraction(), ProgressFraction(FJobKind, progress)));
+  pbJob.set_fraction(std::max(pbJob.get_fraction(), ProgressFraction(FJobState.Kind(), progress)));
   pbJob.set_text(ProgressText(progress));
 }
 
 bool TfHatEeprom::ConfirmForJob(const std::string& question) {
-  FAskingForJob = true;
+  FJobState.JobQuestionShown();
   const TMsgButton answer =
       FDialogs->ShowMessage({TMsgKind::Question, question, "", {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No});
-  FAskingForJob = false;
+  FJobState.JobQuestionAnswered();
   return answer == TMsgButton::Yes;
 }
 
@@ -81,16 +78,12 @@ void TfHatEeprom::JobFinished() {
   pbJob.hide();
   bCancel.hide();
   SetChipCommandsSensitive(true);
-  // The quit question is on screen: its answer decides whether the result is still wanted.
-  if (FAskingToQuit) {
-    FResultWaiting = true;
-    return;
-  }
-  ReportJobResult();
+  // While the quit question is on screen, its answer decides whether the result is still wanted.
+  if (FJobState.JobEnded()) ReportJobResult();
 }
 
 void TfHatEeprom::ReportJobResult() {
-  switch (FJobKind) {
+  switch (FJobState.Kind()) {
     case TJobKind::Load: LoadFinished(); break;
     case TJobKind::Flash:
     case TJobKind::Blank: WriteFinished(); break;
@@ -108,63 +101,52 @@ void TfHatEeprom::LoadFinished() {
 
 void TfHatEeprom::WriteFinished() {
   if (FCtlr->LastFailureKind() == TFailureKind::Cancelled) {
-    Tell(*FDialogs, TMsgKind::Warning, StoppedText(FJobKind), FCtlr->LastErrorDetail());
+    Tell(*FDialogs, TMsgKind::Warning, StoppedText(FJobState.Kind()), FCtlr->LastErrorDetail());
     return;
   }
   if (ReportFailure()) return;
   Tell(*FDialogs, TMsgKind::Information, DoneText, DoneDetail(FCtlr->LastWriteTally()));
 }
 
-std::string TfHatEeprom::LogBoard(bool passed) {
-  const std::string uuid = UuidTextFor(FCtlr->Atoms().vendor.uuid, FamilyOf(FCtlr->Layout()));
-  try {
-    AppendProductionLine(FSettings.productionLog, ProductionLogLine(std::time(nullptr), uuid, passed));
-  } catch (const TFileError& error) {
-    Tell(*FDialogs, TMsgKind::Error, "The board was not logged.", error.what());
-  }
-  return uuid;
+void TfHatEeprom::RecordBoard(bool passed) {
+  FProduction.RecordBoard(*FDialogs, FSettings.productionLog,
+                          UuidTextFor(FCtlr->Atoms().vendor.uuid, FamilyOf(FCtlr->Layout())), passed);
 }
 
 void TfHatEeprom::BoardFinished() {
   const bool passed = FCtlr->LastError().empty();
-  const std::string uuid = LogBoard(passed);
-  if (passed) {
-    ++FBoardsProgrammed;
-    ShowStatus(BoardStatusText(FBoardsProgrammed, uuid));
-    return;
-  }
-  ShowStatus(BoardFailedStatusText(FBoardsProgrammed));
+  RecordBoard(passed);
+  if (passed) return;
   if (FCtlr->LastFailureKind() == TFailureKind::Cancelled)
-    Tell(*FDialogs, TMsgKind::Warning, StoppedText(FJobKind), FCtlr->LastErrorDetail());
+    Tell(*FDialogs, TMsgKind::Warning, StoppedText(FJobState.Kind()), FCtlr->LastErrorDetail());
   else
     ReportFailure();
 }
 
-void TfHatEeprom::ShowStatus(const std::string& text) {
-  lStatus.set_text(text);
-  lStatus.set_tooltip_text(text);
-}
-
 void TfHatEeprom::SetChipCommandsSensitive(bool sensitive) {
-  for (Gtk::Widget* command : std::initializer_list<Gtk::Widget*>{
-           &miOpen, &miSave, &miLoad, &miFlash, &miBlank, &miProgramNext, &miInitAtoms, &miValidateAtom,
-           &miDecodeImage, &miC16, &miC32, &miC64, &miC128, &miC256, &miLayoutClassic, &miLayoutHat,
-           &miLayoutHatPlus, &miI2cDevice, &bNewUUID})
-    command->set_sensitive(sensitive);
+  for (Gtk::Widget* command : FChipCommands) command->set_sensitive(sensitive);
 }
 
 bool TfHatEeprom::MayQuit() {
-  if (!FRunner.Running()) return true;
-  FAskingToQuit = true;
-  const TMsgButton answer = FDialogs->ShowMessage(
-      {TMsgKind::Question, QuitQuestion(FJobKind), "", {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No});
-  FAskingToQuit = false;
-  if (answer == TMsgButton::Yes) {
-    FRunner.StopAndWait();
-    FCtlr->CloseDevice();
-    if (FJobKind == TJobKind::Program) LogBoard(false);  // stopped before it was verified
-    return true;
+  switch (FJobState.QuitRequested()) {
+    case TJobQuitState::TQuitStep::QuitNow: return true;
+    case TJobQuitState::TQuitStep::Ignore: return false;
+    case TJobQuitState::TQuitStep::Ask: break;
   }
-  if (std::exchange(FResultWaiting, false)) ReportJobResult();
-  return false;
+  const bool yes = FDialogs->ShowMessage({TMsgKind::Question, QuitQuestion(FJobState.Kind()), "",
+                                          {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No}) == TMsgButton::Yes;
+  switch (FJobState.QuitAnswered(yes)) {
+    case TJobQuitState::TAfterAnswer::KeepRunning: return false;
+    case TJobQuitState::TAfterAnswer::ShowResult: ReportJobResult(); return false;
+    case TJobQuitState::TAfterAnswer::StopJobAndQuit:
+      FRunner.StopAndWait();
+      FCtlr->CloseDevice();
+      if (FJobState.Kind() == TJobKind::Program) RecordBoard(false);  // stopped before it was verified
+      return true;
+    case TJobQuitState::TAfterAnswer::DropResultAndQuit:
+      FCtlr->CloseDevice();
+      if (FJobState.Kind() == TJobKind::Program) RecordBoard(FCtlr->LastError().empty());  // as it ended
+      return true;
+  }
+  return true;
 }

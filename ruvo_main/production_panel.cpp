@@ -1,0 +1,26 @@
+#include "production_panel.h"
+
+#include <ctime>
+
+#include "job_texts.h"
+#include "production_log.h"
+#include "text_files.h"
+#include "window_tell.h"
+
+void TProductionPanel::RecordBoard(TDialogs& dialogs, const std::string& logPath, const std::string& uuid,
+                                   bool passed) {
+  try {
+    AppendProductionLine(logPath, ProductionLogLine(std::time(nullptr), uuid, passed));
+  } catch (const TFileError& error) {
+    Tell(dialogs, TMsgKind::Error, "The board was not logged.", error.what());
+  }
+  if (passed)
+    ShowStatus(BoardStatusText(++FBoardsProgrammed, uuid));
+  else
+    ShowStatus(BoardFailedStatusText(FBoardsProgrammed));
+}
+
+void TProductionPanel::ShowStatus(const std::string& text) {
+  FStatus.set_text(text);
+  FStatus.set_tooltip_text(text);
+}
