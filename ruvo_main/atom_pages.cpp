@@ -1,9 +1,9 @@
 #include "atom_pages.h"
 
 #include "atom_report.h"
-#include "display_text.h"
 #include "dump_view.h"
 #include "joined_lines.h"
+#include "valid_utf8.h"
 #include "window_builder.h"
 #include "window_style.h"
 
@@ -50,7 +50,7 @@ TAtomPages::TAtomPages(const Glib::RefPtr<Gtk::Builder>& builder, const TLayoutS
   FAtoms.get_selection()->signal_changed().connect(sigc::mem_fun(*this, &TAtomPages::ShowSelectedAtom));
 }
 
-void TAtomPages::ShowText(Gtk::Entry& box, const std::string& bytes) { box.set_text(DisplayText(bytes)); }
+void TAtomPages::ShowText(Gtk::Entry& box, const std::string& bytes) { box.set_text(ValidUtf8(bytes)); }
 
 void TAtomPages::ShowBuffer(const TShownImage& shown) {
   DumpImage(FDump, shown.image, 0, static_cast<uint32_t>(shown.image->size()) - 1);

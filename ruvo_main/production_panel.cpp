@@ -3,16 +3,16 @@
 #include <ctime>
 
 #include "job_texts.h"
+#include "failure.h"
 #include "production_log.h"
-#include "text_files.h"
 #include "window_tell.h"
 
 void TProductionPanel::RecordBoard(TDialogs& dialogs, const std::string& logPath, const std::string& uuid,
                                    bool passed) {
   try {
     AppendProductionLine(logPath, ProductionLogLine(std::time(nullptr), uuid, passed));
-  } catch (const TFileError& error) {
-    Tell(dialogs, TMsgKind::Error, "The board was not logged.", error.what());
+  } catch (const TFailed& failed) {
+    Tell(dialogs, TMsgKind::Error, "The board was not logged.", failed.failure.detail);
   }
   if (passed)
     ShowStatus(BoardStatusText(++FBoardsProgrammed, uuid));

@@ -12,6 +12,7 @@
 #include "uuid_text.h"
 #include "vendor_inputs.h"
 #include "window_builder.h"
+#include "window_failure_text.h"
 #include "window_tell.h"
 
 namespace {
@@ -50,7 +51,7 @@ void TfHatEeprom::ConnectCommands(const Glib::RefPtr<Gtk::Builder>& builder) {
 
 bool TfHatEeprom::ReportFailure() {
   if (FCtlr->LastError().empty()) return false;
-  Tell(*FDialogs, TMsgKind::Error, FCtlr->LastError(), FCtlr->LastErrorDetail());
+  Tell(*FDialogs, TMsgKind::Error, FCtlr->LastError(), WindowFailureText(FCtlr->LastFailure()));
   return true;
 }
 
