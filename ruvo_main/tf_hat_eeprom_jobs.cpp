@@ -48,8 +48,9 @@ void TfHatEeprom::miProgramNextClick() {
   // A fresh UUID for every board: the build makes one.
   if (!BuildFromVendorPage()) return;
   const TShownImage shown = Snapshot();
-  RefreshBuffer(shown);
-  ShowAtoms(shown);
+  FPages.ShowBuffer(shown);
+  FPages.ShowAtoms(shown);
+  // The job logs the board itself, also when quitting stops it before the verify.
   StartJob(TJobKind::Program, [this, chip = FCtlr->Chip(), image = *FCtlr->Buffer(), family = FamilyOf(FCtlr->Layout()),
                                log = FSettings.productionLog](TChipJob& job) -> TJobResult {
     TCsvBoardLog recorder(log);
@@ -60,11 +61,11 @@ void TfHatEeprom::miProgramNextClick() {
 void TfHatEeprom::bCancelClick() {
   FRunner.RequestStop();
   bCancel.set_sensitive(false);
-  pbJob.set_text(FJobKind == TJobKind::Load ? "Stopping" : "Stopping after the page in progress");
+  pbJob.set_text(FJobState.Kind() == TJobKind::Load ? "Stopping" : "Stopping after the page in progress");
 }
 
 void TfHatEeprom::StartJob(TJobKind kind, std::function<TJobResult(TChipJob& job)> work) {
-  FJobKind = kind;
+  FJobState.JobStarted(kind);
   // Written by the worker before it ends, read here only after it has been joined.
   auto result = std::make_shared<TJobResult>();
   FJobResult = result;
@@ -79,15 +80,15 @@ void TfHatEeprom::StartJob(TJobKind kind, std::function<TJobResult(TChipJob& job
 
 void TfHatEeprom::ShowJobProgress(const TJobProgress& progress) {
   if (!bCancel.get_sensitive()) return;  // "Stopping" stays until the job ends
-  pbJob.set_fraction(std::max(pbJob.get_fraction(), ProgressFraction(FJobKind, progress)));
+  pbJob.set_fraction(std::max(pbJob.get_fraction(), ProgressFraction(FJobState.Kind(), progress)));
   pbJob.set_text(ProgressText(progress));
 }
 
 bool TfHatEeprom::ConfirmForJob(const std::string& question) {
-  FAskingForJob = true;
+  FJobState.JobQuestionShown();
   const TMsgButton answer =
       FDialogs->ShowMessage({TMsgKind::Question, question, "", {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No});
-  FAskingForJob = false;
+  FJobState.JobQuestionAnswered();
   return answer == TMsgButton::Yes;
 }
 
@@ -95,12 +96,8 @@ void TfHatEeprom::JobFinished() {
   pbJob.hide();
   bCancel.hide();
   SetChipCommandsSensitive(true);
-  // The quit question is on screen: its answer decides whether the result is still wanted.
-  if (FAskingToQuit) {
-    FResultWaiting = true;
-    return;
-  }
-  ReportJobResult();
+  // While the quit question is on screen, its answer decides whether the result is still wanted.
+  if (FJobState.JobEnded()) ReportJobResult();
 }
 
 void TfHatEeprom::ReportJobResult() {
@@ -119,7 +116,7 @@ void TfHatEeprom::LoadFinished(const TReadOutcome& read) {
 void TfHatEeprom::WriteFinished(const char* message, const TWriteOutcome& outcome) {
   FCtlr->TakeWriteOutcome(message, outcome);
   if (FCtlr->LastFailureKind() == TFailureKind::Cancelled) {
-    Tell(*FDialogs, TMsgKind::Warning, StoppedText(FJobKind), WindowFailureText(FCtlr->LastFailure()));
+    Tell(*FDialogs, TMsgKind::Warning, StoppedText(FJobState.Kind()), WindowFailureText(FCtlr->LastFailure()));
     return;
   }
   if (ReportFailure()) return;
@@ -130,47 +127,41 @@ void TfHatEeprom::BoardFinished(const TBoardOutcome& board) {
   // The pages show the image with the board's own UUID, as it went to the chip.
   FCtlr->SetImage(board.image);
   const TShownImage shown = Snapshot();
-  RefreshBuffer(shown);
-  ShowAtoms(shown);
+  FPages.ShowBuffer(shown);
+  FPages.ShowAtoms(shown);
   FCtlr->TakeWriteOutcome(msg::WriteArray, board.write);
   if (board.record.Failed()) Tell(*FDialogs, TMsgKind::Error, "The board was not logged.", board.record.detail);
-  if (board.Passed()) {
-    ++FBoardsProgrammed;
-    ShowStatus(BoardStatusText(FBoardsProgrammed, board.uuid));
-    return;
-  }
-  ShowStatus(BoardFailedStatusText(FBoardsProgrammed));
+  FProduction.ShowBoard(board.uuid, board.Passed());
+  if (board.Passed()) return;
   if (FCtlr->LastFailureKind() == TFailureKind::Cancelled)
-    Tell(*FDialogs, TMsgKind::Warning, StoppedText(FJobKind), WindowFailureText(FCtlr->LastFailure()));
+    Tell(*FDialogs, TMsgKind::Warning, StoppedText(FJobState.Kind()), WindowFailureText(FCtlr->LastFailure()));
   else
     ReportFailure();
 }
 
-void TfHatEeprom::ShowStatus(const std::string& text) {
-  lStatus.set_text(text);
-  lStatus.set_tooltip_text(text);
-}
-
 void TfHatEeprom::SetChipCommandsSensitive(bool sensitive) {
-  for (Gtk::Widget* command : std::initializer_list<Gtk::Widget*>{
-           &miOpen, &miSave, &miLoad, &miFlash, &miBlank, &miProgramNext, &miInitAtoms, &miValidateAtom,
-           &miDecodeImage, &miC16, &miC32, &miC64, &miC128, &miC256, &miLayoutClassic, &miLayoutHat,
-           &miLayoutHatPlus, &miI2cDevice, &bNewUUID})
-    command->set_sensitive(sensitive);
+  for (Gtk::Widget* command : FChipCommands) command->set_sensitive(sensitive);
 }
 
 bool TfHatEeprom::MayQuit() {
-  if (!FRunner.Running()) return true;
-  FAskingToQuit = true;
-  const TMsgButton answer = FDialogs->ShowMessage(
-      {TMsgKind::Question, QuitQuestion(FJobKind), "", {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No});
-  FAskingToQuit = false;
-  if (answer == TMsgButton::Yes) {
-    // A board stopped before it was verified is logged as failed by the job itself.
-    FRunner.StopAndWait();
-    FCtlr->CloseDevice();
-    return true;
+  switch (FJobState.QuitRequested()) {
+    case TJobQuitState::TQuitStep::QuitNow: return true;
+    case TJobQuitState::TQuitStep::Ignore: return false;
+    case TJobQuitState::TQuitStep::Ask: break;
   }
-  if (std::exchange(FResultWaiting, false)) ReportJobResult();
-  return false;
+  const bool yes = FDialogs->ShowMessage({TMsgKind::Question, QuitQuestion(FJobState.Kind()), "",
+                                          {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No}) == TMsgButton::Yes;
+  switch (FJobState.QuitAnswered(yes)) {
+    case TJobQuitState::TAfterAnswer::KeepRunning: return false;
+    case TJobQuitState::TAfterAnswer::ShowResult: ReportJobResult(); return false;
+    case TJobQuitState::TAfterAnswer::StopJobAndQuit:
+      FRunner.StopAndWait();
+      FCtlr->CloseDevice();
+      return true;
+    case TJobQuitState::TAfterAnswer::DropResultAndQuit:
+      // A board the job ended on is in the log already, as it ended.
+      FCtlr->CloseDevice();
+      return true;
+  }
+  return true;
 }
