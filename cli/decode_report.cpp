@@ -204,7 +204,7 @@ std::string DecodeReportJson(const TDecodedImage& d) {
        }},
       {"layout",
        {
-           {"family", d.layout == TLayoutFamily::Platform ? "platform" : "classic"},
+           {"name", JsonText(LayoutText(LayoutOf(d)))},
            {"basis", BasisName(d.layoutBasis)},
            {"text", JsonText(LayoutLine(d))},
        }},
