@@ -3,7 +3,8 @@
 # make fuzz  runs the fuzz targets for a bounded time
 # make bench runs the benchmarks
 # make install installs into $(DESTDIR)$(PREFIX) (default /usr/local), without apt
-# make deb   builds the Debian package zorvane_VERSION_ARCH.deb in this folder
+# make deb   builds the Debian packages zorvane-cli_VERSION_ARCH.deb and
+#            zorvane_VERSION_ARCH.deb in this folder
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
@@ -90,15 +91,15 @@ install:
 	cmake --build $(BUILD) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# The package replaces any older one here, so that apt install ./zorvane_*.deb
+# The packages replace any older ones here, so that apt install ./zorvane*.deb
 # installs one version.
 deb:
 	@tools/install-deps $(DEB_DEBS)
 	cmake -S . -B $(BUILD) $(BUILD_CONFIG)
 	cmake --build $(BUILD) -j $(JOBS)
-	rm -rf $(BUILD)/deb zorvane_*.deb
+	rm -rf $(BUILD)/deb zorvane_*.deb zorvane-cli_*.deb
 	cpack --config $(BUILD)/CPackConfig.cmake -G DEB -B $(BUILD)/deb
-	cp $(BUILD)/deb/zorvane_*.deb .
+	cp $(BUILD)/deb/zorvane_*.deb $(BUILD)/deb/zorvane-cli_*.deb .
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) zorvane_*.deb
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) zorvane_*.deb zorvane-cli_*.deb
