@@ -89,6 +89,11 @@ const char* ProblemName(TProblemKind kind) {
     case TProblemKind::NoVendor: return "no-vendor";
     case TProblemKind::VendorPastDlen: return "vendor-past-dlen";
     case TProblemKind::GpioWrongLength: return "gpio-wrong-length";
+    case TProblemKind::PowerWrongLength: return "power-wrong-length";
+    case TProblemKind::PowerInHat: return "power-in-hat";
+    case TProblemKind::PowerNotLast: return "power-not-last";
+    case TProblemKind::OverlayInHatPlus: return "overlay-in-hat-plus";
+    case TProblemKind::OutOfOrder: return "out-of-order";
     case TProblemKind::UnknownType: return "unknown-type";
     case TProblemKind::InvalidType: return "invalid-type";
     case TProblemKind::EeplenNotEnd: return "eeplen-not-end";
