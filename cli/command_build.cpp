@@ -1,5 +1,6 @@
 // build -o FILE --vendor --product --product-id --product-version [--uuid]
 // [--dt FILE] [--custom FILE]...: a new image in the chosen layout.
+#include <algorithm>
 #include <ostream>
 
 #include "command_options.h"
@@ -7,7 +8,6 @@
 #include "image_builder.h"
 #include "image_files.h"
 #include "integer_text.h"
-#include "text_files.h"
 #include "uuid_source.h"
 #include "uuid_text.h"
 
@@ -41,7 +41,7 @@ int RunBuild(const TCommand& command, TCliSession& session, const std::vector<st
       "HAT+), then the device tree and the custom atoms given, with the layout's CRCs and 0xFF after them. "
       "Numbers take the window's forms: 10, $0A, 0x0A, %1010, &12, -1. Without --uuid a fresh one is made; the "
       "UUID is printed unless the image goes to standard output.");
-  options.Value("output", 'o', "FILE", "Where the image goes (.hex: Intel HEX, else raw; - for standard output)",
+  options.Value("output", 'o', "FILE", "Where the image goes (.eep, .bin: raw, else Intel HEX; - for raw on standard output)",
                 output);
   options.Value("vendor", 0, "TEXT", "The vendor, at most 255 bytes", vendor);
   options.Value("product", 0, "TEXT", "The product, at most 255 bytes", product);
@@ -89,8 +89,8 @@ int RunBuild(const TCommand& command, TCliSession& session, const std::vector<st
       }
     }
     for (const std::string& custom : customs) content.customs.push_back(Bytes(ReadInput(session, custom)));
-  } catch (const TFileError& error) {
-    session.Say(error.what());
+  } catch (const TFailed& failed) {
+    session.Say(failed.failure.detail);
     return ExitFailure;
   }
 
@@ -99,9 +99,9 @@ int RunBuild(const TCommand& command, TCliSession& session, const std::vector<st
     session.Say("Nothing was built: " + built.failure);
     return ExitFailure;
   }
-  THat_eeprom_ctlr& ctlr = session.Ctlr();
-  ctlr.SetImage(built.bytes);
-  if (!SaveImage(session, *output)) return ExitFailure;
+  TEpromBuffer image = session.ErasedImage();
+  std::copy(built.bytes.begin(), built.bytes.end(), image.begin());
+  if (!SaveImage(session, image, *output)) return ExitFailure;
   if (*output != StandardStream)
     session.Env().out << "UUID " << UuidTextFor(content.uuid, FamilyOf(content.layout)) << std::endl;
   return ExitSuccess;

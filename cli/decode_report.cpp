@@ -157,7 +157,7 @@ TJson DecodeReportJson(const TDecodedImage& d) {
       {"length", hat ? TJson(header.eeplen) : TJson()},
   };
   TJson::TObject layout = {
-      {"family", d.layout == TLayoutFamily::Platform ? "platform" : "classic"},
+      {"name", LayoutText(LayoutOf(d))},
       {"basis", BasisName(d.layoutBasis)},
       {"text", LayoutLine(d)},
   };

@@ -23,8 +23,9 @@ const char* TypeName(uint16_t type) {
   }
 }
 
-const char* FamilyText(TLayoutFamily family) {
-  return family == TLayoutFamily::Platform ? "platform (CRC-16/ARC)" : "classic (CRC-16/CCITT-FALSE)";
+std::string LayoutCrcText(const TDecodedImage& decoded) {
+  return LayoutText(LayoutOf(decoded)) +
+         (decoded.layout == TLayoutFamily::Platform ? " (CRC-16/ARC)" : " (CRC-16/CCITT-FALSE)");
 }
 
 std::string SpacedHex(const std::vector<uint8_t>& bytes) {
@@ -91,7 +92,7 @@ std::vector<std::string> ProblemLines(const TDecodedImage& decoded) {
 }
 
 std::string LayoutLine(const TDecodedImage& decoded) {
-  const std::string layout = std::string("Layout: ") + FamilyText(decoded.layout);
+  const std::string layout = LayoutCrcText(decoded);
   switch (decoded.layoutBasis) {
     case TLayoutBasis::Majority:
       return layout + ", from the CRCs of " + std::to_string(std::max(decoded.arcMatches, decoded.classicMatches)) +

@@ -96,10 +96,10 @@ TBuiltImage BuildImage(const TImageContent& content, uint32_t capacity) {
                      std::to_string(text->size()) + " bytes long; an atom holds at most " +
                      std::to_string(MaxAtomTextBytes) + ".");
   if ((content.gpio || content.gpioBank1) && !CarriesGpioMap(content.layout))
-    return Refused(std::string("A GPIO map was given, but the ") + LayoutCaption(content.layout) +
+    return Refused(std::string("A GPIO map was given, but the ") + LayoutText(content.layout) +
                    " carries none: HAT+ boards have no GPIO map.");
   if (content.currentSupply != 0 && content.layout != ilHatPlus)
-    return Refused(std::string("A current supply was given, but the ") + LayoutCaption(content.layout) +
+    return Refused(std::string("A current supply was given, but the ") + LayoutText(content.layout) +
                    " carries none: only a HAT+ has a power-supply atom.");
   const std::vector<uint8_t>& dt = content.deviceTree;
   if (!dt.empty() && content.layout == ilClassic && !IsCompiledOverlay(dt))

@@ -144,7 +144,7 @@ TSettingsText WriteSettingsText(const TEpromBuffer& image, const std::string& ba
   const bool plus = result.layout == ilHatPlus;
   std::string& text = result.text;
   text = std::string("# ") + (plus ? "HAT+" : "HAT") + " EEPROM settings: build them in the " +
-         LayoutCaption(result.layout) + " (header version " + std::to_string(atoms.header.version) + ")\n";
+         LayoutText(result.layout) + " (header version " + std::to_string(atoms.header.version) + ")\n";
   if (atoms.vendor.uuid != TGUID{}) text += "product_uuid " + CanonicalUuidText(atoms.vendor.uuid) + "\n";
   text += "product_id " + Hex4(atoms.vendor.pid) + "\nproduct_ver " + Hex4(atoms.vendor.pver) + "\n";
   text += "vendor \"" + atoms.vendor.vstr + "\"\nproduct \"" + atoms.vendor.pstr + "\"\n";

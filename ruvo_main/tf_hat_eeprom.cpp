@@ -118,7 +118,7 @@ void TfHatEeprom::miAboutClick() { FDialogs->ShowAbout(); }
 void TfHatEeprom::SaveSettings() {
   try {
     ::SaveSettings(FOptions.settingsPath, FSettings);
-  } catch (const TFileError& error) {
-    std::cerr << "zorvane: the settings are not remembered: " << error.what() << "\n";
+  } catch (const TFailed& failed) {
+    std::cerr << "zorvane: the settings are not remembered: " << failed.failure.detail << "\n";
   }
 }

@@ -13,6 +13,7 @@
 #include "tf_hat_eeprom.h"
 #include "uuid_text.h"
 #include "vendor_inputs.h"
+#include "window_failure_text.h"
 #include "window_style.h"
 #include "window_tell.h"
 
@@ -53,7 +54,7 @@ void TfHatEeprom::ConnectCommands() {
 
 bool TfHatEeprom::ReportFailure() {
   if (FCtlr->LastError().empty()) return false;
-  Tell(*FDialogs, TMsgKind::Error, FCtlr->LastError(), FCtlr->LastErrorDetail());
+  Tell(*FDialogs, TMsgKind::Error, FCtlr->LastError(), WindowFailureText(FCtlr->LastFailure()));
   return true;
 }
 

@@ -119,8 +119,8 @@ std::string TfHatEeprom::LogBoard(bool passed) {
   const std::string uuid = UuidTextFor(FCtlr->Atoms().vendor.uuid, FamilyOf(FCtlr->Layout()));
   try {
     AppendProductionLine(FSettings.productionLog, ProductionLogLine(std::time(nullptr), uuid, passed));
-  } catch (const TFileError& error) {
-    Tell(*FDialogs, TMsgKind::Error, "The board was not logged.", error.what());
+  } catch (const TFailed& failed) {
+    Tell(*FDialogs, TMsgKind::Error, "The board was not logged.", failed.failure.detail);
   }
   return uuid;
 }

@@ -15,5 +15,5 @@ constexpr const char* BoardFailed = "failed";
 std::string ProductionLogLine(std::time_t when, const std::string& uuid, bool passed);
 
 // Appends line to the log at path, creating it with the header line first when it
-// does not exist, and syncs it. Throws TFileError naming the path and the cause.
+// does not exist, and syncs it. Throws TFailed (FileError) naming the path and the cause.
 void AppendProductionLine(const std::string& path, const std::string& line);

@@ -34,8 +34,10 @@ TEST(ProductionLog, APipeOrAMissingFolderIsRefusedWithItsPath) {
     try {
       AppendProductionLine(path, "line");
       ADD_FAILURE() << path << " was accepted";
-    } catch (const TFileError& error) {
-      EXPECT_NE(std::string::npos, std::string(error.what()).find(path)) << error.what();
+    } catch (const TFailed& error) {
+      EXPECT_EQ(TFailureKind::FileError, error.failure.kind);
+      EXPECT_EQ(path, error.failure.file);
+      EXPECT_NE(std::string::npos, error.failure.detail.find(path)) << error.failure.detail;
     }
   }
 }

@@ -28,13 +28,6 @@ std::array<uint8_t, 16> RandomBytes() {
 }
 }  // namespace
 
-TGUID RandomUuid(const std::array<uint8_t, 16>& bytes) {
-  TUuidBytes canonical = bytes;
-  canonical[6] = static_cast<uint8_t>((canonical[6] & 0x0F) | 0x40);
-  canonical[8] = static_cast<uint8_t>((canonical[8] & 0x3F) | 0x80);
-  return GuidFromCanonical(canonical);
-}
-
 TGUID SystemUuid(const char* uuidPath) {
   // A UUID line is 37 bytes; anything longer is not one.
   char text[64];

@@ -11,7 +11,7 @@
 
 namespace {
 [[noreturn]] void Refuse(const std::string& path, const std::string& step, int error) {
-  throw TFileError("Could not " + step + " the log " + path + ": " + std::strerror(error) + ".");
+  throw FileFailure(path, "Could not " + step + " the log " + path + ": " + std::strerror(error) + ".", error);
 }
 
 void WriteWhole(int fd, const std::string& path, const std::string& text) {
@@ -47,7 +47,7 @@ void AppendProductionLine(const std::string& path, const std::string& line) {
   }
   if (!S_ISREG(info.st_mode)) {
     close(fd);
-    throw TFileError("Could not use the log " + path + ": it is not a regular file.");
+    throw FileFailure(path, "Could not use the log " + path + ": it is not a regular file.");
   }
   try {
     WriteWhole(fd, path, (info.st_size == 0 ? std::string(ProductionLogHeader) + "\n" : "") + line + "\n");

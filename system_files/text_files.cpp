@@ -14,16 +14,16 @@ namespace {
 // The kernel's own limit on links followed while resolving one path.
 constexpr int MaxLinkDepth = 40;
 
-[[noreturn]] void ThrowWriteFailure(const std::string& path, const std::string& cause) {
-  throw TFileError("Could not write " + path + ": " + cause + ". An existing file there is unchanged.");
+[[noreturn]] void ThrowWriteFailure(const std::string& path, const std::string& cause, int error = 0) {
+  throw FileFailure(path, "Could not write " + path + ": " + cause + ". An existing file there is unchanged.", error);
 }
 
 [[noreturn]] void ThrowWriteError(const std::string& path, const std::string& step, int error) {
-  ThrowWriteFailure(path, (step.empty() ? "" : step + ": ") + std::strerror(error));
+  ThrowWriteFailure(path, (step.empty() ? "" : step + ": ") + std::strerror(error), error);
 }
 
-[[noreturn]] void ThrowReadFailure(const std::string& path, const std::string& cause) {
-  throw TFileError("Could not read " + path + ": " + cause + ".");
+[[noreturn]] void ThrowReadFailure(const std::string& path, const std::string& cause, int error = 0) {
+  throw FileFailure(path, "Could not read " + path + ": " + cause + ".", error);
 }
 
 // Why a file of this mode is neither read nor written: reading a pipe or a device
@@ -133,14 +133,23 @@ void WriteBeside(const std::string& path, const std::string& target, const TFile
 }
 }  // namespace
 
+TFailed FileFailure(const std::string& path, const std::string& detail, int osError) {
+  TFailure failure;
+  failure.kind = TFailureKind::FileError;
+  failure.detail = detail;
+  failure.file = path;
+  failure.osError = osError;
+  return TFailed(std::move(failure));
+}
+
 std::string ReadFileText(const std::string& path) {
   // Looked at before it is opened: opening some devices already does something.
   struct stat info;
-  if (stat(path.c_str(), &info) != 0) ThrowReadFailure(path, std::strerror(errno));
+  if (stat(path.c_str(), &info) != 0) ThrowReadFailure(path, std::strerror(errno), errno);
   if (!S_ISREG(info.st_mode)) ThrowReadFailure(path, NotRegularCause(info.st_mode));
   // Without waiting, and looked at again, in case the name now leads elsewhere.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) ThrowReadFailure(path, std::strerror(errno));
+  if (fd < 0) ThrowReadFailure(path, std::strerror(errno), errno);
   std::string cause;
   std::string text;
   if (fstat(fd, &info) != 0) {
