@@ -4,7 +4,9 @@
 #include <array>
 #include <iterator>
 
+#include "atom_bytes.h"
 #include "atom_report.h"
+#include "gpio_map.h"
 #include "number_text.h"
 #include "printable_text.h"
 #include "uuid_text.h"
@@ -102,6 +104,36 @@ const char* ProblemName(TProblemKind kind) {
   }
   return "truncated";
 }
+std::string HexData(const std::vector<uint8_t>& image, const TAtomEntry& e) {
+  static const char Digits[] = "0123456789abcdef";
+  std::string text;
+  for (uint32_t i = e.dataOffset; i < e.dataOffset + e.dataBytes; ++i) {
+    text += Digits[image[i] >> 4];
+    text += Digits[image[i] & 0x0F];
+  }
+  return text;
+}
+
+template <size_t N>
+TJson::TArray GpioPins(const std::array<uint8_t, N>& pins, int first) {
+  TJson::TArray named;
+  for (size_t i = 0; i < N; ++i) {
+    const TGpioPin pin = GpioPinOf(pins[i]);
+    named.push_back(TJson::TObject{
+        {"gpio", first + static_cast<int>(i)},
+        {"byte", int{pins[i]}},
+        {"used", pin.used},
+        {"function", pin.used ? TJson(GpioFunctionName(pin.function)) : TJson()},
+        {"pull", pin.used ? TJson(GpioPullName(pin.pull)) : TJson()},
+    });
+  }
+  return named;
+}
+
+TJson::TObject BankControl(uint8_t byte) {
+  const TGpioBankControl c = GpioBankControlOf(byte);
+  return {{"drive", int{c.drive}}, {"slew", int{c.slew}}, {"hysteresis", int{c.hysteresis}}};
+}
 }  // namespace
 
 std::string DecodeReportText(const TDecodedImage& d) {
@@ -136,6 +168,9 @@ std::string DecodeReportText(const TDecodedImage& d) {
       text += Field(PinRowCaptions[row], pins);
     }
   }
+  const std::vector<std::string> fields = AtomFieldLines(d);
+  if (!fields.empty()) text += "\n";
+  for (const std::string& line : fields) text += line + "\n";
   if (!d.notes.empty()) {
     text += "\nNotes:\n";
     for (const std::string& note : d.notes) text += "  " + note + "\n";
@@ -145,7 +180,7 @@ std::string DecodeReportText(const TDecodedImage& d) {
   return text;
 }
 
-TJson DecodeReportJson(const TDecodedImage& d) {
+TJson DecodeReportJson(const TDecodedImage& d, const TEpromBuffer& image) {
   const bool hat = d.headerState == THeaderState::HatImage;
   const TheHeader& header = d.atoms.header;
   TJson::TObject headerObject = {
@@ -173,6 +208,7 @@ TJson DecodeReportJson(const TDecodedImage& d) {
         {"crc", int{e.storedCrc}},
         {"check", CheckName(e.check)},
         {"check_text", CrcCheckText(e)},
+        {"data", HexData(image, e)},
     });
   TJson vendor;
   if (HasVendor(d)) {
@@ -189,12 +225,27 @@ TJson DecodeReportJson(const TDecodedImage& d) {
   if (d.hasGpioMap) {
     TJson::TArray pins;
     for (uint8_t pin : d.atoms.gpio.pins) pins.push_back(int{pin});
-    gpio = TJson::TObject{
+    TJson::TObject object = {
         {"bank_drive", int{d.atoms.gpio.bank_drive}},
         {"power", int{d.atoms.gpio.power}},
         {"pins", pins},
     };
+    for (auto& field : BankControl(d.atoms.gpio.bank_drive)) object.push_back(std::move(field));
+    object.push_back({"back_power", int{d.atoms.gpio.power}});
+    object.push_back({"gpios", GpioPins(d.atoms.gpio.pins, 0)});
+    gpio = object;
   }
+  TJson bank1;
+  if (d.hasGpioBank1) {
+    TJson::TObject object = {{"bank_drive", int{d.atoms.gpioBank1.bank_drive}}};
+    for (auto& field : BankControl(d.atoms.gpioBank1.bank_drive)) object.push_back(std::move(field));
+    object.push_back({"gpios", GpioPins(d.atoms.gpioBank1.pins, GpioBank1FirstPin)});
+    bank1 = object;
+  }
+  TJson power;
+  if (d.hasPower) power = TJson::TObject{{"current_supply_ma", d.atoms.power.current_ma}};
+  TJson dtName;
+  if (d.atoms.dt.type == atDeviceTree && !IsCompiledOverlay(d.atoms.dt.data)) dtName = OverlayName(d.atoms.dt.data);
   TJson::TArray notes(d.notes.begin(), d.notes.end());
   TJson::TArray problems;
   for (const TImageProblem& p : d.problems)
@@ -205,6 +256,7 @@ TJson DecodeReportJson(const TDecodedImage& d) {
     });
   return TJson::TObject{
       {"header", headerObject}, {"layout", layout}, {"atoms", atoms},       {"vendor", vendor},
-      {"gpio", gpio},           {"notes", notes},   {"problems", problems},
+      {"gpio", gpio},           {"gpio_bank1", bank1}, {"power", power}, {"dt_name", dtName},
+      {"notes", notes},         {"problems", problems},
   };
 }

@@ -9,4 +9,5 @@
 #include "json_value.h"
 
 std::string DecodeReportText(const TDecodedImage& decoded);
-TJson DecodeReportJson(const TDecodedImage& decoded);
+// image: what was decoded, for each atom's data bytes.
+TJson DecodeReportJson(const TDecodedImage& decoded, const TEpromBuffer& image);

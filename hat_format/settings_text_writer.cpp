@@ -163,7 +163,9 @@ TSettingsText WriteSettingsText(const TEpromBuffer& image, const std::string& ba
     const std::vector<uint8_t> data(image.begin() + e.dataOffset, image.begin() + e.dataOffset + e.dataBytes);
     if (e.type == atDeviceTree && !plus && IsCompiledOverlay(data)) {
       const std::string name = baseName + "-overlay.dtbo";
-      text += "# The device tree is the compiled overlay in " + name + ": give it beside this text as the DT file\n";
+      // Named as it lies beside the text, wherever that is.
+      text += "# The device tree is the compiled overlay in " + name.substr(name.rfind('/') + 1) +
+              ": give it beside this text as the DT file\n";
       result.files.push_back({name, data});
       sources.dtFile = data;
     } else if (e.type == atDeviceTree || e.type == atCustom) {

@@ -94,7 +94,7 @@ TEST(SettingsTextWrite, EveryImageFormBuildsBackToItsBytes) {
   ASSERT_EQ(1u, written.files.size());
   EXPECT_EQ("dir/board-overlay.dtbo", written.files[0].name);
   EXPECT_EQ(Overlay, written.files[0].bytes);
-  EXPECT_NE(std::string::npos, written.text.find("compiled overlay in dir/board-overlay.dtbo"));
+  EXPECT_NE(std::string::npos, written.text.find("compiled overlay in board-overlay.dtbo: give"));
   EXPECT_EQ(std::string::npos, written.text.find("dt_blob"));
 }
 
