@@ -78,6 +78,6 @@ int RunDecode(const TCommand& command, TCliSession& session, const std::vector<s
   }
   // An atom list that breaks off is one of the problems listed.
   const TDecodedImage decoded = DecodeImage(image, FamilyOf(session.Layout()));
-  session.Env().out << (json ? DecodeReportJson(decoded, image).Text() : DecodeReportText(decoded)) << std::flush;
+  session.Env().out << (json ? DecodeReportJson(decoded, image) : DecodeReportText(decoded)) << std::flush;
   return decoded.problems.empty() ? ExitSuccess : ExitFailure;
 }

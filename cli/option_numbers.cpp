@@ -20,11 +20,10 @@ std::optional<int64_t> Number(TCliSession& session, const std::string& command, 
 
 std::optional<uint16_t> FieldNumber(TCliSession& session, const std::string& command, const char* option,
                                     const std::string& text) {
-  const auto value = Number(session, command, option, text, LowestFieldNumber, HighestFieldNumber,
-                            "product id and version lie between " + std::to_string(LowestFieldNumber) + " and " +
-                                std::to_string(HighestFieldNumber));
-  if (!value) return std::nullopt;
-  return Low16(*value);
+  const TFieldNumber number = ReadFieldNumber(text);
+  if (number.problem == TFieldNumber::None) return number.value;
+  session.UsageError(command, std::string("--") + option + ": " + number.text);
+  return std::nullopt;
 }
 
 std::optional<uint32_t> RangedNumber(TCliSession& session, const std::string& command, const char* option,

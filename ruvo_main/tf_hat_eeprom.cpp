@@ -3,11 +3,11 @@
 #include <iostream>
 
 #include "app_title.h"
-#include "display_text.h"
 #include "dump_view.h"
 #include "gtk_dialogs.h"
 #include "i2c_buses.h"
 #include "text_files.h"
+#include "valid_utf8.h"
 #include "window_style.h"
 
 std::unique_ptr<THat_eeprom_ctlr> TWindowSeams::OpenChip(TEpromCapacity capacity, const TChipPlace& place) {
@@ -76,7 +76,7 @@ void TfHatEeprom::FormCreate() {
 
 void TfHatEeprom::DumpBytes(TMemo& memo, uint32_t from, uint32_t to) { DumpImage(memo, FCtlr->Buffer(), from, to); }
 
-void TfHatEeprom::ShowText(Gtk::Entry& box, const std::string& bytes) { box.set_text(DisplayText(bytes)); }
+void TfHatEeprom::ShowText(Gtk::Entry& box, const std::string& bytes) { box.set_text(ValidUtf8(bytes)); }
 
 void TfHatEeprom::miQuitClick() {
   if (!MayQuit()) return;

@@ -11,10 +11,12 @@
 
 #include "atom_list_view.h"
 #include "chip_job_runner.h"
+#include "chip_tasks.h"
 #include "dialogs.h"
 #include "hat_eeprom_ctlr.h"
 #include "layout_scale.h"
 #include "memo.h"
+#include "program_board.h"
 #include "start_options.h"
 #include "zorvane_settings.h"
 
@@ -91,17 +93,17 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   // current image holds what the new one will not; false when nothing was built.
   bool BuildFromVendorPage();
 
-  // Chip jobs: run on a worker thread, their end handled here on the main thread.
-  void StartJob(TJobKind kind, std::function<void(TChipJob& job)> work);
+  // Chip jobs: the work runs on a worker thread and returns what the main thread
+  // then does with its outcome.
+  using TJobResult = std::function<void()>;
+  void StartJob(TJobKind kind, std::function<TJobResult(TChipJob& job)> work);
   void ShowJobProgress(const TJobProgress& progress);
   bool ConfirmForJob(const std::string& question);
   void JobFinished();
   void ReportJobResult();
-  void LoadFinished();
-  void WriteFinished();
-  void BoardFinished();
-  // Appends the board just flashed to the production log; its UUID as written there.
-  std::string LogBoard(bool passed);
+  void LoadFinished(const TReadOutcome& read);
+  void WriteFinished(const char* message, const TWriteOutcome& outcome);
+  void BoardFinished(const TBoardOutcome& board);
   void SetChipCommandsSensitive(bool sensitive);
   // The status beside the menu; its tooltip holds it whole.
   void ShowStatus(const std::string& text);
@@ -121,6 +123,7 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
 
   TChipJobRunner FRunner;
   TJobKind FJobKind = TJobKind::Load;
+  std::shared_ptr<TJobResult> FJobResult;  // what the running or ended job left
   bool FAskingToQuit = false;      // the quit question is on screen
   bool FResultWaiting = false;     // a job ended while it was
   bool FAskingForJob = false;      // a job's own question is on screen

@@ -1,4 +1,4 @@
-#include "display_text.h"
+#include "valid_utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +28,9 @@ const TCase Cases[] = {
     {"highest code point", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
 };
 
-class DisplayTextTest : public testing::TestWithParam<TCase> {};
+class ValidUtf8Test : public testing::TestWithParam<TCase> {};
 
-TEST_P(DisplayTextTest, ReplacesEachBadByte) { EXPECT_EQ(DisplayText(GetParam().bytes), GetParam().shown); }
+TEST_P(ValidUtf8Test, ReplacesEachBadByte) { EXPECT_EQ(ValidUtf8(GetParam().bytes), GetParam().shown); }
 
-INSTANTIATE_TEST_SUITE_P(Texts, DisplayTextTest, testing::ValuesIn(Cases));
+INSTANTIATE_TEST_SUITE_P(Texts, ValidUtf8Test, testing::ValuesIn(Cases));
 }  // namespace
