@@ -101,6 +101,17 @@ int OrderRank(uint16_t type) {
 }
 
 
+// A record of e's atom, replacing one found before, with its header fields and stored CRC.
+template <typename TRecord>
+TRecord& Fresh(TRecord& record, const TAtomEntry& e) {
+  record = TRecord{};
+  record.type = e.type;
+  record.count = e.count;
+  record.dlen = e.dlen;
+  record.crc16 = e.storedCrc;
+  return record;
+}
+
 class TChecker {
  public:
   TChecker(const TEpromBuffer& image, TDecodedImage& d) : FImage(image), FD(d) {}
@@ -137,13 +148,7 @@ class TChecker {
       case atGPIO: {
         FD.hasGpioMap = true;
         GpioMap(e, GpioDataBytes);
-        TheaGPIO& gpio = atoms.gpio;
-        gpio = TheaGPIO{};
-        gpio.type = atGPIO;
-        gpio.count = e.count;
-        gpio.dlen = e.dlen;
-        ReadGpioData(data, gpio);
-        gpio.crc16 = e.storedCrc;
+        ReadGpioData(data, Fresh(atoms.gpio, e));
         break;
       }
       case atGPIOBank1: {
@@ -151,13 +156,7 @@ class TChecker {
         GpioMap(e, GpioBank1DataBytes);
         if (!OnlyPowerAfter(e))
           Problem(TProblemKind::Bank1NotLast, e.index, name + ": the GPIO map of bank 1 is not the last atom");
-        TheaGPIOBank1& bank1 = atoms.gpioBank1;
-        bank1 = TheaGPIOBank1{};
-        bank1.type = atGPIOBank1;
-        bank1.count = e.count;
-        bank1.dlen = e.dlen;
-        ReadGpioBank1Data(data, bank1);
-        bank1.crc16 = e.storedCrc;
+        ReadGpioBank1Data(data, Fresh(atoms.gpioBank1, e));
         break;
       }
       case atPowerSupply: Power(e, data); break;
@@ -224,13 +223,8 @@ class TChecker {
   void Vendor(const TAtomEntry& e, const std::vector<uint8_t>& data) {
     const std::string name = AtomName(e.index);
     if (e.index != 0) Problem(TProblemKind::VendorNotFirst, e.index, name + ": the vendor atom is not first");
-    TheaVendor& vendor = FD.atoms.vendor;
-    vendor = TheaVendor{};
-    vendor.type = atVendor;
-    vendor.count = e.count;
-    vendor.dlen = e.dlen;
+    TheaVendor& vendor = Fresh(FD.atoms.vendor, e);
     ReadVendorData(data, FD.layout, vendor);
-    vendor.crc16 = e.storedCrc;
     if (e.dlen < VendorFixedBytes)
       Problem(TProblemKind::VendorPastDlen, e.index,
               name + ": a dlen of " + std::to_string(e.dlen) + " is too short for the vendor atom's " +
@@ -286,13 +280,7 @@ class TChecker {
               name + ": a power-supply atom belongs in a HAT+ image, not in header version 1");
     else if (e.index + 1u != FD.atoms.header.numatoms)
       Problem(TProblemKind::PowerNotLast, e.index, name + ": the power-supply atom is not the last atom");
-    TheaPower& power = FD.atoms.power;
-    power = TheaPower{};
-    power.type = atPowerSupply;
-    power.count = e.count;
-    power.dlen = e.dlen;
-    power.current_ma = ReadPowerData(data);
-    power.crc16 = e.storedCrc;
+    Fresh(FD.atoms.power, e).current_ma = ReadPowerData(data);
   }
 
   void GpioMap(const TAtomEntry& e, uint32_t dlen) {
