@@ -6,7 +6,6 @@
 #include "failure_text.h"
 #include "option_names.h"
 #include "usage_error.h"
-#include "zorvane_settings.h"
 
 namespace {
 // A script has no menus: the hints name the global options.
@@ -44,10 +43,7 @@ std::optional<int> TCliSession::CheckGlobals(const std::string& command) {
     if (!layout)
       return UsageError(command, "--layout \"" + FGlobal.layout + "\" is no layout: give " + LayoutNamesText() + ".");
     FLayout = *layout;
-  } else {
-    std::vector<std::string> warnings;
-    FLayout = LoadSettings(FEnv.settingsPath, warnings).layout;
-    for (const std::string& warning : warnings) Warn(warning);
+    FLayoutChosen = true;
   }
   return std::nullopt;
 }

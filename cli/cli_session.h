@@ -26,12 +26,14 @@ class TCliSession {
 
   TCliEnvironment& Env() { return FEnv; }
 
-  // Reads the global options, the layout falling back on the window's settings;
-  // after a usage error, says so and gives its status.
+  // Reads the global options; after a usage error, says so and gives its status.
+  // No settings file is read: a script gives the same result on every machine.
   std::optional<int> CheckGlobals(const std::string& command);
   const TChipPlace& Place() const { return FPlace; }
   TEpromCapacity Capacity() const { return FCapacity; }
+  // HAT+ unless --layout chose another, as the platform's own builder makes.
   TImageLayout Layout() const { return FLayout; }
+  bool LayoutChosen() const { return FLayoutChosen; }
   // An image of the chosen chip's size as an erased chip holds it: all 0xFF.
   TEpromBuffer ErasedImage() const;
   // Made on first use, after CheckGlobals; it touches the chip only when a use case does.
@@ -60,6 +62,7 @@ class TCliSession {
   TGlobalOptions FGlobal;
   TChipPlace FPlace;
   TEpromCapacity FCapacity = ec32;
-  TImageLayout FLayout = ilClassic;
+  TImageLayout FLayout = ilHatPlus;
+  bool FLayoutChosen = false;
   std::unique_ptr<TChipAccess> FChip;
 };

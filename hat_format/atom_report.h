@@ -22,6 +22,11 @@ std::string AtomTypeText(uint16_t type);
 std::string CrcCheckText(const TAtomEntry& entry);
 std::vector<TAtomRow> AtomRows(const TDecodedImage& decoded);
 
+// What the atoms hold by name, one a line: the power supply ("Power supply:
+// 3,000 mA"), the overlay's name, each GPIO bank's controls and its pins that
+// are not all zero ("GPIO 4: OUTPUT, UP").
+std::vector<std::string> AtomFieldLines(const TDecodedImage& decoded);
+
 // The problems, one a line, or the single line "No problems found".
 std::vector<std::string> ProblemLines(const TDecodedImage& decoded);
 // Which layout the image is in and how that was found.

@@ -76,6 +76,8 @@ void TAtomPages::ShowAtoms(const TShownImage& shown) {
   FAtomData.get_buffer()->set_text("");
   std::vector<std::string> lines = ProblemLines(shown.decoded);
   lines.insert(lines.end(), shown.decoded.notes.begin(), shown.decoded.notes.end());
+  const std::vector<std::string> fields = AtomFieldLines(shown.decoded);
+  lines.insert(lines.end(), fields.begin(), fields.end());
   FProblems.get_buffer()->set_text(JoinedLines(lines));
 
   if (!t.hasCustom) {

@@ -74,6 +74,27 @@ TEST_F(WindowDecode, APlatformImageShowsEveryAtomCheckedAndTheUuidAsThePiDoes) {
   EXPECT_NE(std::string::npos, MemoText("mAtomData").find("cal"));
 }
 
+TEST_F(WindowDecode, TheAtomsPageNamesThePowerSupplyAndTheGpioPins) {
+  THatImageWriter plus(4096);
+  plus.Crc(TWriterCrc::Arc).Header(3, 0, 2);
+  plus.Vendor(0, THatImageWriter::UuidBytes(PiUuid, TWriterUuidOrder::Reversed), 1, 1, "ACME", "Sensor");
+  plus.Atom(3, 1, {'o', 'v', 'l', '\n'}).Power(2, 3000).Eeplen();
+  w.chip->Load(0, plus.Image());
+  Choose("miLoad");
+  EXPECT_NE(std::string::npos, MemoText("mProblems").find("\nOverlay name: ovl\\n\nPower supply: 3,000 mA"))
+      << MemoText("mProblems");
+
+  THatImageWriter hat(4096);
+  hat.Crc(TWriterCrc::Arc).Header(2);
+  hat.Vendor(0, THatImageWriter::UuidBytes(PiUuid, TWriterUuidOrder::Reversed), 1, 1, "ACME", "Sensor");
+  hat.Gpio(1, 0x93, 1, {0, 0, 0, 0, 0xA1}).Eeplen();
+  w.chip->Load(0, hat.Image());
+  Choose("miLoad");
+  EXPECT_NE(std::string::npos,
+            MemoText("mProblems").find("GPIO bank 0: drive 3, slew 1, hysteresis 2, back power 1\nGPIO 4: OUTPUT, UP"))
+      << MemoText("mProblems");
+}
+
 TEST_F(WindowDecode, ALoadWhoseImageHasProblemsEndsWithOneBoxListingThem) {
   THatImageWriter image = PlatformImage(3);
   image.SpoilLastCrc();
