@@ -139,7 +139,6 @@ TTimes RunZorvane(TEpromCapacity part, uint32_t hertz, const std::vector<uint8_t
   std::istringstream in;
   std::ostringstream out, err;
   TCliEnvironment env(watch, bus.clock, in, out, err, stop);
-  env.settingsPath = dir / "settings.ini";
   std::vector<std::string> words = {"zorvane-cli", "--capacity", CapacityName(part)};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;

@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "chip_addressing.h"
-#include "chip_error.h"
 #include "device_errors.h"
-#include "page_wrap.h"
 #include "write_cycle.h"
 
 namespace {
@@ -41,10 +39,10 @@ void TChipAccess::SetPlace(const TChipPlace& place) {
 
 void TChipAccess::OpenOrThrow() {
   if (!BaseAddressFits(FCapacity, FPlace.address))
-    throw TChipError(TChipErrorKind::DeviceUnavailable, DescribeBaseAddressConflict(FPlace, FCapacity));
+    throw TFailed(BaseAddressConflict(FPlace, FCapacity));
   if (FHandle >= 0) return;
   const int fd = FDevice->Open(FPlace.devicePath);
-  if (fd < 0) throw TChipError(TChipErrorKind::DeviceUnavailable, DescribeOpenFailure(FPlace.devicePath, -fd));
+  if (fd < 0) throw TFailed(OpenFailure(FPlace.devicePath, -fd));
   FHandle = fd;
   FBoundAddress = -1;
 }
@@ -54,7 +52,7 @@ TWireAddress TChipAccess::Select(uint32_t address) {
   if (wire.chipAddress != FBoundAddress) {
     const int bound = FDevice->BindAddress(FHandle, wire.chipAddress);
     if (bound < 0)
-      throw TChipError(TChipErrorKind::DeviceUnavailable, DescribeBindFailure(FPlace, wire.chipAddress, -bound));
+      throw TFailed(BindFailure(FPlace, wire.chipAddress, -bound));
     FBoundAddress = wire.chipAddress;
   }
   return wire;
@@ -62,10 +60,11 @@ TWireAddress TChipAccess::Select(uint32_t address) {
 
 TChipPlace TChipAccess::PlaceOf(const TWireAddress& wire) const { return {FPlace.devicePath, wire.chipAddress}; }
 
-std::string TChipAccess::MissingBlockHint(const TWireAddress& wire, ssize_t result) const {
+TFailure TChipAccess::ReadRefused(const TWireAddress& wire, uint32_t address, uint32_t count, ssize_t result) const {
+  TFailure failure = TransferFailure(PlaceOf(wire), "read", address, count, result < 0 ? result : 0);
   // Only a 24CM01 is read beyond its first chip address (a 24C16's counter runs through its blocks).
-  if (wire.chipAddress == FPlace.address || !Refused(result)) return "";
-  return DescribeMissingUpperBlock(PlaceOf(wire), FCapacity);
+  if (wire.chipAddress != FPlace.address && Refused(result)) return MissingUpperBlock(std::move(failure), FCapacity);
+  return failure;
 }
 
 ssize_t TChipAccess::AfterWriteCycle(const std::function<ssize_t()>& transfer, bool& unfinishedCycle) {
@@ -91,7 +90,7 @@ void TChipAccess::StopIfAsked(TChipJob& job) {
   if (!job.StopRequested()) return;
   // Stopped means finished: the page in progress is in the chip.
   AwaitWriteCycle();
-  throw TChipError(TChipErrorKind::Cancelled, "Stopped when asked to.");
+  throw TFailed(FailureOf(TFailureKind::Cancelled, "Stopped when asked to."));
 }
 
 void TChipAccess::Read(uint32_t address, uint32_t length, uint8_t* out, TChipJob& job, TChipPhase phase) {
@@ -106,13 +105,11 @@ void TChipAccess::Read(uint32_t address, uint32_t length, uint8_t* out, TChipJob
     const ssize_t sent = AfterWriteCycle(
         [&] { return FDevice->Write(FHandle, wire.wordBytes.data(), wire.wordByteCount); }, unfinishedCycle);
     if (sent != static_cast<ssize_t>(wire.wordByteCount))
-      throw TChipError(TChipErrorKind::TransferFailed,
-                       unfinishedCycle ? DescribeUnfinishedWriteCycle(PlaceOf(wire), "read", at, piece, static_cast<int>(-sent))
-                                       : DescribeTransferFailure(PlaceOf(wire), "read", at, piece, sent < 0 ? sent : 0) +
-                                             MissingBlockHint(wire, sent));
+      throw TFailed(unfinishedCycle ? UnfinishedWriteCycle(PlaceOf(wire), "read", at, piece, static_cast<int>(-sent))
+                                    : ReadRefused(wire, at, piece, sent));
     const ssize_t got = FDevice->Read(FHandle, out + done, piece);
     if (got <= 0)
-      throw TChipError(TChipErrorKind::TransferFailed, DescribeTransferFailure(PlaceOf(wire), "read", at, piece, got));
+      throw TFailed(TransferFailure(PlaceOf(wire), "read", at, piece, got));
     // A short read goes on from the next address with a fresh address write.
     done += static_cast<uint32_t>(std::min<ssize_t>(got, piece));
     job.Progress(phase, done, length);
@@ -129,9 +126,11 @@ void TChipAccess::WriteBlock(uint32_t address, const uint8_t* data, uint32_t cou
   const ssize_t sent =
       AfterWriteCycle([&] { return FDevice->Write(FHandle, block, static_cast<size_t>(size)); }, unfinishedCycle);
   if (sent != size)
-    throw TChipError(TChipErrorKind::TransferFailed,
-                     unfinishedCycle ? DescribeUnfinishedWriteCycle(PlaceOf(wire), "write", address, count, static_cast<int>(-sent))
-                                     : DescribeTransferFailure(PlaceOf(wire), "write", address, count, sent < 0 ? sent : 0));
+    // A short count tells the data bytes that went, after the word address.
+    throw TFailed(unfinishedCycle
+                      ? UnfinishedWriteCycle(PlaceOf(wire), "write", address, count, static_cast<int>(-sent))
+                      : TransferFailure(PlaceOf(wire), "write", address, count,
+                                        sent < 0 ? sent : std::max<ssize_t>(0, sent - wire.wordByteCount)));
   FWriteCycleFrom = FClock->Now();
   FLastPageAddress = address;
 }
@@ -178,23 +177,6 @@ void TChipAccess::AwaitWriteCycle() {
   bool unfinishedCycle = false;
   const ssize_t got = AfterWriteCycle([&] { return FDevice->Read(FHandle, &ignored, 1); }, unfinishedCycle);
   if (got >= 0) return;
-  throw TChipError(TChipErrorKind::TransferFailed,
-                   unfinishedCycle ? DescribeUnfinishedLastWrite(PlaceOf(wire), FLastPageAddress, static_cast<int>(-got))
-                                   : DescribeTransferFailure(PlaceOf(wire), "read", FLastPageAddress, 1, got));
-}
-
-void TChipAccess::Verify(const uint8_t* expected, uint32_t length, TChipJob& job) {
-  std::vector<uint8_t> back(length);
-  Read(0, length, back.data(), job, TChipPhase::Verifying);
-  uint32_t differing = 0;
-  uint32_t first = 0;
-  for (uint32_t i = 0; i < length; ++i) {
-    if (back[i] == expected[i]) continue;
-    if (differing++ == 0) first = i;
-  }
-  if (differing == 0) return;
-  const uint32_t pageBytes = PageBytes(FCapacity, FPageSize);
-  throw TChipError(TChipErrorKind::VerifyMismatch,
-                   DescribeVerifyFailure(first, expected[first], back[first], differing, FCapacity, pageBytes,
-                                         WrappedPageBytes(expected, back.data(), length, pageBytes)));
+  throw TFailed(unfinishedCycle ? UnfinishedLastWrite(PlaceOf(wire), FLastPageAddress, static_cast<int>(-got))
+                                : TransferFailure(PlaceOf(wire), "read", FLastPageAddress, 1, got));
 }

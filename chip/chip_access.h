@@ -1,4 +1,4 @@
-// The 24Cxx chip behind an i2c-dev device: open and bind, read, page writes, verify.
+// The 24Cxx chip behind an i2c-dev device: open and bind, read, page writes.
 #pragma once
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include "chip_clock.h"
 #include "chip_job.h"
 #include "chip_place.h"
+#include "failure.h"
 #include "hat_types.h"
 #include "i2c_device.h"
 #include "write_tally.h"
@@ -34,7 +35,7 @@ class TChipAccess {
   TPageSize PageSize() const { return FPageSize; }
   void Close();
 
-  // All throw TChipError. The device is opened on first use; a job that asks to
+  // All throw TFailed. The device is opened on first use; a job that asks to
   // stop ends the operation between read pieces or pages with kind Cancelled.
   // After a page write the next transfer waits for the chip's write cycle.
 
@@ -47,8 +48,6 @@ class TChipAccess {
                   const uint8_t* held = nullptr);
   // Returns once the chip has finished the write cycle of the last page written.
   void AwaitWriteCycle();
-  // Reads the chip back from address 0 and compares it with expected.
-  void Verify(const uint8_t* expected, uint32_t length, TChipJob& job);
 
  private:
   void OpenOrThrow();
@@ -56,8 +55,9 @@ class TChipAccess {
   TWireAddress Select(uint32_t address);
   // The place with the chip address in use, for the messages.
   TChipPlace PlaceOf(const TWireAddress& wire) const;
-  // What a refused read at a chip address past the first says of the part chosen.
-  std::string MissingBlockHint(const TWireAddress& wire, ssize_t result) const;
+  // A read whose address write failed (result); refused at a chip address past
+  // the first, it says what that means of the part chosen.
+  TFailure ReadRefused(const TWireAddress& wire, uint32_t address, uint32_t count, ssize_t result) const;
   // Runs transfer, retried while it is refused during a write cycle. Sets
   // unfinishedCycle when it was still refused at the end of the wait.
   ssize_t AfterWriteCycle(const std::function<ssize_t()>& transfer, bool& unfinishedCycle);

@@ -24,5 +24,4 @@ struct TCliEnvironment {
   bool inIsTerminal = false;   // questions can be asked on standard input
   bool errIsTerminal = false;  // progress is shown on standard error
   const std::atomic<bool>& stop;  // set when Ctrl-C is pressed
-  std::string settingsPath;       // where the window's settings are read from
 };

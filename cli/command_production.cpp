@@ -14,13 +14,10 @@
 #include "exit_status.h"
 #include "image_files.h"
 #include "image_lint.h"
-#include "image_uuid.h"
 #include "integer_text.h"
 #include "option_names.h"
 #include "production_log.h"
-#include "text_files.h"
-#include "uuid_source.h"
-#include "uuid_text.h"
+#include "program_board.h"
 
 namespace {
 // A line on the terminal while the loop waits; nothing on a pipe.
@@ -81,53 +78,49 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
     return ExitFailure;
   }
   const std::string& file = operands->front();
-  if (!LoadImage(session, file)) return ExitFailure;
-  if (!PassesLint(session, InputName(file), force)) return ExitFailure;
-
-  THat_eeprom_ctlr& ctlr = session.Ctlr();
-  const TEpromBuffer image = *ctlr.Buffer();
+  const std::optional<TEpromBuffer> image = LoadImage(session, file);
+  if (!image) return ExitFailure;
+  if (!PassesLint(session, *image, InputName(file), force)) return ExitFailure;
   const TLayoutFamily fallback = FamilyOf(session.Layout());
-  if (const TUuidChange trial = ReplaceImageUuid(image, TGUID{}, fallback); !trial.failure.empty()) {
-    session.Say("Nothing was written: " + InputName(file) + " cannot take a UUID for each board: " + trial.failure);
+  if (const TFailure refused = BoardImageFailure(*image, fallback); refused.Failed()) {
+    session.Say("Nothing was written: " + InputName(file) + " cannot take a UUID for each board: " + refused.detail);
     return ExitFailure;
   }
 
   std::ostream& out = session.Env().out;
   const std::string where = EepromAddressText(session.Place().address) + " on " + session.Place().devicePath;
+  TCsvBoardLog recorder(*log);
   int passed = 0, failed = 0;
   bool interrupted = false;
+  TFailure deviceFailure;
   for (int board = 1;; ++board) {
     ShowWaiting(session, "Waiting for board " + std::to_string(board) + " at " + where + "…");
-    const TPresenceWait arrival = AwaitBoard(session, true);
+    const TPresenceWait arrival = AwaitBoard(session, true, deviceFailure);
     ClearWaiting(session);
-    if (arrival == TPresenceWait::DeviceFailure) return session.ReportFailure();
+    if (arrival == TPresenceWait::DeviceFailure) return session.ReportFailure(CannotReadChip, deviceFailure);
     if (arrival == TPresenceWait::Interrupted) {
       interrupted = true;
       break;
     }
 
-    const TGUID uuid = SystemUuid();
-    const TUuidChange change = ReplaceImageUuid(image, uuid, fallback);
-    const std::string uuidText = UuidTextFor(uuid, change.layout);
-    ctlr.SetImage(change.image);
+    TBoardOutcome programmed;
     {
       TCliJob job(session.Env(), false, force, false);
-      ctlr.FlashEeprom(job, range);
+      programmed = ProgramBoard(session.Chip(), *image, fallback, recorder, job, range);
     }
-    const bool good = ctlr.LastError().empty();
-    try {
-      AppendProductionLine(*log, ProductionLogLine(std::time(nullptr), uuidText, good));
-    } catch (const TFileError& error) {
-      session.Say(std::string(error.what()) + " Board " + std::to_string(board) + " (" + uuidText + ") " +
+    const bool good = programmed.Passed();
+    if (programmed.record.Failed()) {
+      session.Say(programmed.record.detail + " Board " + std::to_string(board) + " (" + programmed.uuid + ") " +
                   (good ? "passed" : "failed") + " but is not in the log; the run stops.");
       return ExitFailure;
     }
-    out << "Board " << board << ": " << uuidText << ' ' << (good ? BoardPassed : BoardFailed) << std::endl;
+    out << "Board " << board << ": " << programmed.uuid << ' ' << (good ? BoardPassed : BoardFailed) << std::endl;
     if (good) {
       ++passed;
     } else {
       ++failed;
-      session.Say("board " + std::to_string(board) + ": " + session.LastFailureText());
+      session.Say("board " + std::to_string(board) + ": " +
+                  session.FailureLine(TCliSession::FlashHeadline(programmed.write.failure), programmed.write.failure));
     }
     if (session.Interrupted()) {
       interrupted = true;
@@ -136,9 +129,9 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
     if (count != 0 && passed >= count) break;
 
     ShowWaiting(session, "Take board " + std::to_string(board) + " off the jig…");
-    const TPresenceWait removal = AwaitBoard(session, false);
+    const TPresenceWait removal = AwaitBoard(session, false, deviceFailure);
     ClearWaiting(session);
-    if (removal == TPresenceWait::DeviceFailure) return session.ReportFailure();
+    if (removal == TPresenceWait::DeviceFailure) return session.ReportFailure(CannotReadChip, deviceFailure);
     if (removal == TPresenceWait::Interrupted) {
       interrupted = true;
       break;

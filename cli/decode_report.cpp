@@ -3,21 +3,26 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <nlohmann/json.hpp>
 
+#include "atom_bytes.h"
 #include "atom_report.h"
+#include "gpio_map.h"
 #include "number_text.h"
 #include "printable_text.h"
 #include "uuid_text.h"
+#include "valid_utf8.h"
 
 namespace {
+// Keys in the order the man page lists them.
+using Json = nlohmann::ordered_json;
+
 constexpr size_t PinsPerRow = 7;
 
-bool HasVendor(const TDecodedImage& d) { return d.atoms.vendor.type == atVendor; }
+// A string from the image as a JSON string, which must be valid UTF-8.
+Json JsonText(const std::string& bytes) { return ValidUtf8(bytes); }
 
-std::string Signature(const TDecodedImage& d) {
-  const auto& signature = d.atoms.header.signature;
-  return std::string(signature.begin(), std::find(signature.begin(), signature.end(), '\0'));
-}
+bool HasVendor(const TDecodedImage& d) { return d.atoms.vendor.type == atVendor; }
 
 // "Caption :" lines, the values lined up.
 std::string Field(const std::string& caption, const std::string& value) {
@@ -89,6 +94,11 @@ const char* ProblemName(TProblemKind kind) {
     case TProblemKind::NoVendor: return "no-vendor";
     case TProblemKind::VendorPastDlen: return "vendor-past-dlen";
     case TProblemKind::GpioWrongLength: return "gpio-wrong-length";
+    case TProblemKind::PowerWrongLength: return "power-wrong-length";
+    case TProblemKind::PowerInHat: return "power-in-hat";
+    case TProblemKind::PowerNotLast: return "power-not-last";
+    case TProblemKind::OverlayInHatPlus: return "overlay-in-hat-plus";
+    case TProblemKind::OutOfOrder: return "out-of-order";
     case TProblemKind::UnknownType: return "unknown-type";
     case TProblemKind::InvalidType: return "invalid-type";
     case TProblemKind::EeplenNotEnd: return "eeplen-not-end";
@@ -96,6 +106,39 @@ const char* ProblemName(TProblemKind kind) {
     case TProblemKind::Truncated: break;
   }
   return "truncated";
+}
+std::string HexData(const TEpromBuffer& image, const TAtomEntry& e) {
+  static const char Digits[] = "0123456789abcdef";
+  std::string text;
+  for (uint32_t i = e.dataOffset; i < e.dataOffset + e.dataBytes; ++i) {
+    text += Digits[image[i] >> 4];
+    text += Digits[image[i] & 0x0F];
+  }
+  return text;
+}
+
+template <size_t N>
+Json GpioPins(const std::array<uint8_t, N>& pins, int first) {
+  Json named = Json::array();
+  for (size_t i = 0; i < N; ++i) {
+    const TGpioPin pin = GpioPinOf(pins[i]);
+    named.push_back({
+        {"gpio", first + static_cast<int>(i)},
+        {"byte", pins[i]},
+        {"used", pin.used},
+        {"function", pin.used ? Json(GpioFunctionName(pin.function)) : Json()},
+        {"pull", pin.used ? Json(GpioPullName(pin.pull)) : Json()},
+    });
+  }
+  return named;
+}
+
+// The bank's byte 0 by name, after the fields already in object.
+void AddBankControl(Json& object, uint8_t byte) {
+  const TGpioBankControl c = GpioBankControlOf(byte);
+  object["drive"] = c.drive;
+  object["slew"] = c.slew;
+  object["hysteresis"] = c.hysteresis;
 }
 }  // namespace
 
@@ -105,7 +148,7 @@ std::string DecodeReportText(const TDecodedImage& d) {
     text += HeaderStateText(d) + "\n";
   } else {
     const TheHeader& header = d.atoms.header;
-    text += Field("Signature", PrintableText(Signature(d)));
+    text += Field("Signature", PrintableText(SignatureText(d.atoms.header)));
     text += Field("Version", std::to_string(header.version));
     text += Field("Number of atoms", std::to_string(header.numatoms));
     text += Field("Total length (bytes)", std::to_string(header.eeplen));
@@ -131,6 +174,9 @@ std::string DecodeReportText(const TDecodedImage& d) {
       text += Field(PinRowCaptions[row], pins);
     }
   }
+  const std::vector<std::string> fields = AtomFieldLines(d);
+  if (!fields.empty()) text += "\n";
+  for (const std::string& line : fields) text += PrintableText(line) + "\n";
   if (!d.notes.empty()) {
     text += "\nNotes:\n";
     for (const std::string& note : d.notes) text += "  " + note + "\n";
@@ -140,66 +186,90 @@ std::string DecodeReportText(const TDecodedImage& d) {
   return text;
 }
 
-TJson DecodeReportJson(const TDecodedImage& d) {
+std::string DecodeReportJson(const TDecodedImage& d, const TEpromBuffer& image) {
   const bool hat = d.headerState == THeaderState::HatImage;
   const TheHeader& header = d.atoms.header;
-  TJson::TObject headerObject = {
-      {"state", HeaderStateName(d.headerState)},
-      {"text", HeaderStateText(d)},
-      {"signature", hat ? TJson(Signature(d)) : TJson()},
-      {"version", hat ? TJson(int{header.version}) : TJson()},
-      {"atoms", hat ? TJson(int{header.numatoms}) : TJson()},
-      {"length", hat ? TJson(header.eeplen) : TJson()},
-  };
-  TJson::TObject layout = {
-      {"family", d.layout == TLayoutFamily::Platform ? "platform" : "classic"},
-      {"basis", BasisName(d.layoutBasis)},
-      {"text", LayoutLine(d)},
-  };
-  TJson::TArray atoms;
+  const Json none;
+  Json atoms = Json::array();
   for (const TAtomEntry& e : d.entries)
-    atoms.push_back(TJson::TObject{
-        {"index", int{e.index}},
-        {"type", int{e.type}},
-        {"type_text", AtomTypeText(e.type)},
-        {"count", int{e.count}},
+    atoms.push_back({
+        {"index", e.index},
+        {"type", e.type},
+        {"type_text", JsonText(AtomTypeText(e.type))},
+        {"count", e.count},
         {"offset", e.offset},
         {"length", e.dlen},
-        {"crc", int{e.storedCrc}},
+        {"crc", e.storedCrc},
         {"check", CheckName(e.check)},
-        {"check_text", CrcCheckText(e)},
+        {"check_text", JsonText(CrcCheckText(e))},
+        {"data", HexData(image, e)},
     });
-  TJson vendor;
+  Json vendor;
   if (HasVendor(d)) {
     const TheaVendor& v = d.atoms.vendor;
-    vendor = TJson::TObject{
-        {"uuid", UuidTextFor(v.uuid, d.layout)},
-        {"product_id", int{v.pid}},
-        {"product_version", int{v.pver}},
-        {"vendor", v.vstr},
-        {"product", v.pstr},
+    vendor = {
+        {"uuid", JsonText(UuidTextFor(v.uuid, d.layout))},
+        {"product_id", v.pid},
+        {"product_version", v.pver},
+        {"vendor", JsonText(v.vstr)},
+        {"product", JsonText(v.pstr)},
     };
   }
-  TJson gpio;
+  Json gpio;
   if (d.hasGpioMap) {
-    TJson::TArray pins;
-    for (uint8_t pin : d.atoms.gpio.pins) pins.push_back(int{pin});
-    gpio = TJson::TObject{
-        {"bank_drive", int{d.atoms.gpio.bank_drive}},
-        {"power", int{d.atoms.gpio.power}},
-        {"pins", pins},
+    gpio = {
+        {"bank_drive", d.atoms.gpio.bank_drive},
+        {"power", d.atoms.gpio.power},
+        {"pins", d.atoms.gpio.pins},
     };
+    AddBankControl(gpio, d.atoms.gpio.bank_drive);
+    gpio["back_power"] = d.atoms.gpio.power;
+    gpio["gpios"] = GpioPins(d.atoms.gpio.pins, 0);
   }
-  TJson::TArray notes(d.notes.begin(), d.notes.end());
-  TJson::TArray problems;
+  Json bank1;
+  if (d.hasGpioBank1) {
+    bank1 = {{"bank_drive", d.atoms.gpioBank1.bank_drive}};
+    AddBankControl(bank1, d.atoms.gpioBank1.bank_drive);
+    bank1["gpios"] = GpioPins(d.atoms.gpioBank1.pins, GpioBank1FirstPin);
+  }
+  Json power;
+  if (d.hasPower) power = {{"current_supply_ma", d.atoms.power.current_ma}};
+  Json dtName;
+  if (d.atoms.dt.type == atDeviceTree && !IsCompiledOverlay(d.atoms.dt.data))
+    dtName = JsonText(OverlayName(d.atoms.dt.data));
+  Json notes = Json::array();
+  for (const std::string& note : d.notes) notes.push_back(JsonText(note));
+  Json problems = Json::array();
   for (const TImageProblem& p : d.problems)
-    problems.push_back(TJson::TObject{
+    problems.push_back({
         {"kind", ProblemName(p.kind)},
-        {"atom", p.atom < 0 ? TJson() : TJson(p.atom)},
-        {"text", p.text},
+        {"atom", p.atom < 0 ? none : Json(p.atom)},
+        {"text", JsonText(p.text)},
     });
-  return TJson::TObject{
-      {"header", headerObject}, {"layout", layout}, {"atoms", atoms},       {"vendor", vendor},
-      {"gpio", gpio},           {"notes", notes},   {"problems", problems},
+  const Json report = {
+      {"header",
+       {
+           {"state", HeaderStateName(d.headerState)},
+           {"text", JsonText(HeaderStateText(d))},
+           {"signature", hat ? JsonText(SignatureText(d.atoms.header)) : none},
+           {"version", hat ? Json(header.version) : none},
+           {"atoms", hat ? Json(header.numatoms) : none},
+           {"length", hat ? Json(header.eeplen) : none},
+       }},
+      {"layout",
+       {
+           {"name", JsonText(LayoutText(LayoutOf(d)))},
+           {"basis", BasisName(d.layoutBasis)},
+           {"text", JsonText(LayoutLine(d))},
+       }},
+      {"atoms", atoms},
+      {"vendor", vendor},
+      {"gpio", gpio},
+      {"gpio_bank1", bank1},
+      {"power", power},
+      {"dt_name", dtName},
+      {"notes", notes},
+      {"problems", problems},
   };
+  return report.dump(2) + "\n";
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "atom_decoder.h"
-#include "json_value.h"
 
 std::string DecodeReportText(const TDecodedImage& decoded);
-TJson DecodeReportJson(const TDecodedImage& decoded);
+// image: what was decoded, for each atom's data bytes.
+std::string DecodeReportJson(const TDecodedImage& decoded, const TEpromBuffer& image);

@@ -5,7 +5,7 @@
 #include "option_names.h"
 
 namespace {
-Glib::OptionEntry Entry(const char* name, const char* argument, const char* description) {
+Glib::OptionEntry Entry(const char* name, const char* argument, const std::string& description) {
   Glib::OptionEntry entry;
   entry.set_long_name(name);
   if (argument) entry.set_arg_description(argument);
@@ -19,13 +19,14 @@ void AddGlobalEntries(Glib::OptionGroup& group, TGlobalOptions& options, bool wi
                            options.device);
   group.add_entry_filename(Entry("address", "ADDR", "The EEPROM's address, 0x50 to 0x57 (default 0x50)"),
                            options.address);
-  group.add_entry_filename(Entry("capacity", "PART", ("The chip: " + CapacityNameList() + " (default 24c32)").c_str()),
-                           options.capacity);
+  group.add_entry_filename(
+      Entry("capacity", "PART", "The chip: " + CapacityNamesText() + " (default " + CapacityName(ec32) + ")"),
+      options.capacity);
   group.add_entry_filename(
       Entry("page-size", "SIZE", "Bytes a page write carries: auto (the part's page), 8 or 16 (default auto)"),
       options.pageSize);
   group.add_entry_filename(
-      Entry("layout", "LAYOUT", "classic, hat or hatplus (default: the window's choice, else classic)"),
+      Entry("layout", "LAYOUT", LayoutNamesText() + " (default: " + LayoutName(ilHatPlus) + ")"),
       options.layout);
   if (withVersion) group.add_entry(Entry("version", nullptr, "Print the version and end"), options.version);
 }

@@ -7,7 +7,6 @@
 
 #include "linux_i2c_device.h"
 #include "run_cli.h"
-#include "zorvane_settings.h"
 
 namespace {
 std::atomic<bool> StopRequested{false};
@@ -30,6 +29,5 @@ int main(int argc, char** argv) {
                       StopRequested);
   env.inIsTerminal = isatty(STDIN_FILENO) == 1;
   env.errIsTerminal = isatty(STDERR_FILENO) == 1;
-  env.settingsPath = SettingsPath();
   return RunCli(argc, argv, env);
 }

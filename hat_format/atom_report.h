@@ -16,9 +16,16 @@ struct TAtomRow {
   std::string check;   // "ARC", "CCITT-FALSE" or "bad (0x1234)"
 };
 
+// The header's signature bytes up to the first zero byte: "R-Pi" in a HAT image.
+std::string SignatureText(const TheHeader& header);
 std::string AtomTypeText(uint16_t type);
 std::string CrcCheckText(const TAtomEntry& entry);
 std::vector<TAtomRow> AtomRows(const TDecodedImage& decoded);
+
+// What the atoms hold by name, one a line: the power supply ("Power supply:
+// 3,000 mA"), the overlay's name, each GPIO bank's controls and its pins that
+// are not all zero ("GPIO 4: OUTPUT, UP").
+std::vector<std::string> AtomFieldLines(const TDecodedImage& decoded);
 
 // The problems, one a line, or the single line "No problems found".
 std::vector<std::string> ProblemLines(const TDecodedImage& decoded);

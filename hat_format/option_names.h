@@ -1,5 +1,7 @@
-// The names the command line and the settings file give chip sizes, page sizes,
-// flash ranges, layouts and chip addresses: "24c32", "16", "content", "hatplus", "0x50".
+// The names of chip sizes, page sizes, flash ranges, layouts and chip
+// addresses: as messages and reports write them ("24C32", "HAT+ layout") and as
+// the command line and the settings file take them ("24c32", "16", "content",
+// "hatplus", "0x50").
 #pragma once
 
 #include <optional>
@@ -9,17 +11,20 @@
 #include "hat_types.h"
 #include "image_layout.h"
 
-// "24c16" ... "24c256", "24c512", "24cm01".
-const char* CapacityName(TEpromCapacity capacity);
+// "24C16" ... "24C512", "24CM01": the part, as messages name it.
+const char* PartName(TEpromCapacity capacity);
+// "24c16" ... "24cm01", the part's name in lower case.
+std::string CapacityName(TEpromCapacity capacity);
 // Either case.
 std::optional<TEpromCapacity> CapacityFromName(std::string_view name);
-
-// "24c16, 24c32, ... or 24cm01", for the messages that list them.
-std::string CapacityNameList();
+// "24c16, 24c32, ... or 24cm01".
+std::string CapacityNamesText();
 
 // "auto", "8", "16".
 const char* PageSizeName(TPageSize size);
 std::optional<TPageSize> PageSizeFromName(std::string_view name);
+// "auto, 8 or 16".
+std::string PageSizeNamesText();
 
 // "chip", "content".
 const char* FlashRangeName(TFlashRange range);
@@ -28,6 +33,8 @@ std::optional<TFlashRange> FlashRangeFromName(std::string_view name);
 // "classic", "hat", "hatplus".
 const char* LayoutName(TImageLayout layout);
 std::optional<TImageLayout> LayoutFromName(std::string_view name);
+// "classic, hat or hatplus".
+std::string LayoutNamesText();
 
 // The addresses a HAT EEPROM answers at: 0x50 to 0x57.
 constexpr int LowestEepromAddress = 0x50;

@@ -101,10 +101,10 @@ TEST(ChipAccess, ABlockAddressedPartWhereItsBlockBitsAreNotFreeIsRefusedBeforeAn
   } cases[] = {
       {ec16, 0x54,
        "A 24C16 answers at all eight addresses 0x50 to 0x57 (they carry its address bits 8 to 10), so it cannot be "
-       "reached at 0x54 on /dev/i2c-0: choose address 0x50."},
+       "reached at 0x54 on /dev/i2c-0. Choose address 0x50."},
       {ec1024, 0x51,
        "A 24CM01 answers at an even address and the next (the second carries its address bit 16), so it cannot be "
-       "reached at 0x51 on /dev/i2c-0: choose address 0x50, 0x52, 0x54 or 0x56."},
+       "reached at 0x51 on /dev/i2c-0. Choose address 0x50, 0x52, 0x54 or 0x56."},
   };
   for (const auto& c : cases) {
     auto chip = TSim24Cxx::For(c.part);

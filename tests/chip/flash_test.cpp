@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chip_rig.h"
+#include "chip_tasks.h"
 #include "hat_image_writer.h"
 #include "recording_job.h"
 
@@ -156,7 +157,7 @@ TEST(Flash, AChipSmallerThanChosenIsAskedAboutBeforeAnyWrite) {
   rig.ctlr.InitAtoms("ACME", "Board", 1, 1);
   rig.ctlr.BuildBuffer();
   const char question[] =
-      "The chip's contents repeat every 4,096 bytes: it may be a 24C32, smaller than the 24c256 chosen; flashing "
+      "The chip's contents repeat every 4,096 bytes: it may be a 24C32, smaller than the 24C256 chosen; flashing "
       "would wrap around and overwrite its start. Flash anyway?";
 
   TRecordingJob no;
@@ -175,7 +176,7 @@ TEST(Flash, AChipSmallerThanChosenIsAskedAboutBeforeAnyWrite) {
   rig.ctlr.FlashEeprom(yes);
   EXPECT_EQ(TFailureKind::VerifyMismatch, rig.ctlr.LastFailureKind());
   EXPECT_NE(std::string::npos, rig.ctlr.LastErrorDetail().find("write-protected")) << rig.ctlr.LastErrorDetail();
-  EXPECT_NE(std::string::npos, rig.ctlr.LastErrorDetail().find("smaller than the 24c256 chosen"))
+  EXPECT_NE(std::string::npos, rig.ctlr.LastErrorDetail().find("smaller than the 24C256 chosen"))
       << rig.ctlr.LastErrorDetail();
 }
 
@@ -232,17 +233,14 @@ TEST(FlashContent, AnImageWithoutAHeaderOrWithAnEeplenBeyondItIsTheWholeChip) {
   }
 }
 
-TEST(FlashContent, AReadOverItLeavesTheRestOfTheImage) {
+TEST(FlashContent, AVerifyOverItReadsAndComparesOnlyTheImagesPages) {
   TChipRig rig;
-  rig.chip->Memory() = Counting(4096);
   const std::vector<uint8_t> image = SmallHat(4096);
-  rig.ctlr.SetImage(image);
+  rig.chip->Memory() = Counting(4096);
+  std::copy_n(image.begin(), 96, rig.chip->Memory().begin());
 
-  rig.ctlr.ReadEeprom(NoChipJob(), frContent);
+  const TVerifyOutcome verified = VerifyChip(*rig.ctlr.Chip(), image, NoChipJob(), frContent);
 
-  EXPECT_EQ("", rig.ctlr.LastError()) << rig.ctlr.LastErrorDetail();
-  std::vector<uint8_t> expected = image;
-  std::copy_n(Counting(4096).begin(), 96, expected.begin());
-  EXPECT_EQ(expected, *rig.ctlr.Buffer());
+  EXPECT_FALSE(verified.failure.Failed()) << verified.failure.detail;
   EXPECT_EQ(96u, BytesRead(*rig.chip));
 }

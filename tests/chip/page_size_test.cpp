@@ -68,8 +68,10 @@ TEST(PageSize, AVerifyShowingWritesWrappedInsideAPageNamesTheSmallerPage) {
     const std::string size = std::to_string(chipPage);
     EXPECT_NE(std::string::npos,
               ctlr.LastErrorDetail().find("the chip's pages are " + size + " bytes, not 64. Choose a page size of " +
-                                          size + " bytes (Settings > Page size, or --page-size " + size + ")."))
+                                          size + " bytes."))
         << ctlr.LastErrorDetail();
+    EXPECT_EQ((std::vector<THint>{THint::ChoosePageSize}), ctlr.LastFailure().hints);
+    EXPECT_EQ(chipPage, ctlr.LastFailure().pageBytes);
     EXPECT_EQ(std::string::npos, ctlr.LastErrorDetail().find("write-protected")) << ctlr.LastErrorDetail();
 
     ctlr.SetPageSize(chipPage == 8 ? ps8 : ps16);
@@ -115,8 +117,8 @@ TEST(Part24CM01, A24C512ChosenAsOneFailsNamingTheSmallerChip) {
   EXPECT_EQ(TFailureKind::TransferFailed, rig.ctlr.LastFailureKind());
   EXPECT_NE(std::string::npos,
             rig.ctlr.LastErrorDetail().find(
-                "at address 0x10000 from /dev/i2c-0: Remote I/O error. No chip acknowledged at 0x51: check that the "
-                "board is fitted and powered. A 24CM01 keeps its upper half at 0x51: the chip may be smaller than "
-                "the 24CM01 chosen; choose its size in the Settings menu."))
+                "at address 0x10000 from /dev/i2c-0: Remote I/O error. No chip acknowledged at 0x51. A 24CM01 "
+                "keeps its upper half at 0x51: the chip may be smaller than the 24CM01 chosen. If it is smaller, "
+                "choose its size."))
       << rig.ctlr.LastErrorDetail();
 }

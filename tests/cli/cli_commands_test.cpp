@@ -6,8 +6,6 @@
 
 #include "atom_decoder.h"
 #include "cli_rig.h"
-#include "device_errors.h"
-#include "error_messages.h"
 #include "hex_text.h"
 #include "uuid_text.h"
 
@@ -72,13 +70,19 @@ const TCommandCase CommandCases[] = {
      }},
     {"read -o saves HEX by the name", BoardOnChip, {"read", "-o", "%chip.hex"}, 0, "", "",
      [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(HexFileText(Board), ReadText(rig / "chip.hex")); }},
-    {"read -o saves raw bytes for any other name", BoardOnChip, {"read", "-o", "%chip.img"}, 0, "", "",
-     [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(Text(Board), ReadText(rig / "chip.img")); }},
+    {"read -o saves raw bytes by the name", BoardOnChip, {"read", "-o", "%chip.bin"}, 0, "", "",
+     [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(Text(Board), ReadText(rig / "chip.bin")); }},
+    {"read -o saves Intel HEX for any other name", BoardOnChip, {"read", "-o", "%chip.img"}, 0, "", "",
+     [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(HexFileText(Board), ReadText(rig / "chip.img")); }},
     {"read -o - writes raw bytes to standard output", BoardOnChip, {"read", "-o", "-"}, 0, "", "",
      [](TCliRig&, const TCliResult& r) { EXPECT_EQ(Text(Board), r.out); }},
-    {"read names the device, the cause and the hint as the window does",
+    {"read names the device, the cause and the hint",
      [](TCliRig& rig) { rig.chip->SetOpenError(EACCES); }, {"read"}, 1, "",
-     std::string("zorvane-cli: ") + msg::ReadArray + ": " + DescribeOpenFailure("/dev/i2c-0", EACCES) + "\n"},
+     "zorvane-cli: cannot read the chip: Could not open /dev/i2c-0: Permission denied. Run as root, or join the i2c "
+     "group (sudo adduser $USER i2c) and log in again.\n"},
+    {"a 24C16 elsewhere than 0x50: the hint names the option", nullptr,
+     {"read", "--capacity", "24c16", "--address", "0x51"}, 1, "",
+     "so it cannot be reached at 0x51 on /dev/i2c-0. Choose address 0x50 (--address).\n"},
     {"decode of the chip: no problems, status 0", BoardOnChip, {"decode"}, 0,
      "UUID :                   " + std::string(BoardUuid), "",
      [](TCliRig&, const TCliResult& r) {
@@ -92,7 +96,12 @@ const TCommandCase CommandCases[] = {
      [](TCliRig& rig) { rig.input = Text(Board); }, {"decode", "-"}, 0, "No problems found", ""},
     {"decode of a blank chip says so", nullptr, {"decode"}, 0, "The chip is blank (all 0xFF)", ""},
     {"decode of a missing file fails with the file's name", nullptr, {"decode", "%none.hex"}, 1, "",
-     "zorvane-cli: Error read hex file: Could not"},
+     "zorvane-cli: cannot load the image: Could not read"},
+    {"decode of Intel HEX in a file of another name reads it as HEX",
+     [](TCliRig& rig) { WriteText(rig / "board.txt", HexFileText(Board)); }, {"decode", "%board.txt"}, 0,
+     "Vendor :                 ACME", ""},
+    {"decode - reads Intel HEX from standard input by its content",
+     [](TCliRig& rig) { rig.input = HexFileText(Board); }, {"decode", "-"}, 0, "No problems found", ""},
     {"build in the HAT+ layout, as chosen", BoardFiles, Build({"--layout", "hatplus", "-o", "%new.eep"}), 0, "UUID ", "",
      [](TCliRig& rig, const TCliResult& r) {
        const TDecodedImage d = DecodedFile(rig, "new.eep");
@@ -117,8 +126,10 @@ const TCommandCase CommandCases[] = {
        EXPECT_EQ(BoardUuid, CanonicalUuidText(d.atoms.vendor.uuid));
        EXPECT_TRUE(d.problems.empty());
      }},
-    {"build refuses a device tree that is no overlay", BoardFiles, Build({"-o", "%new.hex", "--dt", "%text.dtbo"}), 1,
-     "", "not a compiled overlay"},
+    {"build refuses a classic device tree that is no overlay", BoardFiles,
+     Build({"--layout", "classic", "-o", "%new.hex", "--dt", "%text.dtbo"}), 1, "", "not a compiled overlay"},
+    {"build refuses a compiled overlay in a HAT+", BoardFiles, Build({"-o", "%new.hex", "--dt", "%overlay.dtbo"}), 1,
+     "", "a HAT+ names its overlay; it does not embed it"},
     {"build refuses an empty device tree file", BoardFiles, Build({"-o", "%new.hex", "--dt", "%empty.bin"}), 1, "",
      "empty.bin is empty"},
     {"build refuses an empty custom atom", BoardFiles, Build({"-o", "%new.hex", "--custom", "%empty.bin"}), 1, "",
@@ -142,12 +153,17 @@ const TCommandCase CommandCases[] = {
     {"flash --force writes it all the same", BoardFiles, {"flash", "--yes", "--force", "%bad.eep"}, 0, "Done, verified.",
      "written all the same",
      [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(BoardImage(4096, true), rig.chip->Memory()); }},
-    {"flash onto a write-protected chip: the window's verify failure",
+    {"flash onto a write-protected chip: the hints name options, never a menu",
      [](TCliRig& rig) {
        BoardFiles(rig);
        rig.chip->SetWriteProtect(true);
      },
-     {"flash", "-y", "%board.eep"}, 1, "", "zorvane-cli: Error write array: Verify failed: "},
+     {"flash", "-y", "%board.eep"}, 1, "", "zorvane-cli: the chip does not hold the image: Verify failed: ",
+     [](TCliRig&, const TCliResult& r) {
+       EXPECT_NE(std::string::npos, r.err.find("write-protect jumper or pad. If it is smaller, choose its size "
+                                               "(--capacity).")) << r.err;
+       EXPECT_EQ(std::string::npos, r.err.find("Settings")) << r.err;
+     }},
     {"flash --range content writes the image's own pages and leaves the rest",
      [](TCliRig& rig) {
        BoardFiles(rig);
@@ -172,6 +188,15 @@ const TCommandCase CommandCases[] = {
      [](TCliRig& rig, const TCliResult&) {
        EXPECT_TRUE(std::equal(Board.begin(), Board.end(), rig.chip->Memory().begin()));
      }},
+    {"flash onto a chip with smaller pages than its part's names the option that fits",
+     [](TCliRig& rig) {
+       BoardFiles(rig);
+       TSim24Cxx::TPart odd = TSim24Cxx::Datasheet(ec32);
+       odd.pageBytes = 8;
+       rig.device = rig.chip = std::make_shared<TSim24Cxx>(odd, rig.clock);
+     },
+     {"flash", "--yes", "%board.eep"}, 1, "",
+     "the chip's pages are 8 bytes, not 32. Choose a page size of 8 bytes (--page-size 8)."},
     {"verify: equal", Both, {"verify", "%board.hex"}, 0, "The chip holds", ""},
     {"verify --range content: only the image's own pages count",
      [](TCliRig& rig) {
@@ -186,7 +211,7 @@ const TCommandCase CommandCases[] = {
        rig.chip->Memory()[0x800] = 0;
      },
      {"verify", "%board.eep"}, 1, "",
-     "2 bytes differ, the first at address 0x0020 (file 0x" },
+     "board.eep: 2 bytes differ, the first at address 0x0020 (image 0x" },
     {"erase --yes fills the chip with 0xFF", BoardOnChip, {"erase", "--yes"}, 0, "Done, verified. The chip was changed:",
      "", [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(std::vector<uint8_t>(4096, 0xFF), rig.chip->Memory()); }},
     {"convert raw to HEX", BoardFiles, {"convert", "%board.eep", "%out.hex"}, 0, "", "",
@@ -212,10 +237,15 @@ const TCommandCase CommandCases[] = {
        rig.input = Text(Board);
      },
      {"verify", "-", "--address=0x51", "--device", "/dev/i2c-3"}, 0, "The chip holds standard input.", ""},
-    {"the layout remembered by the window",
-     [](TCliRig& rig) { WriteText(rig / "settings.ini", "[image]\nlayout=hatplus\n"); },
-     {"build", "-o", "%n.eep", "--vendor", "V", "--product", "P", "--product-id", "1", "--product-version", "1"}, 0, "", "",
-     [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(2, DecodedFile(rig, "n.eep").atoms.header.version); }},
+    {"no settings file is read: build makes a HAT+ image and says so",
+     [](TCliRig& rig) { WriteText(rig / "settings.ini", "[image]\nlayout=classic\n"); },
+     {"build", "-o", "%n.eep", "--vendor", "V", "--product", "P", "--product-id", "1", "--product-version", "1"}, 0, "",
+     "zorvane-cli: building a HAT+ image (header version 2); --layout chooses another.",
+     [](TCliRig& rig, const TCliResult&) {
+       const TDecodedImage d = DecodedFile(rig, "n.eep");
+       EXPECT_EQ(2, d.atoms.header.version);
+       EXPECT_EQ(TLayoutFamily::Platform, d.layout);
+     }},
     {"--version", nullptr, {"read", "--version"}, 0, "zorvane-cli 0.2.0\n", ""},
     {"the program's help", nullptr, {"--help"}, 0, "production  Program board after board", ""},
 };
@@ -242,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, CommandTest, testing::ValuesIn(CommandCases))
 
 // Each command's help, and the command lines that are wrong: status 2, the way to the help.
 TEST(CommandLine, HelpForEveryCommandAndStatus2ForBadUsage) {
-  for (const char* command : {"read", "decode", "build", "flash", "verify", "erase", "convert", "production"}) {
+  for (const char* command : {"read", "decode", "build", "edit", "flash", "verify", "erase", "convert", "production"}) {
     TCliRig rig;
     const TCliResult r = rig.Run({command, "--help"});
     EXPECT_EQ(0, r.status) << command;

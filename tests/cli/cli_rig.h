@@ -49,7 +49,6 @@ struct TCliRig {
     TCliEnvironment env(device, clock, in, out, err, stop);
     env.inIsTerminal = inIsTerminal;
     env.errIsTerminal = errIsTerminal;
-    env.settingsPath = dir / "settings.ini";
     std::vector<std::string> words = {"zorvane-cli"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;

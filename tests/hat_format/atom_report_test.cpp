@@ -47,15 +47,16 @@ TEST(AtomReport, TableRowsAndProblemLines) {
   EXPECT_EQ("2", rows[3].length);
   EXPECT_EQ("0x0010 unknown", rows[4].type);
   EXPECT_EQ("0x0005 GPIO map bank 1", AtomTypeText(5));
+  EXPECT_EQ("0x0006 power supply", AtomTypeText(6));
   EXPECT_EQ("0xFFFF invalid", AtomTypeText(0xFFFF));
 
   EXPECT_EQ((std::vector<std::string>{
-                "Atom 2: CRC mismatch (stored " + Hex4(dtStored) + ", the platform layout gives " + Hex4(dtArc) + ")",
+                "Atom 2: CRC mismatch (stored " + Hex4(dtStored) + ", the HAT layout gives " + Hex4(dtArc) + ")",
                 "Custom atom 3 is empty: the Pi drops the HAT node",
                 "Atom 4: unknown type 0x0010: the Pi stops reading here",
             }),
             ProblemLines(d));
-  EXPECT_EQ("Layout: platform (CRC-16/ARC), from the CRCs of 4 of 5 atoms", LayoutLine(d));
+  EXPECT_EQ("HAT layout (CRC-16/ARC), from the CRCs of 4 of 5 atoms", LayoutLine(d));
   EXPECT_EQ("", HeaderStateText(d));
 }
 
@@ -63,19 +64,19 @@ TEST(AtomReport, SoundImageAndHowTheLayoutWasFound) {
   THatImageWriter w(4096);
   w.Header(2, 0, 2).Vendor(0, Uuid, 1, 1, "A", "B").Crc(TWriterCrc::Arc).Atom(4, 1, {1}).Eeplen();
   const TDecodedImage tie = DecodeImage(w.Image());
-  EXPECT_EQ("Layout: platform (CRC-16/ARC), from header version 2: as many atoms match either CRC", LayoutLine(tie));
+  EXPECT_EQ("HAT+ layout (CRC-16/ARC), from header version 2: as many atoms match either CRC", LayoutLine(tie));
 
   THatImageWriter s(4096);
   s.Header(2).Vendor(0, Uuid, 1, 1, "A", "B").Gpio(1, 0, 0, {}).Eeplen();
   const TDecodedImage sound = DecodeImage(s.Image());
   EXPECT_EQ(std::vector<std::string>{"No problems found"}, ProblemLines(sound));
-  EXPECT_EQ("Layout: classic (CRC-16/CCITT-FALSE), from the CRCs of 2 of 2 atoms", LayoutLine(sound));
+  EXPECT_EQ("Classic layout (CRC-16/CCITT-FALSE), from the CRCs of 2 of 2 atoms", LayoutLine(sound));
 
   THatImageWriter n(4096);
   n.Header(2).Vendor(0, Uuid, 1, 1, "A", "B").SpoilLastCrc().Gpio(1, 0, 0, {}).SpoilLastCrc().Eeplen();
-  EXPECT_EQ("Layout: platform (CRC-16/ARC), the chosen one: no atom's CRC matches either",
+  EXPECT_EQ("HAT layout (CRC-16/ARC), the chosen one: no atom's CRC matches either",
             LayoutLine(DecodeImage(n.Image(), TLayoutFamily::Platform)));
-  EXPECT_EQ("Layout: classic (CRC-16/CCITT-FALSE), the chosen one: no atoms to tell",
+  EXPECT_EQ("Classic layout (CRC-16/CCITT-FALSE), the chosen one: no atoms to tell",
             LayoutLine(DecodeImage(std::vector<uint8_t>(64, 0xFF))));
 }
 
@@ -113,4 +114,23 @@ TEST(RebuildLosses, NamesWhatValidateWouldDrop) {
   EXPECT_EQ(head + "the GPIO map" + tail, ValidateDropQuestion(image({1}, false, 0, false)));
   EXPECT_EQ("", ValidateDropQuestion(image({}, false, 0, false))) << "an all-zero map is rebuilt the same";
   EXPECT_EQ("", ValidateDropQuestion(DecodeImage(std::vector<uint8_t>(4096, 0xFF))));
+}
+
+TEST(AtomReport, FieldLinesNameThePinsThePowerAndTheOverlay) {
+  std::vector<uint8_t> pins(28, 0), pins1(18, 0);
+  pins[4] = 0xA1;
+  pins[27] = 0x02;  // not used, yet not zero: shown
+  pins1[2] = 0xC4;
+  THatImageWriter hat(4096);
+  hat.Crc(TWriterCrc::Arc).Header(4).Vendor(0, Uuid, 1, 1, "A", "B").Gpio(1, 0x93, 1, pins);
+  hat.Atom(3, 2, {'m', 'y', '\n'}).GpioBank1(3, 0x08, pins1).Eeplen();
+  EXPECT_EQ((std::vector<std::string>{"Overlay name: my\\n", "GPIO bank 0: drive 3, slew 1, hysteresis 2, back power 1",
+                                      "GPIO 4: OUTPUT, UP", "GPIO 27: unused (0x02)",
+                                      "GPIO bank 1: drive 8, slew 0, hysteresis 0", "GPIO 30: ALT0, DOWN"}),
+            AtomFieldLines(DecodeImage(hat.Image())));
+
+  THatImageWriter plus(4096);
+  plus.Crc(TWriterCrc::Arc).Header(3, 0, 2).Vendor(0, Uuid, 1, 1, "A", "B");
+  plus.Atom(3, 1, {0xD0, 0x0D, 0xFE, 0xED}).Power(2, 3000).Eeplen();
+  EXPECT_EQ((std::vector<std::string>{"Power supply: 3,000 mA"}), AtomFieldLines(DecodeImage(plus.Image())));
 }

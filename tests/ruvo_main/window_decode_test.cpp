@@ -66,12 +66,33 @@ TEST_F(WindowDecode, APlatformImageShowsEveryAtomCheckedAndTheUuidAsThePiDoes) {
   EXPECT_EQ("0x0002 GPIO map", rows[1].type);
   EXPECT_EQ("0x0004 custom data", rows[2].type);
   for (const TRow& row : rows) EXPECT_EQ("ARC", row.check) << row.type;
-  EXPECT_NE(std::string::npos, w.Find<Gtk::Label>("lLayout").get_text().find("platform")) << "the layout is shown";
+  EXPECT_NE(std::string::npos, w.Find<Gtk::Label>("lLayout").get_text().find("HAT layout")) << "the layout is shown";
   EXPECT_EQ(0u, MemoText("mProblems").find("No problems found")) << MemoText("mProblems");
 
   Select(2);
   EXPECT_NE(std::string::npos, MemoText("mAtomData").find("63 61 6C")) << MemoText("mAtomData");
   EXPECT_NE(std::string::npos, MemoText("mAtomData").find("cal"));
+}
+
+TEST_F(WindowDecode, TheAtomsPageNamesThePowerSupplyAndTheGpioPins) {
+  THatImageWriter plus(4096);
+  plus.Crc(TWriterCrc::Arc).Header(3, 0, 2);
+  plus.Vendor(0, THatImageWriter::UuidBytes(PiUuid, TWriterUuidOrder::Reversed), 1, 1, "ACME", "Sensor");
+  plus.Atom(3, 1, {'o', 'v', 'l', '\n'}).Power(2, 3000).Eeplen();
+  w.chip->Load(0, plus.Image());
+  Choose("miLoad");
+  EXPECT_NE(std::string::npos, MemoText("mProblems").find("\nOverlay name: ovl\\n\nPower supply: 3,000 mA"))
+      << MemoText("mProblems");
+
+  THatImageWriter hat(4096);
+  hat.Crc(TWriterCrc::Arc).Header(2);
+  hat.Vendor(0, THatImageWriter::UuidBytes(PiUuid, TWriterUuidOrder::Reversed), 1, 1, "ACME", "Sensor");
+  hat.Gpio(1, 0x93, 1, {0, 0, 0, 0, 0xA1}).Eeplen();
+  w.chip->Load(0, hat.Image());
+  Choose("miLoad");
+  EXPECT_NE(std::string::npos,
+            MemoText("mProblems").find("GPIO bank 0: drive 3, slew 1, hysteresis 2, back power 1\nGPIO 4: OUTPUT, UP"))
+      << MemoText("mProblems");
 }
 
 TEST_F(WindowDecode, ALoadWhoseImageHasProblemsEndsWithOneBoxListingThem) {

@@ -1,0 +1,18 @@
+#include "window_failure_text.h"
+
+#include "failure_text.h"
+
+namespace {
+// A menu item takes no value: the hint's own words give it.
+std::string MenuOf(TSetting setting, const std::string&) {
+  switch (setting) {
+    case TSetting::Capacity: return "Settings > 24C…";
+    case TSetting::Device:
+    case TSetting::Address: return "Settings > I2C device…";
+    case TSetting::PageSize: return "Settings > Page size";
+  }
+  return "";
+}
+}  // namespace
+
+std::string WindowFailureText(const TFailure& failure) { return FailureText(failure, MenuOf); }
