@@ -29,7 +29,9 @@ TAtomPages::TAtomPages(const Glib::RefPtr<Gtk::Builder>& builder, const TLayoutS
       FProductId(BuiltWidget<Gtk::Entry>(builder, "eProductID")),
       FProductVer(BuiltWidget<Gtk::Entry>(builder, "eProductVer")),
       FVendor(BuiltWidget<Gtk::Entry>(builder, "eVendor")),
-      FProduct(BuiltWidget<Gtk::Entry>(builder, "eProduct")) {
+      FProduct(BuiltWidget<Gtk::Entry>(builder, "eProduct")),
+      FCurrentSupply(BuiltWidget<Gtk::Entry>(builder, "eCurrentSupply")),
+      FOverlayName(BuiltWidget<Gtk::Entry>(builder, "eOverlayName")) {
   const auto box = [&](const char* id) { return &BuiltWidget<Gtk::Entry>(builder, id); };
   FVendorRow = {box("eaVendorNo"), box("eaVendorLen"), box("eaVendorCRC")};
   using T = TAtomPageTexts;
@@ -39,6 +41,7 @@ TAtomPages::TAtomPages(const Glib::RefPtr<Gtk::Builder>& builder, const TLayoutS
             {FVendorRow[2], &T::vendorCrc},   {&FUuid, &T::uuid},
             {&FProductId, &T::productId},     {&FProductVer, &T::productVer},
             {&FVendor, &T::vendor},           {&FProduct, &T::product},
+            {&FCurrentSupply, &T::currentSupply}, {&FOverlayName, &T::overlayName},
             {box("eaGPIONo"), &T::gpioNo},    {box("eaGPIOLen"), &T::gpioLen},
             {box("eaGPIOCRC"), &T::gpioCrc},  {box("eaGPIOBank"), &T::gpioBank},
             {box("eaGPIOPower"), &T::gpioPower}};
@@ -99,6 +102,8 @@ void TAtomPages::ShowNewBoard() {
   FProductVer.set_text("1");
   FVendor.set_text("< your company>");
   FProduct.set_text("< your product name>");
+  FCurrentSupply.set_text("0");
+  FOverlayName.set_text("");
   FGpioPage.hide();
   FCustomPage.hide();
 }
@@ -110,7 +115,7 @@ void TAtomPages::ShowPendingUuid(const std::string& uuid) {
 
 std::variant<TVendorInputs, TInputRefusal> TAtomPages::ReadVendorPage() const {
   return ReadVendorInputs(FProductVer.get_text().raw(), FProductId.get_text().raw(), FVendor.get_text().raw(),
-                          FProduct.get_text().raw());
+                          FProduct.get_text().raw(), FCurrentSupply.get_text().raw(), FOverlayName.get_text().raw());
 }
 
 void TAtomPages::MarkUuidPending(bool pending) {

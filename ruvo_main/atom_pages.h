@@ -55,7 +55,7 @@ class TAtomPages : public sigc::trackable {
   TAtomListView& FAtoms;
   Gtk::Label& FLayout;
   Gtk::Button& FNewUuid;
-  Gtk::Entry &FUuid, &FProductId, &FProductVer, &FVendor, &FProduct;
+  Gtk::Entry &FUuid, &FProductId, &FProductVer, &FVendor, &FProduct, &FCurrentSupply, &FOverlayName;
   std::array<Gtk::Entry*, 3> FVendorRow;
   // The boxes a decode fills, each with its text; the Custom page's apart, filled
   // only when the image has a custom atom.

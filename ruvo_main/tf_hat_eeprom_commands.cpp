@@ -9,6 +9,7 @@
 #include "joined_lines.h"
 #include "rebuild_losses.h"
 #include "tf_hat_eeprom.h"
+#include "uuid_source.h"
 #include "uuid_text.h"
 #include "vendor_inputs.h"
 #include "window_builder.h"
@@ -104,15 +105,23 @@ bool TfHatEeprom::BuildFromVendorPage() {
     if (answer == TMsgButton::Abort) std::_Exit(EXIT_FAILURE);
     return false;
   }
-  const std::string losses = ValidateDropQuestion(FCtlr->Decoded());
+  const TVendorInputs& values = std::get<TVendorInputs>(inputs);
+  TImageContent content;
+  content.layout = FCtlr->Layout();
+  content.vendor = values.vendor;
+  content.product = values.product;
+  content.pid = values.pid;
+  content.pver = values.pver;
+  content.uuid = SystemUuid();
+  content.currentSupply = values.currentSupply;
+  content.deviceTree.assign(values.overlayName.begin(), values.overlayName.end());
+  const std::string losses = ValidateDropQuestion(FCtlr->Decoded(), content);
   if (!losses.empty() &&
       FDialogs->ShowMessage({TMsgKind::Question, losses, "", {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No}) !=
           TMsgButton::Yes)
     return false;
-  const TVendorInputs& values = std::get<TVendorInputs>(inputs);
-  FCtlr->InitAtoms(values.vendor, values.product, values.pid, values.pver);
-  FCtlr->BuildBuffer();
-  return true;
+  FCtlr->BuildContent(content);
+  return !ReportFailure();
 }
 
 void TfHatEeprom::miValidateAtomClick() {

@@ -141,7 +141,7 @@ TEST_F(WindowDecode, DecodeImageDecodesWhatWasOpened) {
 
 TEST_F(WindowDecode, ValidateOverAnImageWithMoreInItAsksFirst) {
   THatImageWriter image = PlatformImage(3);
-  image.Atom(3, 2, {'m', 'y', '-', 'o', 'v', 'e', 'r', 'l', 'a', 'y'}).Eeplen();
+  image.Atom(4, 2, {'c', 'a', 'l', 'i', 'b'}).Eeplen();
   w.chip->Load(0, image.Image());
   Choose("miLoad");
   const TEpromBuffer loaded = *w.ctlr->Buffer();
@@ -150,7 +150,7 @@ TEST_F(WindowDecode, ValidateOverAnImageWithMoreInItAsksFirst) {
   Choose("miValidateAtom");
   ASSERT_EQ(1u, Messages().size());
   EXPECT_EQ(TMsgButton::No, Messages()[0].defaultButton);
-  EXPECT_EQ(0u, Messages()[0].text.find("Validate builds a new image from the Vendor page: the device-tree atom"))
+  EXPECT_EQ(0u, Messages()[0].text.find("Validate builds a new image from the Vendor page: 1 custom atom"))
       << Messages()[0].text;
   EXPECT_EQ(loaded, *w.ctlr->Buffer()) << "No keeps the image";
 

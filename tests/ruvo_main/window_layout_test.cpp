@@ -199,7 +199,7 @@ TEST(WindowLayout, FocusOrderWithinPages) {
   };
   EXPECT_EQ(chain("tsHeader"), (std::vector<std::string>{"eRPi", "eVersion", "eNumAtoms", "eELen"}));
   EXPECT_EQ(chain("tsVendor"), (std::vector<std::string>{"bNewUUID", "eProductID", "eProductVer", "eVendor", "eProduct",
-                                                         "eUUID", "eaVendorNo", "eaVendorLen", "eaVendorCRC"}));
+                                                         "eCurrentSupply", "eOverlayName", "eUUID", "eaVendorNo", "eaVendorLen", "eaVendorCRC"}));
   std::vector<std::string> gpio = {"eaGPIONo", "eaGPIOBank", "eaGPIOPower", "eaGPIO0", "eaGPIOLen", "eaGPIOCRC"};
   for (int pin = 1; pin < GpioPinCount; ++pin) gpio.push_back("eaGPIO" + std::to_string(pin));
   EXPECT_EQ(chain("tsGPIO"), gpio);

@@ -126,3 +126,65 @@ TEST_F(WindowCommands, AboutShowsTheVersionBox) {
   Choose("miAbout");
   EXPECT_EQ(1, w.dialogs->AboutBoxes());
 }
+
+// Validate with the Vendor page's current supply and overlay name, in the
+// layouts that take them; the Atoms page names both.
+TEST_F(WindowCommands, ValidateBuildsThePowerAndOverlayNameAtoms) {
+  const std::vector<uint8_t> name = {'m', 'y', '-', 'h', 'a', 't'};
+  struct {
+    const char* layout;
+    const char* supply;
+    bool plus;
+  } cases[] = {{"miLayoutHat", "0", false}, {"miLayoutHatPlus", "3000", true}};
+  for (const auto& c : cases) {
+    Choose(c.layout);
+    Choose("miInitAtoms");
+    Type("eVendor", "ACME");
+    Type("eProduct", "Board");
+    Type("eCurrentSupply", c.supply);
+    Type("eOverlayName", "my-hat");
+    Choose("miValidateAtom");
+
+    THatImageWriter expected(4096);
+    expected.Crc(TWriterCrc::Arc).Header(3, 0, c.plus ? 2 : 1);
+    expected.Vendor(0, THatImageWriter::UuidBytes(Text("eUUID"), TWriterUuidOrder::Reversed), 1, 1, "ACME", "Board");
+    if (c.plus) {
+      expected.Atom(3, 1, name).Power(2, 3000);
+    } else {
+      expected.Gpio(1, 0, 0, {}).Atom(3, 2, name);
+    }
+    expected.Eeplen();
+    EXPECT_EQ(expected.Image(), *w.ctlr->Buffer()) << c.layout;
+    const std::vector<std::string> lines = MemoLines(w.Find<Gtk::TextView>("mProblems"));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Overlay name: my-hat"), lines.end()) << c.layout;
+    EXPECT_EQ(c.plus, std::find(lines.begin(), lines.end(), "Power supply: 3,000 mA") != lines.end()) << c.layout;
+    EXPECT_EQ(c.supply, Text("eCurrentSupply")) << "filled again from the image";
+    EXPECT_EQ("my-hat", Text("eOverlayName"));
+  }
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(WindowCommands, ValidateRefusesWhatTheLayoutCannotHold) {
+  struct {
+    const char* layout;
+    const char* supply;
+    const char* name;
+    const char* why;
+  } cases[] = {
+      {"miLayoutHat", "500", "", "only a HAT+ has a power-supply atom"},
+      {"miLayoutClassic", "0", "my-hat", "not a compiled overlay"},
+  };
+  for (const auto& c : cases) {
+    Choose(c.layout);
+    InitAndValidate("ACME", "Board", "1", "1");
+    const TEpromBuffer before = *w.ctlr->Buffer();
+    Type("eCurrentSupply", c.supply);
+    Type("eOverlayName", c.name);
+    w.dialogs->AnswerMessage(TMsgButton::OK);
+    Choose("miValidateAtom");
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(TMsgKind::Error, Messages().back().kind);
+    EXPECT_NE(std::string::npos, Messages().back().detail.find(c.why)) << Messages().back().detail;
+    EXPECT_EQ(before, *w.ctlr->Buffer()) << "nothing built";
+  }
+}
