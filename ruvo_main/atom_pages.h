@@ -14,6 +14,7 @@
 #include "atom_decoder.h"
 #include "atom_list_view.h"
 #include "atom_page_texts.h"
+#include "gpio_page_inputs.h"
 #include "layout_scale.h"
 #include "memo.h"
 #include "vendor_inputs.h"
@@ -43,12 +44,17 @@ class TAtomPages : public sigc::trackable {
   void ShowPendingUuid(const std::string& uuid);
   // The Vendor page's values, checked.
   std::variant<TVendorInputs, TInputRefusal> ReadVendorPage() const;
+  // The GPIO page's map, checked; nothing while the page is hidden, as after
+  // "Init atoms" or for an image without a map, so that Validate builds an all-zero one.
+  std::variant<std::optional<TGpioSettings>, TInputRefusal> ReadGpioPage() const;
 
   Gtk::Button& NewUuidButton() { return FNewUuid; }
 
  private:
   void MarkUuidPending(bool pending);
   void ShowSelectedAtom();
+  // The pin editor's "Set": the chosen pin's box shows the byte of its function and pull.
+  void SetChosenPin();
 
   Gtk::Widget &FBufferPage, &FHeaderPage, &FVendorPage, &FGpioPage, &FCustomPage, &FAtomsPage;
   TMemo &FDump, &FCustom, &FAtomData, &FProblems;
@@ -61,5 +67,7 @@ class TAtomPages : public sigc::trackable {
   // only when the image has a custom atom.
   std::vector<std::pair<Gtk::Entry*, std::string TAtomPageTexts::*>> FBoxes, FCustomBoxes;
   std::array<Gtk::Entry*, GpioPinCount> FPins;
+  Gtk::Entry &FGpioBank, &FGpioPower;
+  Gtk::ComboBoxText &FGpioPin, &FGpioFunction, &FGpioPull;
   TShownImage FAtomsShown;  // what the Atoms page lists
 };

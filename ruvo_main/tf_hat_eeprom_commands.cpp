@@ -105,6 +105,11 @@ bool TfHatEeprom::BuildFromVendorPage() {
     if (answer == TMsgButton::Abort) std::_Exit(EXIT_FAILURE);
     return false;
   }
+  const auto gpio = FPages.ReadGpioPage();
+  if (const auto* refusal = std::get_if<TInputRefusal>(&gpio)) {
+    Tell(*FDialogs, TMsgKind::Error, refusal->text);
+    return false;
+  }
   const TVendorInputs& values = std::get<TVendorInputs>(inputs);
   TImageContent content;
   content.layout = FCtlr->Layout();
@@ -115,6 +120,7 @@ bool TfHatEeprom::BuildFromVendorPage() {
   content.uuid = SystemUuid();
   content.currentSupply = values.currentSupply;
   content.deviceTree.assign(values.overlayName.begin(), values.overlayName.end());
+  if (CarriesGpioMap(content.layout)) content.gpio = std::get<std::optional<TGpioSettings>>(gpio);
   const std::string losses = ValidateDropQuestion(FCtlr->Decoded(), content);
   if (!losses.empty() &&
       FDialogs->ShowMessage({TMsgKind::Question, losses, "", {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No}) !=

@@ -202,6 +202,7 @@ TEST(WindowLayout, FocusOrderWithinPages) {
                                                          "eCurrentSupply", "eOverlayName", "eUUID", "eaVendorNo", "eaVendorLen", "eaVendorCRC"}));
   std::vector<std::string> gpio = {"eaGPIONo", "eaGPIOBank", "eaGPIOPower", "eaGPIO0", "eaGPIOLen", "eaGPIOCRC"};
   for (int pin = 1; pin < GpioPinCount; ++pin) gpio.push_back("eaGPIO" + std::to_string(pin));
+  for (const char* editor : {"cbGpioPin", "cbGpioFunction", "cbGpioPull", "bSetGpio"}) gpio.push_back(editor);
   EXPECT_EQ(chain("tsGPIO"), gpio);
   EXPECT_EQ(chain("tsCustom"), (std::vector<std::string>{"eaCustomNo", "eaCustomLen", "eaCustomCRC", "mCustom"}));
 }

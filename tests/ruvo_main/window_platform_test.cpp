@@ -188,3 +188,45 @@ TEST_F(WindowCommands, ValidateRefusesWhatTheLayoutCannotHold) {
     EXPECT_EQ(before, *w.ctlr->Buffer()) << "nothing built";
   }
 }
+
+// The GPIO page's editor: a pin's function and pull by name, the box showing
+// the byte, and Validate building the map the page shows.
+TEST_F(WindowCommands, TheGpioEditorSetsAPinAndValidateBuildsThePagesMap) {
+  Choose("miLayoutHat");
+  InitAndValidate("ACME", "Board", "1", "1");
+  THatImageWriter untouched(4096);
+  untouched.Crc(TWriterCrc::Arc).Header(2, 0, 1);
+  untouched.Vendor(0, THatImageWriter::UuidBytes(Text("eUUID"), TWriterUuidOrder::Reversed), 1, 1, "ACME", "Board");
+  untouched.Gpio(1, 0, 0, {}).Eeplen();
+  EXPECT_EQ(untouched.Image(), *w.ctlr->Buffer()) << "an untouched GPIO page builds the all-zero map";
+
+  auto& pin = w.Find<Gtk::ComboBoxText>("cbGpioPin");
+  pin.set_active(0);
+  EXPECT_EQ("2", pin.get_active_text()) << "GPIO 0 and 1 carry the ID EEPROM";
+  pin.set_active(2);
+  w.Find<Gtk::ComboBoxText>("cbGpioFunction").set_active(1);
+  w.Find<Gtk::ComboBoxText>("cbGpioPull").set_active(1);
+  EXPECT_EQ("OUTPUT", w.Find<Gtk::ComboBoxText>("cbGpioFunction").get_active_text());
+  EXPECT_EQ("UP", w.Find<Gtk::ComboBoxText>("cbGpioPull").get_active_text());
+  w.Find<Gtk::Button>("bSetGpio").clicked();
+  EXPECT_EQ("0xA1", Text("eaGPIO4"));
+  Type("eaGPIOBank", "0x13");
+  Choose("miValidateAtom");
+
+  THatImageWriter edited(4096);
+  edited.Crc(TWriterCrc::Arc).Header(2, 0, 1);
+  edited.Vendor(0, THatImageWriter::UuidBytes(Text("eUUID"), TWriterUuidOrder::Reversed), 1, 1, "ACME", "Board");
+  edited.Gpio(1, 0x13, 0, {0, 0, 0, 0, 0xA1}).Eeplen();
+  EXPECT_EQ(edited.Image(), *w.ctlr->Buffer());
+  const std::vector<std::string> lines = MemoLines(w.Find<Gtk::TextView>("mProblems"));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "GPIO 4: OUTPUT, UP"), lines.end());
+  EXPECT_TRUE(Messages().empty());
+
+  const TEpromBuffer before = *w.ctlr->Buffer();
+  Type("eaGPIO1", "0x81");
+  w.dialogs->AnswerMessage(TMsgButton::OK);
+  Choose("miValidateAtom");
+  ASSERT_EQ(1u, Messages().size());
+  EXPECT_EQ("GPIO 1 cannot be set: GPIO 0 and 1 carry the ID EEPROM, and the map ends at 45.", Messages()[0].text);
+  EXPECT_EQ(before, *w.ctlr->Buffer());
+}
