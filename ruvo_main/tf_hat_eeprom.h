@@ -63,6 +63,8 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   bool on_delete_event(GdkEventAny* event) override;
   void miOpenClick();
   void miSaveClick();
+  void miImportSettingsClick();
+  void miExportSettingsClick();
   void miLoadClick();
   void miFlashClick();
   void miBlankClick();

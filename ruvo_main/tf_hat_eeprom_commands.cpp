@@ -8,6 +8,7 @@
 #include "decode_messages.h"
 #include "joined_lines.h"
 #include "rebuild_losses.h"
+#include "settings_file_tasks.h"
 #include "tf_hat_eeprom.h"
 #include "uuid_source.h"
 #include "uuid_text.h"
@@ -29,6 +30,8 @@ void TfHatEeprom::ConnectCommands(const Glib::RefPtr<Gtk::Builder>& builder) {
   const TCommand commands[] = {
       {"miOpen", &TfHatEeprom::miOpenClick, true},
       {"miSave", &TfHatEeprom::miSaveClick, true},
+      {"miImportSettings", &TfHatEeprom::miImportSettingsClick, true},
+      {"miExportSettings", &TfHatEeprom::miExportSettingsClick, true},
       {"miQuit", &TfHatEeprom::miQuitClick, false},
       {"miLoad", &TfHatEeprom::miLoadClick, true},
       {"miFlash", &TfHatEeprom::miFlashClick, true},
@@ -86,6 +89,45 @@ void TfHatEeprom::miSaveClick() {
   }
   FCtlr->SaveImageFile(*file);
   ReportFailure();
+}
+
+void TfHatEeprom::miImportSettingsClick() {
+  if (FamilyOf(FCtlr->Layout()) != TLayoutFamily::Platform) {
+    Tell(*FDialogs, TMsgKind::Error, "The settings text builds HAT and HAT+ images.",
+         "Choose \"HAT layout\" or \"HAT+ layout\" in the Settings menu, then import again.");
+    return;
+  }
+  const std::optional<std::string> file = FDialogs->ChooseFile(TFileChoice::ImportSettings);
+  if (!file) return;
+  TSettingsSources sources;
+  sources.layout = FCtlr->Layout();
+  sources.freshUuid = SystemUuid();
+  const TSettingsBuild built = BuildFromSettingsFile(*file, sources, static_cast<uint32_t>(FCtlr->Buffer()->size()));
+  if (built.failure.Failed()) {
+    Tell(*FDialogs, TMsgKind::Error, "\"" + FileName(*file) + "\" was not imported.", WindowFailureText(built.failure));
+    return;
+  }
+  FCtlr->SetImage(built.bytes);
+  if (ReportFailure()) return;
+  ShowDecodedImage();
+  if (!built.warnings.empty())
+    Tell(*FDialogs, TMsgKind::Warning, "\"" + FileName(*file) + "\" was imported; some lines are worth a look.",
+         JoinedLines(built.warnings));
+}
+
+void TfHatEeprom::miExportSettingsClick() {
+  const std::optional<std::string> file = FDialogs->ChooseFile(TFileChoice::ExportSettings);
+  if (!file) return;
+  const TSettingsExport exported = ExportSettings(*FCtlr->Buffer(), SettingsBaseName(*file), *file);
+  if (exported.failure.Failed()) {
+    Tell(*FDialogs, TMsgKind::Error, "The settings were not exported.", WindowFailureText(exported.failure));
+    return;
+  }
+  std::vector<std::string> beside;
+  for (const TSettingsFile& side : exported.written.files) beside.push_back(side.name);
+  if (!beside.empty())
+    Tell(*FDialogs, TMsgKind::Information, "The settings name files written beside them: keep them together.",
+         JoinedLines(beside));
 }
 
 void TfHatEeprom::miInitAtomsClick() {

@@ -113,7 +113,9 @@ TEST(WindowLayout, CaptionsInOrder) {
   EXPECT_EQ(tabs, (std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Custom [0]", "Atoms"}));
 
   const std::vector<std::pair<std::string, std::vector<std::string>>> menus = {
-      {"File", {"miOpen", "Open file", "miSave", "Save to file", "miQuit", "Quit"}},
+      {"File",
+       {"miOpen", "Open file", "miSave", "Save to file", "miImportSettings", "Import settings…", "miExportSettings",
+        "Export settings…", "miQuit", "Quit"}},
       {"Eeprom",
        {"miLoad", "Load Eeprom", "miFlash", "Flash Eeprom", "miBlank", "Blank Eeprom", "miProgramNext",
         "Program next board"}},
