@@ -88,6 +88,16 @@ void THat_eeprom_ctlr::BuildContent(const TImageContent& content) {
   SetImage(built.bytes);
 }
 
+void THat_eeprom_ctlr::EditImage(const TImageEdit& edit) {
+  Begin();
+  const TEditedImage edited = ::EditImage(*FBuffer, edit, FamilyOf(FLayout));
+  if (!edited.failure.empty()) {
+    Fail(msg::EditImage, TFailureKind::FormatError, edited.failure);
+    return;
+  }
+  SetImage(edited.image);
+}
+
 void THat_eeprom_ctlr::SetImage(const std::vector<uint8_t>& bytes) {
   Begin();
   if (bytes.size() > FBuffer->size()) {

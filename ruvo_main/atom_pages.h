@@ -49,6 +49,8 @@ class TAtomPages : public sigc::trackable {
   std::variant<std::optional<TGpioSettings>, TInputRefusal> ReadGpioPage() const;
 
   Gtk::Button& NewUuidButton() { return FNewUuid; }
+  // The custom atom the Custom page shows, numbered as the edits number them.
+  static constexpr size_t ShownCustom = 0;
 
  private:
   void MarkUuidPending(bool pending);

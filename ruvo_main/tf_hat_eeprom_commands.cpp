@@ -5,10 +5,12 @@
 #include <utility>
 #include <variant>
 
+#include "attempt.h"
 #include "decode_messages.h"
 #include "joined_lines.h"
 #include "rebuild_losses.h"
 #include "settings_file_tasks.h"
+#include "text_files.h"
 #include "tf_hat_eeprom.h"
 #include "uuid_source.h"
 #include "uuid_text.h"
@@ -51,6 +53,13 @@ void TfHatEeprom::ConnectCommands(const Glib::RefPtr<Gtk::Builder>& builder) {
   FPages.NewUuidButton().signal_clicked().connect(sigc::mem_fun(*this, &TfHatEeprom::bNewUUIDClick));
   FChipCommands.push_back(&FPages.NewUuidButton());
   bCancel.signal_clicked().connect(sigc::mem_fun(*this, &TfHatEeprom::bCancelClick));
+  for (const auto& [id, handler] : {std::pair{"bReplaceCustom", &TfHatEeprom::bReplaceCustomClick},
+                                    {"bAddCustom", &TfHatEeprom::bAddCustomClick},
+                                    {"bRemoveCustom", &TfHatEeprom::bRemoveCustomClick}}) {
+    auto& button = BuiltWidget<Gtk::Button>(builder, id);
+    button.signal_clicked().connect(sigc::mem_fun(*this, handler));
+    FChipCommands.push_back(&button);
+  }
 }
 
 bool TfHatEeprom::ReportFailure() {
@@ -187,6 +196,45 @@ void TfHatEeprom::miDecodeImageClick() {
 void TfHatEeprom::bNewUUIDClick() {
   FCtlr->NewUUID();
   FPages.ShowPendingUuid(UuidTextFor(FCtlr->Atoms().vendor.uuid, FamilyOf(FCtlr->Layout())));
+}
+
+std::optional<std::vector<uint8_t>> TfHatEeprom::ChooseCustomData() {
+  const std::optional<std::string> file = FDialogs->ChooseFile(TFileChoice::CustomData);
+  if (!file) return std::nullopt;
+  std::string bytes;
+  if (const TFailure failure = Attempt([&] { bytes = ReadFileText(*file); }); failure.Failed()) {
+    Tell(*FDialogs, TMsgKind::Error, "\"" + FileName(*file) + "\" was not read.", WindowFailureText(failure));
+    return std::nullopt;
+  }
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+void TfHatEeprom::ApplyEdit(const TImageEdit& edit) {
+  FCtlr->EditImage(edit);
+  if (ReportFailure()) return;
+  ShowDecodedImage();
+}
+
+void TfHatEeprom::bReplaceCustomClick() {
+  std::optional<std::vector<uint8_t>> data = ChooseCustomData();
+  if (!data) return;
+  TImageEdit edit;
+  edit.setCustoms.emplace_back(TAtomPages::ShownCustom, std::move(*data));
+  ApplyEdit(edit);
+}
+
+void TfHatEeprom::bAddCustomClick() {
+  std::optional<std::vector<uint8_t>> data = ChooseCustomData();
+  if (!data) return;
+  TImageEdit edit;
+  edit.addCustoms.push_back(std::move(*data));
+  ApplyEdit(edit);
+}
+
+void TfHatEeprom::bRemoveCustomClick() {
+  TImageEdit edit;
+  edit.removeCustoms.push_back(TAtomPages::ShownCustom);
+  ApplyEdit(edit);
 }
 
 TShownImage TfHatEeprom::Snapshot() const { return {FCtlr->Buffer(), FCtlr->Decoded()}; }

@@ -206,7 +206,8 @@ TEST(WindowLayout, FocusOrderWithinPages) {
   for (int pin = 1; pin < GpioPinCount; ++pin) gpio.push_back("eaGPIO" + std::to_string(pin));
   for (const char* editor : {"cbGpioPin", "cbGpioFunction", "cbGpioPull", "bSetGpio"}) gpio.push_back(editor);
   EXPECT_EQ(chain("tsGPIO"), gpio);
-  EXPECT_EQ(chain("tsCustom"), (std::vector<std::string>{"eaCustomNo", "eaCustomLen", "eaCustomCRC", "mCustom"}));
+  EXPECT_EQ(chain("tsCustom"), (std::vector<std::string>{"eaCustomNo", "eaCustomLen", "eaCustomCRC", "mCustom",
+                                                         "bReplaceCustom", "bAddCustom", "bRemoveCustom"}));
 }
 
 TEST(WindowLayout, LongCustomTextNeverResizesTheWindow) {
