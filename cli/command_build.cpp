@@ -14,19 +14,10 @@
 namespace {
 // The number of a --product-id or --product-version, in the window's number forms and range.
 std::optional<uint16_t> FieldNumber(TCliSession& session, const char* option, const std::string& text) {
-  const std::optional<int64_t> value = ReadIntegerText(text);
-  if (!value) {
-    session.UsageError("build", std::string("--") + option + ": \"" + text + "\" is an invalid integer.");
-    return std::nullopt;
-  }
-  if (*value < LowestFieldNumber || *value > HighestFieldNumber) {
-    session.UsageError("build", std::string("--") + option + ": \"" + text +
-                                    "\" is out of range: product id and version lie between " +
-                                    std::to_string(LowestFieldNumber) + " and " + std::to_string(HighestFieldNumber) +
-                                    ".");
-    return std::nullopt;
-  }
-  return Low16(*value);
+  const TFieldNumber number = ReadFieldNumber(text);
+  if (number.problem == TFieldNumber::None) return number.value;
+  session.UsageError("build", std::string("--") + option + ": " + number.text);
+  return std::nullopt;
 }
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }

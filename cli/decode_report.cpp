@@ -22,11 +22,6 @@ Json JsonText(const std::string& bytes) { return ValidUtf8(bytes); }
 
 bool HasVendor(const TDecodedImage& d) { return d.atoms.vendor.type == atVendor; }
 
-std::string Signature(const TDecodedImage& d) {
-  const auto& signature = d.atoms.header.signature;
-  return std::string(signature.begin(), std::find(signature.begin(), signature.end(), '\0'));
-}
-
 // "Caption :" lines, the values lined up.
 std::string Field(const std::string& caption, const std::string& value) {
   std::string line = caption + " :";
@@ -113,7 +108,7 @@ std::string DecodeReportText(const TDecodedImage& d) {
     text += HeaderStateText(d) + "\n";
   } else {
     const TheHeader& header = d.atoms.header;
-    text += Field("Signature", PrintableText(Signature(d)));
+    text += Field("Signature", PrintableText(SignatureText(d.atoms.header)));
     text += Field("Version", std::to_string(header.version));
     text += Field("Number of atoms", std::to_string(header.numatoms));
     text += Field("Total length (bytes)", std::to_string(header.eeplen));
@@ -197,7 +192,7 @@ std::string DecodeReportJson(const TDecodedImage& d) {
        {
            {"state", HeaderStateName(d.headerState)},
            {"text", JsonText(HeaderStateText(d))},
-           {"signature", hat ? JsonText(Signature(d)) : none},
+           {"signature", hat ? JsonText(SignatureText(d.atoms.header)) : none},
            {"version", hat ? Json(header.version) : none},
            {"atoms", hat ? Json(header.numatoms) : none},
            {"length", hat ? Json(header.eeplen) : none},

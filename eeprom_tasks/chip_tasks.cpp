@@ -75,7 +75,8 @@ TWriteOutcome RewriteChip(TChipAccess& chip, const TEpromBuffer& image, const ch
   if (difference.count > 0) {
     outcome.failure = Mismatch(chip, difference);
     outcome.failure.written = outcome.written;
-    if (outcome.Changed()) outcome.failure.chip = TChipState::Changed;
+    // A write-protected chip acknowledges every page and keeps none of them.
+    outcome.failure.chip = back == held ? TChipState::Unchanged : TChipState::Changed;
   }
   return outcome;
 }

@@ -4,12 +4,12 @@
 #include "option_names.h"
 
 namespace {
-// " (Settings > I2C device…)", or nothing.
+// The setting as the front end names it, in brackets, or nothing.
 std::string Where(TSettingWords settings, TSetting setting) {
   return settings ? " (" + settings(setting) + ")" : "";
 }
 
-// " given in --device", or nothing.
+// The same after "given in", or nothing.
 std::string GivenIn(TSettingWords settings, TSetting setting) {
   return settings ? " given in " + settings(setting) : "";
 }

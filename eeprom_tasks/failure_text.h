@@ -8,7 +8,7 @@
 
 enum class TSetting { Capacity, Device, Address };
 
-// "Settings > 24C…" or "--capacity"; nullptr where a front end names none.
+// How a front end names a setting: a menu item, an option; nullptr where it names none.
 using TSettingWords = std::string (*)(TSetting setting);
 
 std::string HintText(THint hint, const TFailure& failure, TSettingWords settings);

@@ -37,11 +37,12 @@ void THat_eeprom_ctlr::WriteArray(uint16_t address, uint16_t length, const TEpro
   Failed(msg::WriteArray, WriteChipBytes(*FChip, address, bytes).failure);
 }
 
-void THat_eeprom_ctlr::ReadEeprom(TChipJob& job) {
+void THat_eeprom_ctlr::ReadEeprom(TChipJob& job) { TakeReadOutcome(ReadChip(*FChip, job)); }
+
+void THat_eeprom_ctlr::TakeReadOutcome(const TReadOutcome& outcome) {
   Begin();
-  TReadOutcome read = ReadChip(*FChip, job);
-  if (Failed(msg::ReadArray, read.failure)) return;
-  FBuffer = std::make_shared<TEpromBuffer>(std::move(read.image));
+  if (Failed(msg::ReadArray, outcome.failure)) return;
+  FBuffer = std::make_shared<TEpromBuffer>(outcome.image);
 }
 
 void THat_eeprom_ctlr::TakeWriteOutcome(const char* message, const TWriteOutcome& outcome) {

@@ -19,6 +19,7 @@
 #include "failure.h"
 #include "hat_types.h"
 #include "i2c_device.h"
+#include "chip_tasks.h"
 #include "image_file_tasks.h"
 #include "image_layout.h"
 #include "write_outcome.h"
@@ -113,8 +114,10 @@ class THat_eeprom_ctlr {
   // chip holds, and is decoded. More bytes than the image holds are refused
   // (kind FormatError) and change nothing.
   void SetImage(const std::vector<uint8_t>& bytes);
-  // What a write job did, applied once it has ended: the tally, and the failure
-  // as the flash (or blank) would have stored it.
+  // What a chip job did, applied once it has ended, as ReadEeprom, FlashEeprom
+  // or BlankEeprom would have: the chip's image, or the tally, and the failure
+  // (a write's under message).
+  void TakeReadOutcome(const TReadOutcome& outcome);
   void TakeWriteOutcome(const char* message, const TWriteOutcome& outcome);
 
   // Image files. A save replaces the file whole or leaves it as it was; only

@@ -46,6 +46,11 @@ std::string CrcCheckText(const TAtomEntry& entry) {
   return "bad (" + HexWordText(entry.layoutCrc) + ")";
 }
 
+std::string SignatureText(const TheHeader& header) {
+  const auto& signature = header.signature;
+  return std::string(signature.begin(), std::find(signature.begin(), signature.end(), '\0'));
+}
+
 std::vector<TAtomRow> AtomRows(const TDecodedImage& decoded) {
   std::vector<TAtomRow> rows;
   for (const TAtomEntry& e : decoded.entries)
