@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "block_addressed_probe.h"
 #include "chip_addressing.h"
 #include "chip_error.h"
 #include "device_errors.h"
@@ -27,6 +28,7 @@ void TChipAccess::Close() {
   if (FHandle >= 0) FDevice->Close(FHandle);
   FHandle = -1;
   FBoundAddress = -1;
+  FPartChecked = false;  // the next open may find another board
 }
 
 void TChipAccess::SetPlace(const TChipPlace& place) {
@@ -43,6 +45,15 @@ void TChipAccess::OpenOrThrow() {
   if (fd < 0) throw TChipError(TChipErrorKind::DeviceUnavailable, DescribeOpenFailure(FPlace.devicePath, -fd));
   FHandle = fd;
   FBoundAddress = -1;
+}
+
+void TChipAccess::CheckPart(TChipJob& job) {
+  if (FPartChecked || WireAddress(FCapacity, FPlace.address, 0).wordByteCount != 2) return;
+  const bool blockAddressed = AnswersLikeA24C16(*FDevice, FHandle, FPlace.address);
+  FBoundAddress = -1;  // the probe bound other addresses
+  if (blockAddressed && !job.Confirm(BlockAddressedQuestion(FCapacity)))
+    throw TChipError(TChipErrorKind::Declined, DescribeBlockAddressedPart());
+  FPartChecked = true;
 }
 
 TWireAddress TChipAccess::Select(uint32_t address) {
@@ -86,6 +97,7 @@ void TChipAccess::StopIfAsked(TChipJob& job) {
 
 void TChipAccess::Read(uint32_t address, uint32_t length, uint8_t* out, TChipJob& job, TChipPhase phase) {
   OpenOrThrow();
+  CheckPart(job);
   uint32_t done = 0;
   while (done < length) {
     StopIfAsked(job);
@@ -145,6 +157,7 @@ void TChipAccess::WritePages(uint32_t address, const uint8_t* data, uint32_t len
   }
   if (pieces.empty()) return;
   OpenOrThrow();
+  CheckPart(job);
   uint32_t done = 0;
   for (const TPiece& piece : pieces) {
     StopIfAsked(job);
@@ -171,16 +184,19 @@ void TChipAccess::AwaitWriteCycle() {
                                    : DescribeTransferFailure(PlaceOf(wire), "read", FLastPageAddress, 1, got));
 }
 
-void TChipAccess::Verify(const uint8_t* expected, uint32_t length, TChipJob& job) {
+void TChipAccess::Verify(const uint8_t* expected, uint32_t length, TChipJob& job, const uint8_t* before) {
   std::vector<uint8_t> back(length);
   Read(0, length, back.data(), job, TChipPhase::Verifying);
   uint32_t differing = 0;
   uint32_t first = 0;
+  uint32_t changed = 0;
   for (uint32_t i = 0; i < length; ++i) {
+    changed += back[i] != before[i];
     if (back[i] == expected[i]) continue;
     if (differing++ == 0) first = i;
   }
   if (differing > 0)
     throw TChipError(TChipErrorKind::VerifyMismatch,
-                     DescribeVerifyFailure(first, expected[first], back[first], differing, FCapacity));
+                     DescribeVerifyFailure(first, expected[first], back[first], differing, FCapacity) +
+                         DescribeHeldChange(changed));
 }

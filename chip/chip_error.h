@@ -4,7 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-enum class TChipErrorKind { DeviceUnavailable, TransferFailed, VerifyMismatch, Cancelled };
+// Cancelled: stopped when asked to; Declined: a question answered no, before any write.
+enum class TChipErrorKind { DeviceUnavailable, TransferFailed, VerifyMismatch, Cancelled, Declined };
 
 struct TChipError : std::runtime_error {
   TChipError(TChipErrorKind kind, const std::string& detail) : std::runtime_error(detail), kind(kind) {}

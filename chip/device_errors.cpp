@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "block_addressed_probe.h"
 #include "capacity_caption.h"
 #include "number_text.h"
 #include "write_cycle.h"
@@ -101,7 +102,8 @@ std::string DescribeTransferFailure(const TChipPlace& place, const char* directi
   if (result >= 0) return text + "the device " + (reading ? "returned " : "took ") + std::to_string(result) + " of them.";
   const int error = static_cast<int>(-result);
   text += std::string(std::strerror(error)) + ".";
-  if (error == EREMOTEIO || error == ENXIO || error == EIO) {
+  if (error == EIO) return text + " The bus reported an I/O error at " + ChipText(place) + ": check the board's seating, wiring and power.";
+  if (error == EREMOTEIO || error == ENXIO) {
     text += reading ? " No chip acknowledged at " + ChipText(place) + ": check that the board is fitted and powered."
                     : " No acknowledge from " + ChipText(place) + ": no chip there, or a write-protected chip refusing data.";
   }
@@ -137,6 +139,21 @@ std::string DescribeChange(const TWriteTally& tally) {
   return " The chip was changed: " + CountText(tally.pages) + (tally.pages == 1 ? " page (" : " pages (") +
          Bytes(tally.bytes) + ") from " + AddressText(tally.first) + " to " + AddressText(tally.last) +
          (tally.pages == 1 ? " was written." : " were written.");
+}
+
+std::string DescribeHeldChange(uint32_t changedBytes) {
+  if (changedBytes == 0) return " The chip holds what it held before: not a byte was changed.";
+  return " The chip now holds " + Bytes(changedBytes) + " other than it held before.";
+}
+
+std::string DescribeBlockAddressedPart() {
+  return std::string("This looks like a ") + CapacityCaption(ec16) + " (it answers at " + HexByteText(BlockOnlyFirst) +
+         "\u2013" + HexByteText(BlockOnlyLast) + "); choose " + CapacityCaption(ec16) + ".";
+}
+
+std::string BlockAddressedQuestion(TEpromCapacity chosen) {
+  return DescribeBlockAddressedPart() + " Go on as a " + CapacityCaption(chosen) + " anyway? A " +
+         CapacityCaption(ec16) + " takes a two-byte address's second byte as data, so even a read would overwrite its bytes.";
 }
 
 std::string DescribeStoppedWrite(const char* operation, const TWriteTally& tally) {

@@ -26,6 +26,11 @@ std::string DescribeUnfinishedWriteCycle(const TChipPlace& place, const char* di
 std::string DescribeUnfinishedLastWrite(const TChipPlace& place, uint32_t writeAddress, int error);
 std::string DescribeVerifyFailure(uint32_t firstAddress, uint8_t wrote, uint8_t read, uint32_t differing,
                                   TEpromCapacity chosen);
+// What the chip read back holds against what it held before: changed bytes of it.
+std::string DescribeHeldChange(uint32_t changedBytes);
+// A chip answering at 0x54 to 0x57 as a 24C16 does, with chosen (another part) set.
+std::string DescribeBlockAddressedPart();
+std::string BlockAddressedQuestion(TEpromCapacity chosen);
 // What a write sequence did to the chip: " The chip was changed: ..." or " ... not changed."
 std::string DescribeChange(const TWriteTally& tally);
 // operation: "flash" or "erase", stopped when asked to.

@@ -29,11 +29,11 @@ void RewriteChip(TChipAccess& chip, const TEpromBuffer& image, const char* opera
   if (askOnWrap && held != image) {
     const std::optional<TEpromCapacity> seen = WrappedCapacity(held.data(), length);
     if (seen && !job.Confirm(WrapQuestion(*seen, chip.Capacity())))
-      throw TChipError(TChipErrorKind::Cancelled, DescribeDeclinedWrap());
+      throw TChipError(TChipErrorKind::Declined, DescribeDeclinedWrap());
   }
   RewriteStep(operation, tally, [&] { chip.WritePages(0, image.data(), length, job, tally, held.data()); });
   try {
-    chip.Verify(image.data(), length, job);
+    chip.Verify(image.data(), length, job, held.data());
   } catch (const TChipError& failure) {
     if (failure.kind == TChipErrorKind::Cancelled) throw TChipError(failure.kind, DescribeStoppedWrite(operation, tally));
     if (failure.kind == TChipErrorKind::VerifyMismatch) throw;

@@ -21,7 +21,8 @@ inline TFailureKind KindOf(TChipErrorKind kind) {
     case TChipErrorKind::DeviceUnavailable: return TFailureKind::DeviceUnavailable;
     case TChipErrorKind::TransferFailed: return TFailureKind::TransferFailed;
     case TChipErrorKind::VerifyMismatch: return TFailureKind::VerifyMismatch;
-    case TChipErrorKind::Cancelled: return TFailureKind::Cancelled;
+    case TChipErrorKind::Cancelled:
+    case TChipErrorKind::Declined: return TFailureKind::Cancelled;
   }
   return TFailureKind::TransferFailed;
 }

@@ -176,4 +176,6 @@ TEST(Flash, AChipSmallerThanChosenIsAskedAboutBeforeAnyWrite) {
   EXPECT_NE(std::string::npos, rig.ctlr.LastErrorDetail().find("write-protected")) << rig.ctlr.LastErrorDetail();
   EXPECT_NE(std::string::npos, rig.ctlr.LastErrorDetail().find("smaller than the 24c256 chosen"))
       << rig.ctlr.LastErrorDetail();
+  EXPECT_NE(std::string::npos, rig.ctlr.LastErrorDetail().find(" The chip now holds 32,640 bytes other than it held before."))
+      << rig.ctlr.LastErrorDetail();
 }
