@@ -40,12 +40,17 @@ void TfHatEeprom::ConnectCommands() {
   for (const auto& [item, handler] : commands) item->signal_activate().connect(sigc::mem_fun(*this, handler));
   const std::pair<Gtk::RadioMenuItem*, TEpromCapacity> capacities[] = {
       {&miC16, ec16}, {&miC32, ec32}, {&miC64, ec64}, {&miC128, ec128}, {&miC256, ec256}};
+  // A radio item that is switched off is activated too: only the one switched on counts.
   for (const auto& [item, capacity] : capacities)
-    item->signal_activate().connect([this, capacity = capacity] { miCapacityClick(capacity); });
+    item->signal_activate().connect([this, item = item, capacity = capacity] {
+      if (item->get_active()) miCapacityClick(capacity);
+    });
   const std::pair<Gtk::RadioMenuItem*, TImageLayout> layouts[] = {
       {&miLayoutClassic, ilClassic}, {&miLayoutHat, ilHat}, {&miLayoutHatPlus, ilHatPlus}};
   for (const auto& [item, layout] : layouts)
-    item->signal_activate().connect([this, layout = layout] { miLayoutClick(layout); });
+    item->signal_activate().connect([this, item = item, layout = layout] {
+      if (item->get_active()) miLayoutClick(layout);
+    });
   bNewUUID.signal_clicked().connect(sigc::mem_fun(*this, &TfHatEeprom::bNewUUIDClick));
   bCancel.signal_clicked().connect(sigc::mem_fun(*this, &TfHatEeprom::bCancelClick));
   tvAtoms.get_selection()->signal_changed().connect(sigc::mem_fun(*this, &TfHatEeprom::ShowSelectedAtom));
