@@ -6,7 +6,9 @@
 #include <iostream>
 
 #include "linux_i2c_device.h"
+#include "exit_status.h"
 #include "run_cli.h"
+#include "standard_descriptors.h"
 #include "zorvane_settings.h"
 
 namespace {
@@ -17,6 +19,7 @@ extern "C" void OnInterrupt(int) { StopRequested = true; }
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!HoldStandardDescriptors()) return ExitFailure;
   // The first Ctrl-C asks the work to stop at a safe point; the handler then
   // goes, so that a second one ends the program at once. No SA_RESTART: a
   // question waiting for its answer ends too.
