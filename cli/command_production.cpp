@@ -1,11 +1,6 @@
 // production FILE --log CSV [--count N] [--force]: the jig loop.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <ctime>
-#include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "board_presence.h"
@@ -30,18 +25,6 @@ void ShowWaiting(TCliSession& session, const std::string& text) {
 
 void ClearWaiting(TCliSession& session) {
   if (session.Env().errIsTerminal) session.Env().err << "\r\033[K" << std::flush;
-}
-
-// Why the log could not take a line, found before the first board is flashed
-// rather than after; empty when it looks writable.
-std::string LogProblem(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0) {
-    if (!S_ISREG(info.st_mode)) return "it is not a regular file";
-    return access(path.c_str(), W_OK) == 0 ? "" : std::strerror(errno);
-  }
-  const std::string folder = std::filesystem::path(path).parent_path().string();
-  return access(folder.empty() ? "." : folder.c_str(), W_OK) == 0 ? "" : std::strerror(errno);
 }
 
 std::string BoardsText(int count) { return std::to_string(count) + (count == 1 ? " board" : " boards"); }
@@ -72,10 +55,6 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
                                 "production: --count \"" + *countText + "\" is no number of boards: give 1 or more.");
     count = *value;
   }
-  if (const std::string problem = LogProblem(*log); !problem.empty()) {
-    session.Say("Nothing was written: the log " + *log + " cannot be written (" + problem + ").");
-    return ExitFailure;
-  }
   const std::string& file = operands->front();
   if (!LoadImage(session, file)) return ExitFailure;
   if (!PassesLint(session, InputName(file), force)) return ExitFailure;
@@ -85,6 +64,14 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
   const TLayoutFamily fallback = FamilyOf(session.Layout());
   if (const TUuidChange trial = ReplaceImageUuid(image, TGUID{}, fallback); !trial.failure.empty()) {
     session.Say("Nothing was written: " + InputName(file) + " cannot take a UUID for each board: " + trial.failure);
+    return ExitFailure;
+  }
+  // Opened before the first board: a board flashed must never miss its line.
+  std::optional<TProductionLog> productionLog;
+  try {
+    productionLog.emplace(*log);
+  } catch (const TFileError& error) {
+    session.Say(std::string(error.what()) + " Nothing was written.");
     return ExitFailure;
   }
 
@@ -112,7 +99,7 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
     }
     const bool good = ctlr.LastError().empty();
     try {
-      AppendProductionLine(*log, ProductionLogLine(std::time(nullptr), uuidText, good));
+      productionLog->Append(ProductionLogLine(std::time(nullptr), uuidText, good));
     } catch (const TFileError& error) {
       session.Say(std::string(error.what()) + " Board " + std::to_string(board) + " (" + uuidText + ") " +
                   (good ? "passed" : "failed") + " but is not in the log; the run stops.");

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -167,15 +166,27 @@ TEST(Production, CtrlCFinishesTheBoardInProgressThenStops) {
   EXPECT_EQ("Stopped: 2 boards passed, 0 failed; the log is " + log + ".", Lines(r.out).back());
 }
 
-TEST(Production, ALogThatCannotBeWrittenStopsTheRunBeforeTheFirstBoard) {
+// The check before the first board once passed these, and a board was flashed
+// that then "passed but is not in the log".
+TEST(Production, ALogThatCannotBeOpenedStopsTheRunBeforeTheFirstBoard) {
   TJigRig rig;
   rig.jig->Add({{milliseconds(0), milliseconds(4000)}});
-  const std::string log = rig / "missing/boards.csv";
-  const TCliResult r = rig.Run({"production", rig / "board.hex", "--log", log});
-  EXPECT_EQ(1, r.status);
-  EXPECT_EQ("zorvane-cli: Nothing was written: the log " + log + " cannot be written (No such file or directory).\n",
-            r.err);
-  EXPECT_TRUE(rig.jig->Chip(0).Log().empty());
+  WriteText(rig / "file", "");
+  const struct {
+    std::string log;
+    const char* cause;
+  } cases[] = {
+      {rig / "missing/boards.csv", "No such file or directory"},
+      {"", "No such file or directory"},
+      {rig / "file/boards.csv", "Not a directory"},
+      {rig / (std::string(256, 'b') + ".csv"), "File name too long"},
+  };
+  for (const auto& c : cases) {
+    const TCliResult r = rig.Run({"production", rig / "board.hex", "--log", c.log});
+    EXPECT_EQ(1, r.status) << c.log;
+    EXPECT_EQ("zorvane-cli: Could not open the log " + c.log + ": " + c.cause + ". Nothing was written.\n", r.err);
+    EXPECT_TRUE(rig.jig->Chip(0).Log().empty()) << c.log;
+  }
 }
 
 TEST(Production, ADeviceThatCannotBeUsedEndsTheRunWithTheWindowsWords) {
@@ -185,6 +196,6 @@ TEST(Production, ADeviceThatCannotBeUsedEndsTheRunWithTheWindowsWords) {
   const TCliResult r = rig.Run({"production", rig / "board.eep", "--log", rig / "boards.csv"});
   EXPECT_EQ(1, r.status);
   EXPECT_NE(std::string::npos, r.err.find("zorvane-cli: Error read value: Could not open /dev/i2c-0")) << r.err;
-  EXPECT_FALSE(std::filesystem::exists(rig / "boards.csv"));
+  EXPECT_EQ("time,uuid,result\n", ReadText(rig / "boards.csv")) << "opened before the first board, no board in it";
 }
 }  // namespace
