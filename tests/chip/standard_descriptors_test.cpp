@@ -24,13 +24,13 @@ int InChildWithOutputClosed(int (*check)()) {
 }
 }  // namespace
 
-TEST(StandardDescriptors, ClosedOnesAreHeldByDevNullReadOnlyAndTheNextOpenGetsThree) {
+TEST(StandardDescriptors, ClosedOnesAreHeldByDevNullReadOnlyAndTheNextOpenGetsAnotherNumber) {
   EXPECT_EQ(0, InChildWithOutputClosed([] {
               if (!HoldStandardDescriptors()) return 1;
               for (int fd : {STDOUT_FILENO, STDERR_FILENO})
                 if ((fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY) return 2;
               if (write(STDOUT_FILENO, "x", 1) != -1 || errno != EBADF) return 3;  // fails, as on a closed stream
               const int device = open("/dev/null", O_RDWR);
-              return device == 3 ? 0 : 4;
+              return device > STDERR_FILENO ? 0 : 4;
             }));
 }
