@@ -14,6 +14,8 @@ int RunDecode(const TCommand& command, TCliSession& session, const std::vector<s
                           "length and CRC check, the vendor fields, the GPIO map and the problems the Pi would "
                           "trip over. The exit status is 0 when no problem was found, 1 when some were.");
   options.Flag("json", 0, "Print the same as one JSON object", json);
+  bool force = false;
+  options.Flag("force", 0, "Read a chip that answers like a 24C16 with the capacity chosen", force);
   int status = ExitSuccess;
   const auto operands = options.Parse(session, words, 0, 1, status);
   if (!operands) return status;
@@ -22,7 +24,7 @@ int RunDecode(const TCommand& command, TCliSession& session, const std::vector<s
   if (!operands->empty()) {
     if (!LoadImage(session, operands->front())) return ExitFailure;
   } else {
-    TCliJob job(session.Env(), false, false);
+    TCliJob job(session.Env(), false, force);
     ctlr.ReadEeprom(job);
     job.ClearLine();
     if (!ctlr.LastError().empty()) return session.ReportFailure();

@@ -56,7 +56,7 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
     count = *value;
   }
   const std::string& file = operands->front();
-  if (!LoadImage(session, file)) return ExitFailure;
+  if (!LoadWholeImage(session, file, force, "flash")) return ExitFailure;
   if (!PassesLint(session, InputName(file), force)) return ExitFailure;
 
   THat_eeprom_ctlr& ctlr = session.Ctlr();

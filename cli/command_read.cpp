@@ -14,12 +14,14 @@ int RunRead(const TCommand& command, TCliSession& session, const std::vector<std
                           "it saves the image, as Intel HEX when FILE ends in .hex, else as raw bytes (- for "
                           "standard output).");
   options.Value("output", 'o', "FILE", "Save the image to FILE", output);
+  bool force = false;
+  options.Flag("force", 0, "Read a chip that answers like a 24C16 with the capacity chosen", force);
   int status = ExitSuccess;
   if (!options.Parse(session, words, 0, 0, status)) return status;
 
   THat_eeprom_ctlr& ctlr = session.Ctlr();
   {
-    TCliJob job(session.Env(), false, false);
+    TCliJob job(session.Env(), false, force);
     ctlr.ReadEeprom(job);
   }
   if (!ctlr.LastError().empty()) return session.ReportFailure();

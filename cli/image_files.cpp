@@ -6,6 +6,8 @@
 #include <iterator>
 #include <ostream>
 
+#include "capacity_caption.h"
+#include "number_text.h"
 #include "raw_image.h"
 #include "text_files.h"
 
@@ -60,6 +62,26 @@ bool LoadImage(TCliSession& session, const std::string& path) {
   }
   session.ReportWarnings();
   return true;
+}
+
+bool LoadWholeImage(TCliSession& session, const std::string& path, bool force, const char* verb) {
+  if (!LoadImage(session, path)) return false;
+  const THat_eeprom_ctlr& ctlr = session.Ctlr();
+  if (ctlr.LastLoadDataBytes() == 0) {
+    session.Say(std::string("nothing to ") + verb + ": " + InputName(path) + " holds no data.");
+    return false;
+  }
+  const size_t lost = ctlr.LastLoadDroppedBytes();
+  if (lost == 0) return true;
+  const std::string count = CountText(lost) + (lost == 1 ? " byte" : " bytes");
+  if (force) {
+    session.Warn(count + " of " + InputName(path) + " beyond the " + CapacityCaption(ctlr.Capacity()) +
+                 " are left out (--force).");
+    return true;
+  }
+  session.Say(InputName(path) + " does not fit the " + CapacityCaption(ctlr.Capacity()) + " chosen: " + count +
+              " would be lost (--force leaves them out).");
+  return false;
 }
 
 bool SaveImage(TCliSession& session, const std::string& path) {

@@ -54,7 +54,9 @@ void THat_eeprom_ctlr::StageContent(std::string_view content, const TFileDecoder
   // Decoded into a copy: only content read to its end without fault touches the
   // image, and then in place, so that holders of the array see the new bytes.
   TEpromBuffer staged = *FBuffer;
-  std::vector<std::string> warnings = decode(content, staged);
+  TLoadOutcome outcome = decode(content, staged);
   std::copy(staged.begin(), staged.end(), FBuffer->begin());
-  FLastWarnings = std::move(warnings);
+  FLastWarnings = std::move(outcome.warnings);
+  FLastLoadDataBytes = outcome.dataBytes;
+  FLastLoadDroppedBytes = outcome.droppedBytes;
 }

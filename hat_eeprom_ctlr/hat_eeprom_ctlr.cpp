@@ -32,6 +32,8 @@ void THat_eeprom_ctlr::Guarded(const char* message, const std::function<void()>&
   FLastErrorDetail.clear();
   FLastFailureKind = TFailureKind::None;
   FLastWarnings.clear();
+  FLastLoadDataBytes = 0;
+  FLastLoadDroppedBytes = 0;
   try {
     steps();
   } catch (const TOperationFailure& failure) {

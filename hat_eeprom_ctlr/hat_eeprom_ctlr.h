@@ -20,6 +20,7 @@
 #include "hat_types.h"
 #include "i2c_device.h"
 #include "image_layout.h"
+#include "load_outcome.h"
 
 // Transfer block of the single-byte operations: address high, address low, data.
 struct TAddrValue {
@@ -56,6 +57,10 @@ class THat_eeprom_ctlr {
   // What the last operation had to say short of failing, one sentence each; cleared
   // when an operation starts, empty whenever LastError() is not.
   const std::vector<std::string>& LastWarnings() const { return FLastWarnings; }
+  // Data bytes the last file load found, and those of them beyond the image;
+  // zero after any other operation.
+  size_t LastLoadDataBytes() const { return FLastLoadDataBytes; }
+  size_t LastLoadDroppedBytes() const { return FLastLoadDroppedBytes; }
   bool Initialized() const { return FInitialized; }
   TEpromCapacity Capacity() const { return FCapacity; }
   const TChipPlace& Place() const { return FChip.Place(); }
@@ -135,7 +140,7 @@ class THat_eeprom_ctlr {
   bool FindCustom(uint16_t index, uint16_t size);
 
   // Puts a file's bytes into a copy of the image and returns the warnings.
-  using TFileDecoder = std::function<std::vector<std::string>(std::string_view, TEpromBuffer&)>;
+  using TFileDecoder = std::function<TLoadOutcome(std::string_view, TEpromBuffer&)>;
   void LoadFile(const char* message, const std::string& fileName, const TFileDecoder& decode);
   // Inside a guarded load: content decoded into the image as one step.
   void StageContent(std::string_view content, const TFileDecoder& decode);
@@ -146,6 +151,8 @@ class THat_eeprom_ctlr {
   std::string FLastError;
   std::string FLastErrorDetail;
   std::vector<std::string> FLastWarnings;
+  size_t FLastLoadDataBytes = 0;
+  size_t FLastLoadDroppedBytes = 0;
   TFailureKind FLastFailureKind = TFailureKind::None;
   TEpromCapacity FCapacity = ec32;
   std::shared_ptr<TEpromBuffer> FBuffer;

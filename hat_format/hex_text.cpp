@@ -23,15 +23,18 @@ std::string_view NextLine(std::string_view text, size_t& at) {
 
 // What a decode saw besides the bytes it stored, for its warnings.
 struct TDecodeTally {
-  bool anyData = false;  // a data byte named, stored or not
+  size_t dataBytes = 0;  // data bytes named, stored or not
+  size_t droppedBytes = 0;
   bool ended = false;    // an end record reached
   uint32_t firstDropped = UINT32_MAX;
   uint32_t lastDropped = 0;
   size_t skippedLines = 0;  // neither empty nor a record
   size_t firstSkipped = 0;
 
+  TLoadOutcome Outcome(size_t imageBytes) const { return {Warnings(imageBytes), dataBytes, droppedBytes}; }
+
   std::vector<std::string> Warnings(size_t imageBytes) const {
-    if (!anyData)
+    if (dataBytes == 0)
       return {"The file holds no Intel HEX data record: nothing was loaded. A raw image opens as one when its "
               "name ends in " +
               RawExtensionsText() + "."};
@@ -57,7 +60,7 @@ std::string HexFileText(const TEpromBuffer& image) {
   return text + HexEndRecord + "\n\n";
 }
 
-std::vector<std::string> DecodeHexText(std::string_view text, TEpromBuffer& image) {
+TLoadOutcome DecodeHexText(std::string_view text, TEpromBuffer& image) {
   TDecodeTally tally;
   std::vector<bool> stored(image.size());  // overlapping records must agree
   uint32_t offset = 0;  // from the last type 02 or 04 record
@@ -81,7 +84,7 @@ std::vector<std::string> DecodeHexText(std::string_view text, TEpromBuffer& imag
         tally.ended = true;
         break;
       case hrData: {
-        tally.anyData = tally.anyData || !record.data.empty();
+        tally.dataBytes += record.data.size();
         // Never wrapped at 0xFFFF: a tail past it belongs at 0x10000, beyond every chip.
         const uint64_t first = uint64_t{offset} + record.address;
         if (!record.data.empty() && first + record.data.size() - 1 > UINT32_MAX)
@@ -89,6 +92,7 @@ std::vector<std::string> DecodeHexText(std::string_view text, TEpromBuffer& imag
         for (size_t j = 0; j < record.data.size(); ++j) {
           const uint32_t target = static_cast<uint32_t>(first + j);
           if (target >= image.size()) {
+            ++tally.droppedBytes;
             tally.firstDropped = std::min(tally.firstDropped, target);
             tally.lastDropped = std::max(tally.lastDropped, target);
           } else if (stored[target] && image[target] != record.data[j]) {
@@ -119,5 +123,5 @@ std::vector<std::string> DecodeHexText(std::string_view text, TEpromBuffer& imag
                                         " is none of the Intel HEX types 00\u201305");
     }
   }
-  return tally.Warnings(image.size());
+  return tally.Outcome(image.size());
 }
