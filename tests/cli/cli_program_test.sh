@@ -28,8 +28,16 @@ esac
 # Without a terminal the flash is refused before anything is touched.
 image=$(mktemp)
 trap 'rm -f "$image"' EXIT
-# An empty file: an erased image, no HAT data, no problems.
-: >"$image"
+# One byte 0xFF: an erased image, no HAT data, no problems.
+printf '\377' >"$image"
 "$program" --device /dev/zorvane-no-such-bus flash "$image" </dev/null 2>/dev/null
 [ $? -eq 2 ] || fail "a flash without a terminal and without --yes does not end with status 2"
+# An empty file is nothing to flash, whatever the terminal and --yes say.
+: >"$image"
+message=$("$program" --device /dev/zorvane-no-such-bus flash --yes "$image" 2>&1 </dev/null)
+[ $? -eq 1 ] || fail "a flash of an empty file does not end with status 1"
+case "$message" in
+  *"zorvane-cli: nothing to flash: $image holds no data."*) ;;
+  *) fail "flash of nothing: $message" ;;
+esac
 echo "zorvane-cli: all checks passed"
