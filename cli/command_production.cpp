@@ -3,19 +3,17 @@
 #include <optional>
 #include <ostream>
 
+#include "attempt.h"
 #include "board_presence.h"
 #include "cli_job.h"
 #include "command_options.h"
 #include "exit_status.h"
 #include "image_files.h"
 #include "image_lint.h"
-#include "image_uuid.h"
 #include "integer_text.h"
 #include "option_names.h"
 #include "production_log.h"
-#include "text_files.h"
-#include "uuid_source.h"
-#include "uuid_text.h"
+#include "program_board.h"
 
 namespace {
 // A line on the terminal while the loop waits; nothing on a pipe.
@@ -26,6 +24,18 @@ void ShowWaiting(TCliSession& session, const std::string& text) {
 void ClearWaiting(TCliSession& session) {
   if (session.Env().errIsTerminal) session.Env().err << "\r\033[K" << std::flush;
 }
+
+// Each board's line into the log the run opened before its first board.
+class TOpenLogRecorder : public TBoardRecorder {
+ public:
+  explicit TOpenLogRecorder(TProductionLog& log) : FLog(log) {}
+  TFailure Record(const TBoardRecord& board) override {
+    return Attempt([&] { FLog.Append(ProductionLogLine(board.when, board.uuid, board.passed)); });
+  }
+
+ private:
+  TProductionLog& FLog;
+};
 
 std::string BoardsText(int count) { return std::to_string(count) + (count == 1 ? " board" : " boards"); }
 }  // namespace
@@ -56,61 +66,55 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
     count = *value;
   }
   const std::string& file = operands->front();
-  if (!LoadWholeImage(session, file, force, "flash")) return ExitFailure;
-  if (!PassesLint(session, InputName(file), force)) return ExitFailure;
-
-  THat_eeprom_ctlr& ctlr = session.Ctlr();
-  const TEpromBuffer image = *ctlr.Buffer();
+  const std::optional<TEpromBuffer> image = LoadWholeImage(session, file, force, "flash");
+  if (!image) return ExitFailure;
+  if (!PassesLint(session, *image, InputName(file), force)) return ExitFailure;
   const TLayoutFamily fallback = FamilyOf(session.Layout());
-  if (const TUuidChange trial = ReplaceImageUuid(image, TGUID{}, fallback); !trial.failure.empty()) {
-    session.Say("Nothing was written: " + InputName(file) + " cannot take a UUID for each board: " + trial.failure);
+  if (const TFailure refused = BoardImageFailure(*image, fallback); refused.Failed()) {
+    session.Say("Nothing was written: " + InputName(file) + " cannot take a UUID for each board: " + refused.detail);
     return ExitFailure;
   }
   // Opened before the first board: a board flashed must never miss its line.
   std::optional<TProductionLog> productionLog;
-  try {
-    productionLog.emplace(*log);
-  } catch (const TFileError& error) {
-    session.Say(std::string(error.what()) + " Nothing was written.");
+  if (const TFailure opened = Attempt([&] { productionLog.emplace(*log); }); opened.Failed()) {
+    session.Say(opened.detail + " Nothing was written.");
     return ExitFailure;
   }
 
   std::ostream& out = session.Env().out;
   const std::string where = EepromAddressText(session.Place().address) + " on " + session.Place().devicePath;
+  TOpenLogRecorder recorder(*productionLog);
   int passed = 0, failed = 0;
   bool interrupted = false;
+  TFailure deviceFailure;
   for (int board = 1;; ++board) {
     ShowWaiting(session, "Waiting for board " + std::to_string(board) + " at " + where + "…");
-    const TPresenceWait arrival = AwaitBoard(session, true);
+    const TPresenceWait arrival = AwaitBoard(session, true, deviceFailure);
     ClearWaiting(session);
-    if (arrival == TPresenceWait::DeviceFailure) return session.ReportFailure();
+    if (arrival == TPresenceWait::DeviceFailure) return session.ReportFailure(CannotReadChip, deviceFailure);
     if (arrival == TPresenceWait::Interrupted) {
       interrupted = true;
       break;
     }
 
-    const TGUID uuid = SystemUuid();
-    const TUuidChange change = ReplaceImageUuid(image, uuid, fallback);
-    const std::string uuidText = UuidTextFor(uuid, change.layout);
-    ctlr.SetImage(change.image);
+    TBoardOutcome programmed;
     {
       TCliJob job(session.Env(), false, force, false);
-      ctlr.FlashEeprom(job);
+      programmed = ProgramBoard(session.Chip(), *image, fallback, recorder, job);
     }
-    const bool good = ctlr.LastError().empty();
-    try {
-      productionLog->Append(ProductionLogLine(std::time(nullptr), uuidText, good));
-    } catch (const TFileError& error) {
-      session.Say(std::string(error.what()) + " Board " + std::to_string(board) + " (" + uuidText + ") " +
+    const bool good = programmed.Passed();
+    if (programmed.record.Failed()) {
+      session.Say(programmed.record.detail + " Board " + std::to_string(board) + " (" + programmed.uuid + ") " +
                   (good ? "passed" : "failed") + " but is not in the log; the run stops.");
       return ExitFailure;
     }
-    out << "Board " << board << ": " << uuidText << ' ' << (good ? BoardPassed : BoardFailed) << std::endl;
+    out << "Board " << board << ": " << programmed.uuid << ' ' << (good ? BoardPassed : BoardFailed) << std::endl;
     if (good) {
       ++passed;
     } else {
       ++failed;
-      session.Say("board " + std::to_string(board) + ": " + session.LastFailureText());
+      session.Say("board " + std::to_string(board) + ": " +
+                  session.FailureLine(TCliSession::FlashHeadline(programmed.write.failure), programmed.write.failure));
     }
     if (session.Interrupted()) {
       interrupted = true;
@@ -119,9 +123,9 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
     if (count != 0 && passed >= count) break;
 
     ShowWaiting(session, "Take board " + std::to_string(board) + " off the jig…");
-    const TPresenceWait removal = AwaitBoard(session, false);
+    const TPresenceWait removal = AwaitBoard(session, false, deviceFailure);
     ClearWaiting(session);
-    if (removal == TPresenceWait::DeviceFailure) return session.ReportFailure();
+    if (removal == TPresenceWait::DeviceFailure) return session.ReportFailure(CannotReadChip, deviceFailure);
     if (removal == TPresenceWait::Interrupted) {
       interrupted = true;
       break;

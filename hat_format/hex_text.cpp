@@ -31,7 +31,7 @@ struct TDecodeTally {
   size_t skippedLines = 0;  // neither empty nor a record
   size_t firstSkipped = 0;
 
-  TLoadOutcome Outcome(size_t imageBytes) const { return {Warnings(imageBytes), dataBytes, droppedBytes}; }
+  TDecodeOutcome Outcome(size_t imageBytes) const { return {Warnings(imageBytes), dataBytes, droppedBytes}; }
 
   std::vector<std::string> Warnings(size_t imageBytes) const {
     if (dataBytes == 0)
@@ -60,7 +60,7 @@ std::string HexFileText(const TEpromBuffer& image) {
   return text + HexEndRecord + "\n\n";
 }
 
-TLoadOutcome DecodeHexText(std::string_view text, TEpromBuffer& image) {
+TDecodeOutcome DecodeHexText(std::string_view text, TEpromBuffer& image) {
   TDecodeTally tally;
   std::vector<bool> stored(image.size());  // overlapping records must agree
   uint32_t offset = 0;  // from the last type 02 or 04 record

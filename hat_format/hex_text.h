@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "hat_types.h"
-#include "load_outcome.h"
+#include "decode_outcome.h"
 
 // One 16-byte data record per line, the end record, then an empty last line; LF line ends.
 std::string HexFileText(const TEpromBuffer& image);
@@ -28,4 +28,4 @@ struct THexLineError : std::runtime_error {
 // record, or no data at all. Throws THexLineError for the first bad record (a
 // record type beyond 05, overlapping records that disagree), with the bytes before
 // it already stored: hand in a copy.
-TLoadOutcome DecodeHexText(std::string_view text, TEpromBuffer& image);
+TDecodeOutcome DecodeHexText(std::string_view text, TEpromBuffer& image);

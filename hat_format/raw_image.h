@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "hat_types.h"
-#include "load_outcome.h"
+#include "decode_outcome.h"
 
 // Every image byte, in address order, nothing else.
 std::string RawFileBytes(const TEpromBuffer& image);
 
 // Puts bytes at address 0 of image; the rest of the image keeps its bytes, bytes
 // beyond it are dropped. The warnings say: data dropped, or nothing to load.
-TLoadOutcome DecodeRawBytes(std::string_view bytes, TEpromBuffer& image);
+TDecodeOutcome DecodeRawBytes(std::string_view bytes, TEpromBuffer& image);

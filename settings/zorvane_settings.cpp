@@ -24,7 +24,7 @@ std::optional<std::string> ValueOf(const Glib::KeyFile& file, const char* group,
 }
 
 // The file at path into file, its comments and unknown keys kept for a save; false
-// when there is none. Throws TFileError for a file that is not a regular one (a
+// when there is none. Throws TFailed for a file that is not a regular one (a
 // pipe would hold the program up) or does not parse.
 bool ReadKeyFile(const std::string& path, Glib::KeyFile& file) {
   struct stat info;
@@ -33,7 +33,7 @@ bool ReadKeyFile(const std::string& path, Glib::KeyFile& file) {
   try {
     file.load_from_data(text, Glib::KEY_FILE_KEEP_COMMENTS | Glib::KEY_FILE_KEEP_TRANSLATIONS);
   } catch (const Glib::Error& error) {
-    throw TFileError(path + " does not parse: " + error.what() + ".");
+    throw FileFailure(path, path + " does not parse: " + error.what() + ".");
   }
   return true;
 }
@@ -60,8 +60,8 @@ TSettings LoadSettings(const std::string& path, std::vector<std::string>& warnin
   Glib::KeyFile file;
   try {
     if (!ReadKeyFile(path, file)) return settings;
-  } catch (const TFileError& error) {
-    warnings.push_back(std::string(error.what()) + " The defaults are used, and the file is left as it is.");
+  } catch (const TFailed& failed) {
+    warnings.push_back(failed.failure.detail + " The defaults are used, and the file is left as it is.");
     return settings;
   }
   Take(file, path, ChipGroup, "capacity", CapacityFromName, settings.capacity, warnings);
@@ -78,8 +78,10 @@ void SaveSettings(const std::string& path, const TSettings& settings) {
   Glib::KeyFile file;
   try {
     ReadKeyFile(path, file);
-  } catch (const TFileError& error) {
-    throw TFileError(std::string(error.what()) + " It is not overwritten.");
+  } catch (const TFailed& failed) {
+    TFailure kept = failed.failure;
+    kept.detail += " It is not overwritten.";
+    throw TFailed(kept);
   }
   file.set_value(ChipGroup, "capacity", CapacityName(settings.capacity));
   file.set_value(ChipGroup, "device", settings.place.devicePath);
@@ -88,6 +90,6 @@ void SaveSettings(const std::string& path, const TSettings& settings) {
   if (!settings.productionLog.empty()) file.set_value(ProductionGroup, "log", settings.productionLog);
   const std::string folder = Glib::path_get_dirname(path);
   if (g_mkdir_with_parents(folder.c_str(), 0700) != 0)
-    throw TFileError("Could not make the folder " + folder + ": " + std::strerror(errno) + ".");
+    throw FileFailure(folder, "Could not make the folder " + folder + ": " + std::strerror(errno) + ".", errno);
   ReplaceFileText(path, file.to_data());
 }

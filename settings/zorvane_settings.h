@@ -28,5 +28,5 @@ TSettings LoadSettings(const std::string& path, std::vector<std::string>& warnin
 // Replaces the file whole (a new file renamed over the old) with these values,
 // keeping its comments and other keys, making its folder when needed. A file
 // that is not a regular one or does not parse is never overwritten. Throws
-// TFileError naming the path and the cause.
+// TFailed (FileError) naming the path and the cause.
 void SaveSettings(const std::string& path, const TSettings& settings);

@@ -89,7 +89,7 @@ TEST(ChipAccess, A24C16SetAsALargerPartIsFoundBeforeAnyAddressIsWritten) {
   rig.ctlr.ReadEeprom(no);
   rig.ctlr.WriteValue(0x10, 0x42);  // no one to ask: no
   rig.ctlr.FlashEeprom(no);
-  EXPECT_EQ(TFailureKind::Cancelled, rig.ctlr.LastFailureKind());
+  EXPECT_EQ(TFailureKind::Declined, rig.ctlr.LastFailureKind());
   EXPECT_EQ(found + " The chip was not changed.", rig.ctlr.LastErrorDetail());
   EXPECT_EQ((std::vector<std::string>{question, question}), no.questions);
   EXPECT_TRUE(rig.chip->Writes().empty());
@@ -142,7 +142,7 @@ TEST(ChipAccess, A24C16ElsewhereThan0x50IsRefusedBeforeAnyTransfer) {
   EXPECT_EQ(TFailureKind::DeviceUnavailable, ctlr.LastFailureKind());
   EXPECT_EQ(
       "A 24C16 answers at all eight addresses 0x50 to 0x57 (they carry its address bits 8 to 10), so it cannot be "
-      "reached at 0x54 on /dev/i2c-0: choose address 0x50.",
+      "reached at 0x54 on /dev/i2c-0. Choose address 0x50.",
       ctlr.LastErrorDetail());
   EXPECT_EQ(0, chip->Opens());
 }

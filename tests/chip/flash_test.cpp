@@ -155,17 +155,17 @@ TEST(Flash, AChipSmallerThanChosenIsAskedAboutBeforeAnyWrite) {
   rig.ctlr.InitAtoms("ACME", "Board", 1, 1);
   rig.ctlr.BuildBuffer();
   const char question[] =
-      "The chip's contents repeat every 4,096 bytes: it may be a 24C32, smaller than the 24c256 chosen; flashing "
+      "The chip's contents repeat every 4,096 bytes: it may be a 24C32, smaller than the 24C256 chosen; flashing "
       "would wrap around and overwrite its start. Flash anyway?";
 
   TRecordingJob no;
   rig.ctlr.FlashEeprom(no);
   EXPECT_EQ(std::vector<std::string>{question}, no.questions);
-  EXPECT_EQ(TFailureKind::Cancelled, rig.ctlr.LastFailureKind());
+  EXPECT_EQ(TFailureKind::Declined, rig.ctlr.LastFailureKind());
   EXPECT_EQ("The flash was not started: the chip may be smaller than the size chosen. The chip was not changed.",
             rig.ctlr.LastErrorDetail());
   rig.ctlr.FlashEeprom();  // no one to ask
-  EXPECT_EQ(TFailureKind::Cancelled, rig.ctlr.LastFailureKind());
+  EXPECT_EQ(TFailureKind::Declined, rig.ctlr.LastFailureKind());
   EXPECT_TRUE(rig.PagesWritten().empty());
   EXPECT_EQ(Counting(4096), rig.chip->Memory());
 
@@ -174,7 +174,7 @@ TEST(Flash, AChipSmallerThanChosenIsAskedAboutBeforeAnyWrite) {
   rig.ctlr.FlashEeprom(yes);
   EXPECT_EQ(TFailureKind::VerifyMismatch, rig.ctlr.LastFailureKind());
   EXPECT_NE(std::string::npos, rig.ctlr.LastErrorDetail().find("write-protected")) << rig.ctlr.LastErrorDetail();
-  EXPECT_NE(std::string::npos, rig.ctlr.LastErrorDetail().find("smaller than the 24c256 chosen"))
+  EXPECT_NE(std::string::npos, rig.ctlr.LastErrorDetail().find("smaller than the 24C256 chosen"))
       << rig.ctlr.LastErrorDetail();
   EXPECT_NE(std::string::npos, rig.ctlr.LastErrorDetail().find(" The chip now holds 32,640 bytes other than it held before."))
       << rig.ctlr.LastErrorDetail();

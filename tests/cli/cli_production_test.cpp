@@ -133,7 +133,7 @@ TEST(Production, ThreeBoardsComeAndGoOneWriteProtectedIsLoggedAsFailedAndTheRunG
                                       "Board 3: " + uuids[2] + " passed",
                                       "2 boards passed, 1 failed; the log is " + log + "."}),
             Lines(r.out));
-  EXPECT_NE(std::string::npos, r.err.find("zorvane-cli: board 2: Error write array: Verify failed")) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("zorvane-cli: board 2: the chip does not hold the image: Verify failed")) << r.err;
 
   // Each good board holds the image with the UUID logged for it, its CRC right.
   for (const size_t board : {0u, 2u}) {
@@ -195,7 +195,7 @@ TEST(Production, ADeviceThatCannotBeUsedEndsTheRunWithTheWindowsWords) {
   WriteText(rig / "board.eep", Text(BoardImage()));
   const TCliResult r = rig.Run({"production", rig / "board.eep", "--log", rig / "boards.csv"});
   EXPECT_EQ(1, r.status);
-  EXPECT_NE(std::string::npos, r.err.find("zorvane-cli: Error read value: Could not open /dev/i2c-0")) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("zorvane-cli: cannot read the chip: Could not open /dev/i2c-0")) << r.err;
   EXPECT_EQ("time,uuid,result\n", ReadText(rig / "boards.csv")) << "opened before the first board, no board in it";
 }
 }  // namespace

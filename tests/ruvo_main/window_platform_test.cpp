@@ -109,16 +109,16 @@ TEST(WindowSettings, CapacityAndLayoutChosenAreThereNextTimeButNotACommandLinesD
   once.devicePath = "/dev/i2c-7";
   once.address = 0x52;
   {
-    TfHatEeprom window(seams.Seams(), once);
+    const auto window = TfHatEeprom::Create(seams.Seams(), once);
     EXPECT_EQ("/dev/i2c-7", seams.ctlr->Place().devicePath);
-    dynamic_cast<Gtk::MenuItem*>(FindWidget(window, "miC64"))->activate();
-    dynamic_cast<Gtk::MenuItem*>(FindWidget(window, "miLayoutHat"))->activate();
+    dynamic_cast<Gtk::MenuItem*>(FindWidget(*window, "miC64"))->activate();
+    dynamic_cast<Gtk::MenuItem*>(FindWidget(*window, "miLayoutHat"))->activate();
   }
-  TfHatEeprom window(seams.Seams(), seams.Options());
+  const auto window = TfHatEeprom::Create(seams.Seams(), seams.Options());
   EXPECT_EQ(ec64, seams.ctlr->Capacity());
   EXPECT_EQ(ilHat, seams.ctlr->Layout());
-  EXPECT_TRUE(dynamic_cast<Gtk::RadioMenuItem*>(FindWidget(window, "miC64"))->get_active());
-  EXPECT_TRUE(dynamic_cast<Gtk::RadioMenuItem*>(FindWidget(window, "miLayoutHat"))->get_active());
+  EXPECT_TRUE(dynamic_cast<Gtk::RadioMenuItem*>(FindWidget(*window, "miC64"))->get_active());
+  EXPECT_TRUE(dynamic_cast<Gtk::RadioMenuItem*>(FindWidget(*window, "miLayoutHat"))->get_active());
   EXPECT_EQ("/dev/i2c-0", seams.ctlr->Place().devicePath) << "--device is for one run";
   EXPECT_EQ(0x50, seams.ctlr->Place().address);
 }
@@ -137,11 +137,11 @@ TEST(WindowSettings, AreWrittenOnlyWhenChangedKeepingTheRestAndNeverOverAFileTha
       "# jig 2\n[chip]\ncapacity=24c64\ndevice=/dev/i2c-3\naddress=0x51\nspeed=fast\n[image]\nlayout=hat\n";
   WriteText(path, mine);
   {
-    TfHatEeprom window(seams.Seams(), seams.Options());
-    window.show();
+    const auto window = TfHatEeprom::Create(seams.Seams(), seams.Options());
+    window->show();
     RunPendingEvents();
     EXPECT_EQ(mine, ReadText(path)) << "written at start";
-    dynamic_cast<Gtk::MenuItem*>(FindWidget(window, "miC128"))->activate();
+    dynamic_cast<Gtk::MenuItem*>(FindWidget(*window, "miC128"))->activate();
     const std::string saved = ReadText(path);
     for (const char* kept : {"# jig 2\n", "speed=fast\n", "capacity=24c128\n", "device=/dev/i2c-3\n"})
       EXPECT_NE(std::string::npos, saved.find(kept)) << kept << " in\n" << saved;
@@ -150,15 +150,15 @@ TEST(WindowSettings, AreWrittenOnlyWhenChangedKeepingTheRestAndNeverOverAFileTha
 
   const std::string stray = "[chip]\ncapacity=24c256\nstray line\n";
   WriteText(path, stray);
-  TfHatEeprom window(seams.Seams(), seams.Options());
+  const auto window = TfHatEeprom::Create(seams.Seams(), seams.Options());
   seams.dialogs->AnswerMessage(TMsgButton::OK);
-  window.show();
+  window->show();
   RunPendingEvents();
   ASSERT_EQ(1u, seams.dialogs->Messages().size());
   EXPECT_NE(std::string::npos, seams.dialogs->Messages()[0].detail.find("\u201cstray line\u201d"))
       << seams.dialogs->Messages()[0].detail;
-  dynamic_cast<Gtk::MenuItem*>(FindWidget(window, "miC128"))->activate();
-  dynamic_cast<Gtk::MenuItem*>(FindWidget(window, "miLayoutHat"))->activate();
+  dynamic_cast<Gtk::MenuItem*>(FindWidget(*window, "miC128"))->activate();
+  dynamic_cast<Gtk::MenuItem*>(FindWidget(*window, "miLayoutHat"))->activate();
   RunPendingEvents();
   EXPECT_EQ(stray, ReadText(path));
   EXPECT_EQ(1u, seams.dialogs->Messages().size()) << "said once";

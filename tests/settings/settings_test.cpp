@@ -104,8 +104,8 @@ TEST(Settings, AFileThatDoesNotParseOrIsNoRegularFileIsReadAsDefaultsAndNeverOve
     try {
       SaveSettings(c.path, loaded);
       ADD_FAILURE() << "saved over " << c.path;
-    } catch (const TFileError& error) {
-      EXPECT_NE(std::string::npos, std::string(error.what()).find("It is not overwritten.")) << error.what();
+    } catch (const TFailed& failed) {
+      EXPECT_NE(std::string::npos, failed.failure.detail.find("It is not overwritten.")) << failed.failure.detail;
     }
   }
   EXPECT_EQ(strayText, ReadText(stray));

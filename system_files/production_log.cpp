@@ -1,0 +1,101 @@
+#include "production_log.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "text_files.h"
+
+namespace {
+[[noreturn]] void Refuse(const std::string& path, const std::string& step, int error) {
+  throw FileFailure(path, "Could not " + step + " the log " + path + ": " + std::strerror(error) + ".", error);
+}
+
+// 0, or the errno of the write that failed.
+int WriteWhole(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// Releases the lock however the append ends.
+struct TFileLock {
+  explicit TFileLock(int fd) : fd(fd) {}
+  ~TFileLock() { flock(fd, LOCK_UN); }
+  int fd;
+};
+
+// Non-blocking, so that a pipe named as the log is refused instead of waited on.
+constexpr int OpenFlags = O_RDWR | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+}  // namespace
+
+std::string ProductionLogLine(std::time_t when, const std::string& uuid, bool passed) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char stamp[40];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S%z", &local);
+  std::string time = stamp;
+  time.insert(time.size() - 2, ":");  // +0100 as +01:00
+  return time + "," + uuid + "," + (passed ? BoardPassed : BoardFailed);
+}
+
+TProductionLog::TProductionLog(const std::string& path) : FPath(path) {
+  FFd = open(path.c_str(), OpenFlags | O_CREAT | O_EXCL, 0666);
+  const bool created = FFd >= 0;
+  if (!created && errno == EEXIST) FFd = open(path.c_str(), OpenFlags);
+  if (FFd < 0) Refuse(path, "open", errno);
+  struct stat info {};
+  if (fstat(FFd, &info) != 0) {
+    const int error = errno;
+    close(FFd);
+    Refuse(path, "look at", error);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    close(FFd);
+    throw FileFailure(path, "Could not use the log " + path + ": it is not a regular file.");
+  }
+  if (!created) return;
+  try {
+    Append(ProductionLogHeader);
+  } catch (...) {
+    close(FFd);
+    unlink(path.c_str());  // no header, no log: the next run makes it anew
+    throw;
+  }
+}
+
+TProductionLog::~TProductionLog() { close(FFd); }
+
+void TProductionLog::Append(const std::string& line) {
+  if (flock(FFd, LOCK_EX) != 0) Refuse(FPath, "lock", errno);
+  const TFileLock held(FFd);
+  AppendLocked(line);
+}
+
+void TProductionLog::AppendLocked(const std::string& line) {
+  struct stat info {};
+  if (fstat(FFd, &info) != 0) Refuse(FPath, "look at", errno);
+  char last = '\n';
+  if (info.st_size > 0 && pread(FFd, &last, 1, info.st_size - 1) != 1) Refuse(FPath, "read", errno);
+  const std::string text = (last == '\n' ? "" : "\n") + line + "\n";
+  if (const int error = WriteWhole(FFd, text)) {
+    // No half line left for the next run to glue its own onto.
+    const bool cut = ftruncate(FFd, info.st_size) == 0;
+    throw FileFailure(FPath,
+                      "Could not write to the log " + FPath + ": " + std::strerror(error) + "." +
+                          (cut ? " The log is as it was before." : " The log may end in part of a line."),
+                      error);
+  }
+  if (fsync(FFd) != 0) Refuse(FPath, "flush", errno);
+}
+
+void AppendProductionLine(const std::string& path, const std::string& line) { TProductionLog(path).Append(line); }
