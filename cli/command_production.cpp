@@ -133,5 +133,5 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
   }
   out << (interrupted ? "Stopped: " : "") << BoardsText(passed) << " passed, " << failed << " failed; the log is "
       << *log << "." << std::endl;
-  return interrupted ? ExitInterrupted : ExitSuccess;
+  return interrupted ? session.StoppedStatus() : ExitSuccess;
 }

@@ -1,6 +1,7 @@
 // What flash asks and tells: the question, fresh UUIDs, progress on a terminal, Ctrl-C.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <regex>
 
 #include "atom_decoder.h"
@@ -143,16 +144,16 @@ TEST(FlashProgress, ABarOnATerminalNothingOnAPipe) {
   }
 }
 
-// Sets the stop flag, as Ctrl-C does, once the chip has taken a number of page writes.
+// Stores a stop signal, as its handler does, once the chip has taken a number of page writes.
 class TInterruptingDevice : public TI2cDevice {
  public:
-  TInterruptingDevice(std::shared_ptr<TSim24Cxx> chip, std::atomic<bool>& stop, int afterPages)
-      : FChip(std::move(chip)), FStop(stop), FAfterPages(afterPages) {}
+  TInterruptingDevice(std::shared_ptr<TSim24Cxx> chip, std::atomic<int>& stop, int afterPages, int signal)
+      : FChip(std::move(chip)), FStop(stop), FAfterPages(afterPages), FSignal(signal) {}
   int Open(const std::string& path) override { return FChip->Open(path); }
   int BindAddress(int fd, int address) override { return FChip->BindAddress(fd, address); }
   ssize_t Write(int fd, const uint8_t* data, size_t count) override {
     const ssize_t result = FChip->Write(fd, data, count);
-    if (result > 2 && ++FPages == FAfterPages) FStop = true;
+    if (result > 2 && ++FPages == FAfterPages) FStop = FSignal;
     return result;
   }
   ssize_t Read(int fd, uint8_t* data, size_t count) override { return FChip->Read(fd, data, count); }
@@ -160,18 +161,22 @@ class TInterruptingDevice : public TI2cDevice {
 
  private:
   std::shared_ptr<TSim24Cxx> FChip;
-  std::atomic<bool>& FStop;
+  std::atomic<int>& FStop;
   int FAfterPages;
+  int FSignal;
   int FPages = 0;
 };
 
-TEST(FlashInterrupted, CtrlCStopsAfterThePageInProgressAndSaysWhatChanged) {
+// SIGTERM and SIGHUP once killed a flash mid-page without a word.
+class FlashInterrupted : public testing::TestWithParam<int> {};
+
+TEST_P(FlashInterrupted, StopsAfterThePageInProgressAndSaysWhatChanged) {
   TCliRig rig;
-  rig.device = std::make_shared<TInterruptingDevice>(rig.chip, rig.stop, 3);
+  rig.device = std::make_shared<TInterruptingDevice>(rig.chip, rig.stop, 3, GetParam());
   const std::vector<uint8_t> image = BoardImage();
   WriteText(rig / "b.eep", Text(image));
   const TCliResult r = rig.Run({"flash", "--yes", rig / "b.eep"});
-  EXPECT_EQ(130, r.status);
+  EXPECT_EQ(128 + GetParam(), r.status);
   EXPECT_EQ(
       "zorvane-cli: The flash was stopped. The chip was changed: 3 pages (48 bytes) from 0x0000 to 0x002F were "
       "written.\n",
@@ -179,4 +184,7 @@ TEST(FlashInterrupted, CtrlCStopsAfterThePageInProgressAndSaysWhatChanged) {
   EXPECT_TRUE(std::equal(image.begin(), image.begin() + 48, rig.chip->Memory().begin()));
   EXPECT_EQ(0xFF, rig.chip->Memory()[48]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, FlashInterrupted, testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 }  // namespace

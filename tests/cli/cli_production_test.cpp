@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -29,7 +30,7 @@ class TSimJig : public TI2cDevice {
 
   // Past giveUp the run is stopped as by Ctrl-C, so that a loop that waits for
   // ever fails the test instead of hanging it.
-  TSimJig(std::shared_ptr<TSimClock> clock, std::atomic<bool>& stop, milliseconds giveUp)
+  TSimJig(std::shared_ptr<TSimClock> clock, std::atomic<int>& stop, milliseconds giveUp)
       : FClock(std::move(clock)), FStop(stop), FGiveUp(giveUp) {}
 
   TSim24Cxx& Add(std::vector<TSpell> spells) {
@@ -63,7 +64,7 @@ class TSimJig : public TI2cDevice {
  private:
   TBoard* OnJig() {
     const auto now = FClock->Now();
-    if (now > FGiveUp) FStop = true;
+    if (now > FGiveUp) FStop = SIGINT;
     for (TBoard& board : FBoards)
       for (const TSpell& spell : board.spells)
         if (now >= spell.on && now < spell.off) return &board;
@@ -77,7 +78,7 @@ class TSimJig : public TI2cDevice {
   }
 
   std::shared_ptr<TSimClock> FClock;
-  std::atomic<bool>& FStop;
+  std::atomic<int>& FStop;
   milliseconds FGiveUp;
   std::vector<TBoard> FBoards;
   int FAddress = -1;
@@ -151,16 +152,17 @@ TEST(Production, ThreeBoardsComeAndGoOneWriteProtectedIsLoggedAsFailedAndTheRunG
   EXPECT_TRUE(fourth.Log().empty());
 }
 
-TEST(Production, CtrlCFinishesTheBoardInProgressThenStops) {
+// SIGTERM as Ctrl-C: it once killed the run with the board half-written and not logged.
+TEST(Production, AStopSignalFinishesTheBoardInProgressThenStops) {
   TJigRig rig;
   rig.jig->Add({{milliseconds(1000), milliseconds(4000)}});
   rig.jig->Add({{milliseconds(6000), milliseconds(9000)}});
   rig.jig->onFirstWrite = [&](size_t board) {
-    if (board == 1) rig.stop = true;
+    if (board == 1) rig.stop = SIGTERM;
   };
   const std::string log = rig / "boards.csv";
   const TCliResult r = rig.Run({"production", rig / "board.hex", "--log", log});
-  EXPECT_EQ(130, r.status) << r.err;
+  EXPECT_EQ(128 + SIGTERM, r.status) << r.err;
   EXPECT_EQ(3u, Lines(ReadText(log)).size());
   EXPECT_TRUE(DecodeImage(rig.jig->Chip(1).Memory()).problems.empty());
   EXPECT_EQ("Stopped: 2 boards passed, 0 failed; the log is " + log + ".", Lines(r.out).back());
