@@ -78,13 +78,8 @@ std::optional<TEpromBuffer> LoadWholeImage(TCliSession& session, const std::stri
 bool SaveImage(TCliSession& session, const TEpromBuffer& image, const std::string& path) {
   if (IsStandardStream(path)) {
     const std::string bytes = ImageFileContent(image, ifRaw);
-    std::ostream& out = session.Env().out;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      session.Say("Could not write the image to standard output.");
-      return false;
-    }
+    // RunCli checks that it all reached standard output.
+    session.Env().out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return true;
   }
   const TFailure failure = SaveImageFile(path, image);

@@ -40,4 +40,19 @@ case "$message" in
   *"zorvane-cli: nothing to flash: $image holds no data."*) ;;
   *) fail "flash of nothing: $message" ;;
 esac
+
+# Output that does not reach standard output is a failure with its reason: once
+# status 0 and no word.
+for target in full closed; do
+  if [ $target = full ]; then
+    message=$("$program" --version 2>&1 >/dev/full)
+  else
+    message=$("$program" --version 2>&1 >&-)
+  fi
+  [ $? -eq 1 ] || fail "--version to a $target standard output does not end with status 1"
+  case "$message" in
+    "zorvane-cli: could not write to standard output: "?*) ;;
+    *) fail "--version to a $target standard output: $message" ;;
+  esac
+done
 echo "zorvane-cli: all checks passed"
