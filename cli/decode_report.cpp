@@ -105,7 +105,7 @@ const char* ProblemName(TProblemKind kind) {
 std::string DecodeReportText(const TDecodedImage& d) {
   std::string text;
   if (d.headerState != THeaderState::HatImage) {
-    text += HeaderStateText(d) + "\n";
+    text += HeaderStateText(d, TBytesOf::Chip) + "\n";
   } else {
     const TheHeader& header = d.atoms.header;
     text += Field("Signature", PrintableText(SignatureText(d.atoms.header)));
@@ -191,7 +191,7 @@ std::string DecodeReportJson(const TDecodedImage& d) {
       {"header",
        {
            {"state", HeaderStateName(d.headerState)},
-           {"text", JsonText(HeaderStateText(d))},
+           {"text", JsonText(HeaderStateText(d, TBytesOf::Chip))},
            {"signature", hat ? JsonText(SignatureText(d.atoms.header)) : none},
            {"version", hat ? Json(header.version) : none},
            {"atoms", hat ? Json(header.numatoms) : none},

@@ -70,7 +70,7 @@ void TAtomPages::ShowAtoms(const TShownImage& shown) {
   // Filled before the custom dump below lets other commands run.
   FAtomsShown = shown;
   FAtomsPage.show();
-  const std::string headerState = HeaderStateText(shown.decoded);
+  const std::string headerState = HeaderStateText(shown.decoded, TBytesOf::Chip);
   FLayout.set_text(headerState.empty() ? LayoutLine(shown.decoded) : headerState);
   FAtoms.Show(AtomRows(shown.decoded));
   FAtomData.get_buffer()->set_text("");
