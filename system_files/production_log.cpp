@@ -15,18 +15,6 @@ namespace {
   throw FileFailure(path, "Could not " + step + " the log " + path + ": " + std::strerror(error) + ".", error);
 }
 
-// 0, or the errno of the write that failed.
-int WriteWhole(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    done += static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 // Releases the lock however the append ends.
 struct TFileLock {
   explicit TFileLock(int fd) : fd(fd) {}
@@ -87,7 +75,7 @@ void TProductionLog::AppendLocked(const std::string& line) {
   char last = '\n';
   if (info.st_size > 0 && pread(FFd, &last, 1, info.st_size - 1) != 1) Refuse(FPath, "read", errno);
   const std::string text = (last == '\n' ? "" : "\n") + line + "\n";
-  if (const int error = WriteWhole(FFd, text)) {
+  if (const int error = WriteAll(FFd, text)) {
     // No half line left for the next run to glue its own onto.
     const bool cut = ftruncate(FFd, info.st_size) == 0;
     throw FileFailure(FPath,
