@@ -29,7 +29,7 @@ int WriteSettings(TCliSession& session, const TEpromBuffer& image, const std::op
 }  // namespace
 
 int RunDecode(const TCommand& command, TCliSession& session, const std::vector<std::string>& words) {
-  bool json = false, settings = false;
+  bool json = false, settings = false, force = false;
   std::optional<std::string> output;
   TCommandOptions options(command,
                           "Decodes FILE, or the chip without one: the header, each atom with its type, offset, "
@@ -41,6 +41,7 @@ int RunDecode(const TCommand& command, TCliSession& session, const std::vector<s
   options.Flag("settings", 0, "Print the image's settings text instead", settings);
   options.Value("output", 'o', "FILE", "With --settings: the file the text goes to, files it names beside it",
                 output);
+  options.Flag("force", 0, "Read a chip that answers like a 24C16 with the capacity chosen", force);
   int status = ExitSuccess;
   const auto operands = options.Parse(session, words, 0, 1, status);
   if (!operands) return status;
@@ -53,7 +54,7 @@ int RunDecode(const TCommand& command, TCliSession& session, const std::vector<s
     if (!loaded) return ExitFailure;
     image = std::move(*loaded);
   } else {
-    TCliJob job(session.Env(), false, false);
+    TCliJob job(session.Env(), false, force);
     TReadOutcome read = ReadChip(session.Chip(), job);
     job.ClearLine();
     if (read.failure.Failed()) return session.ReportFailure(CannotReadChip, read.failure);

@@ -162,14 +162,20 @@ TEST_F(WindowDecode, ValidateOverAnImageWithMoreInItAsksFirst) {
   EXPECT_EQ("Sensor", Text("eProduct")) << "built from the Vendor page";
 }
 
-TEST_F(WindowDecode, NewUuidIsMarkedUntilValidatePutsItInTheImage) {
+// The tip once said Validate puts the UUID shown into the image; it makes another.
+TEST_F(WindowDecode, NewUuidIsMarkedUntilValidateGivesTheImageItsOwn) {
   Choose("miInitAtoms");
   auto& box = w.Find<Gtk::Entry>("eUUID");
   EXPECT_TRUE(box.get_style_context()->has_class("pending-uuid"));
-  EXPECT_EQ("Not yet in the image: Validate puts it there.", box.get_tooltip_text());
+  EXPECT_EQ(
+      "Not in the image: Validate gives the image a new UUID of its own, not this one. Note the UUID shown after "
+      "Validate.",
+      box.get_tooltip_text());
+  const std::string pending = box.get_text();
   Type("eVendor", "ACME");
   Type("eProduct", "Board");
   Choose("miValidateAtom");
+  EXPECT_NE(pending, box.get_text());
   EXPECT_FALSE(box.get_style_context()->has_class("pending-uuid"));
   EXPECT_FALSE(box.get_has_tooltip());
   w.Find<Gtk::Button>("bNewUUID").clicked();
