@@ -135,7 +135,7 @@ TTimes RunZorvane(TEpromCapacity part, uint32_t hertz, const std::vector<uint8_t
     if (arg == "FILE") arg = dir / "image.eep";
   TBusChip bus(part, hertz, held);
   auto watch = std::make_shared<TOpenWatch>(bus.chip);
-  const std::atomic<bool> stop{false};
+  const std::atomic<int> stop{0};
   std::istringstream in;
   std::ostringstream out, err;
   TCliEnvironment env(watch, bus.clock, in, out, err, stop);

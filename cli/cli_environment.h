@@ -1,5 +1,5 @@
 // What the command line runs with: the bus, the time, the standard streams, the
-// terminal and Ctrl-C. main() gives the real ones; tests a simulated chip and
+// terminal and the stop signals. main() gives the real ones; tests a simulated chip and
 // string streams.
 #pragma once
 
@@ -13,7 +13,7 @@
 
 struct TCliEnvironment {
   TCliEnvironment(std::shared_ptr<TI2cDevice> device, std::shared_ptr<TClock> clock, std::istream& in,
-                  std::ostream& out, std::ostream& err, const std::atomic<bool>& stop)
+                  std::ostream& out, std::ostream& err, const std::atomic<int>& stop)
       : device(std::move(device)), clock(std::move(clock)), in(in), out(out), err(err), stop(stop) {}
 
   std::shared_ptr<TI2cDevice> device;
@@ -23,5 +23,5 @@ struct TCliEnvironment {
   std::ostream& err;
   bool inIsTerminal = false;   // questions can be asked on standard input
   bool errIsTerminal = false;  // progress is shown on standard error
-  const std::atomic<bool>& stop;  // set when Ctrl-C is pressed
+  const std::atomic<int>& stop;  // the signal that asked to stop (SIGINT: Ctrl-C), 0 until one did
 };

@@ -84,7 +84,7 @@ std::string TCliSession::FailureLine(const std::string& headline, const TFailure
 
 int TCliSession::ReportFailure(const std::string& headline, const TFailure& failure) {
   Say(FailureLine(headline, failure));
-  return failure.kind == TFailureKind::Cancelled && Interrupted() ? ExitInterrupted : ExitFailure;
+  return failure.kind == TFailureKind::Cancelled && Interrupted() ? StoppedStatus() : ExitFailure;
 }
 
 const char* TCliSession::FlashHeadline(const TFailure& failure) {

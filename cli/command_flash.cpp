@@ -25,13 +25,13 @@ int RunFlash(const TCommand& command, TCliSession& session, const std::vector<st
       "says what changed.");
   options.Range(range);
   options.Flag("yes", 'y', "Write without asking", yes);
-  options.Flag("force", 0, "Write an image with problems; answer yes to questions when there is no terminal", force);
+  options.Flag("force", 0, "Write an image with problems or larger than the chip; answer yes to questions when there is no terminal", force);
   options.Flag("fresh-uuid", 0, "Give the image a new random UUID first, and print it", freshUuid);
   int status = ExitSuccess;
   const auto operands = options.Parse(session, words, 1, 1, status);
   if (!operands) return status;
   const std::string& file = operands->front();
-  std::optional<TEpromBuffer> image = LoadImage(session, file);
+  std::optional<TEpromBuffer> image = LoadWholeImage(session, file, force, "flash");
   if (!image) return ExitFailure;
 
   std::string uuidText;

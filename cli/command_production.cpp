@@ -1,13 +1,9 @@
 // production FILE --log CSV [--count N] [--range RANGE] [--force]: the jig loop.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <ctime>
-#include <filesystem>
+#include <optional>
 #include <ostream>
 
+#include "attempt.h"
 #include "board_presence.h"
 #include "cli_job.h"
 #include "command_options.h"
@@ -29,17 +25,17 @@ void ClearWaiting(TCliSession& session) {
   if (session.Env().errIsTerminal) session.Env().err << "\r\033[K" << std::flush;
 }
 
-// Why the log could not take a line, found before the first board is flashed
-// rather than after; empty when it looks writable.
-std::string LogProblem(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0) {
-    if (!S_ISREG(info.st_mode)) return "it is not a regular file";
-    return access(path.c_str(), W_OK) == 0 ? "" : std::strerror(errno);
+// Each board's line into the log the run opened before its first board.
+class TOpenLogRecorder : public TBoardRecorder {
+ public:
+  explicit TOpenLogRecorder(TProductionLog& log) : FLog(log) {}
+  TFailure Record(const TBoardRecord& board) override {
+    return Attempt([&] { FLog.Append(ProductionLogLine(board.when, board.uuid, board.passed)); });
   }
-  const std::string folder = std::filesystem::path(path).parent_path().string();
-  return access(folder.empty() ? "." : folder.c_str(), W_OK) == 0 ? "" : std::strerror(errno);
-}
+
+ private:
+  TProductionLog& FLog;
+};
 
 std::string BoardsText(int count) { return std::to_string(count) + (count == 1 ? " board" : " boards"); }
 }  // namespace
@@ -73,12 +69,8 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
                                 "production: --count \"" + *countText + "\" is no number of boards: give 1 or more.");
     count = *value;
   }
-  if (const std::string problem = LogProblem(*log); !problem.empty()) {
-    session.Say("Nothing was written: the log " + *log + " cannot be written (" + problem + ").");
-    return ExitFailure;
-  }
   const std::string& file = operands->front();
-  const std::optional<TEpromBuffer> image = LoadImage(session, file);
+  const std::optional<TEpromBuffer> image = LoadWholeImage(session, file, force, "flash");
   if (!image) return ExitFailure;
   if (!PassesLint(session, *image, InputName(file), force)) return ExitFailure;
   const TLayoutFamily fallback = FamilyOf(session.Layout());
@@ -86,10 +78,16 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
     session.Say("Nothing was written: " + InputName(file) + " cannot take a UUID for each board: " + refused.detail);
     return ExitFailure;
   }
+  // Opened before the first board: a board flashed must never miss its line.
+  std::optional<TProductionLog> productionLog;
+  if (const TFailure opened = Attempt([&] { productionLog.emplace(*log); }); opened.Failed()) {
+    session.Say(opened.detail + " Nothing was written.");
+    return ExitFailure;
+  }
 
   std::ostream& out = session.Env().out;
   const std::string where = EepromAddressText(session.Place().address) + " on " + session.Place().devicePath;
-  TCsvBoardLog recorder(*log);
+  TOpenLogRecorder recorder(*productionLog);
   int passed = 0, failed = 0;
   bool interrupted = false;
   TFailure deviceFailure;
@@ -139,5 +137,5 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
   }
   out << (interrupted ? "Stopped: " : "") << BoardsText(passed) << " passed, " << failed << " failed; the log is "
       << *log << "." << std::endl;
-  return interrupted ? ExitInterrupted : ExitSuccess;
+  return interrupted ? session.StoppedStatus() : ExitSuccess;
 }

@@ -145,7 +145,7 @@ void AddBankControl(Json& object, uint8_t byte) {
 std::string DecodeReportText(const TDecodedImage& d) {
   std::string text;
   if (d.headerState != THeaderState::HatImage) {
-    text += HeaderStateText(d) + "\n";
+    text += HeaderStateText(d, TBytesOf::Chip) + "\n";
   } else {
     const TheHeader& header = d.atoms.header;
     text += Field("Signature", PrintableText(SignatureText(d.atoms.header)));
@@ -250,7 +250,7 @@ std::string DecodeReportJson(const TDecodedImage& d, const TEpromBuffer& image) 
       {"header",
        {
            {"state", HeaderStateName(d.headerState)},
-           {"text", JsonText(HeaderStateText(d))},
+           {"text", JsonText(HeaderStateText(d, TBytesOf::Chip))},
            {"signature", hat ? JsonText(SignatureText(d.atoms.header)) : none},
            {"version", hat ? Json(header.version) : none},
            {"atoms", hat ? Json(header.numatoms) : none},

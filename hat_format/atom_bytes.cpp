@@ -116,8 +116,10 @@ void ReadGpioBank1Data(const std::vector<uint8_t>& data, TheaGPIOBank1& bank1) {
 uint32_t ReadPowerData(const std::vector<uint8_t>& data) { return TDataReader{data}.U32(0); }
 
 std::vector<uint8_t> GpioBank1DataOf(uint8_t bankDrive, const std::array<uint8_t, GpioBank1PinCount>& pins) {
-  std::vector<uint8_t> out = {bankDrive, 0};
-  out.insert(out.end(), pins.begin(), pins.end());
+  // Sized once: GCC 12 at -O2 takes an insert after a two-byte start for an overrun.
+  std::vector<uint8_t> out(2 + pins.size());
+  out[0] = bankDrive;
+  std::copy(pins.begin(), pins.end(), out.begin() + 2);
   return out;
 }
 

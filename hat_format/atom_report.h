@@ -31,5 +31,8 @@ std::vector<std::string> AtomFieldLines(const TDecodedImage& decoded);
 std::vector<std::string> ProblemLines(const TDecodedImage& decoded);
 // Which layout the image is in and how that was found.
 std::string LayoutLine(const TDecodedImage& decoded);
-// What a chip without a HAT header holds, in words; empty for a HAT image.
-std::string HeaderStateText(const TDecodedImage& decoded);
+// What the words call the bytes decoded: the chip they were read from, or an
+// image (a file, one about to be flashed).
+enum class TBytesOf { Chip, Image };
+// What bytes without a HAT header hold, in words; empty for a HAT image.
+std::string HeaderStateText(const TDecodedImage& decoded, TBytesOf of);

@@ -21,6 +21,9 @@ struct TMessage {
   TMsgButton defaultButton = TMsgButton::OK;
 };
 
+// The files chosen for one command each, beside the image files.
+enum class TFileChoice { ImportSettings, ExportSettings, CustomData };
+
 class TDialogs {
  public:
   virtual ~TDialogs() = default;
@@ -34,6 +37,8 @@ class TDialogs {
   // The chip's bus device and address; devices are the buses found on this machine.
   virtual std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current,
                                                     const std::vector<std::string>& devices) = 0;
+  // A settings text to import or to export to (taken as typed), or the data of a custom atom.
+  virtual std::optional<std::string> ChooseFile(TFileChoice choice) = 0;
   // Where "Program next board" appends its log.
   virtual std::optional<std::string> ChooseLogFile() = 0;
   virtual void ShowAbout() = 0;

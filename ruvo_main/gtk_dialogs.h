@@ -16,6 +16,7 @@ class TGtkDialogs : public TDialogs {
   std::optional<std::string> ChooseSaveFile() override;
   std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<std::string>& devices) override;
   std::optional<std::string> ChooseLogFile() override;
+  std::optional<std::string> ChooseFile(TFileChoice choice) override;
   void ShowAbout() override;
 
  private:

@@ -9,10 +9,11 @@ TEST(BusTime, EveryByteOnTheWireTakesNineClocksAndARefusalOnlyItsAddressByte) {
     bool present;
     uint64_t us;
   } cases[] = {
-      // Four 1 KiB pieces: the address byte and two word-address bytes, then the address byte and the data.
-      {100'000, true, 4 * (3 + 1025) * 90},
-      {400'000, true, 4 * (3 + 1025) * 90 / 4},
-      {100'000, false, 90},
+      // The probe for a 24C16, refused: its address byte. Then four 1 KiB pieces: the address byte and two
+      // word-address bytes, then the address byte and the data.
+      {100'000, true, (1 + 4 * (3 + 1025)) * 90},
+      {400'000, true, (1 + 4 * (3 + 1025)) * 90 / 4},
+      {100'000, false, 2 * 90},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.hertz) + (c.present ? "" : " absent"));

@@ -221,9 +221,14 @@ const TCommandCase CommandCases[] = {
     {"convert: a short raw file is padded with 0xFF",
      [](TCliRig& rig) { WriteText(rig / "short.eep", "R-Pi"); }, {"convert", "%short.eep", "%out.bin"}, 0, "", "",
      [](TCliRig& rig, const TCliResult&) { EXPECT_EQ("R-Pi" + std::string(4092, '\xFF'), ReadText(rig / "out.bin")); }},
-    {"convert: data beyond the chip is dropped with the core's warning",
-     [](TCliRig& rig) { WriteText(rig / "big.eep", std::string(5000, 'x')); }, {"convert", "%big.eep", "%out.hex"}, 0,
-     "", "zorvane-cli: warning: "},
+    {"convert: a file larger than the chip is refused with the bytes it would lose",
+     [](TCliRig& rig) { WriteText(rig / "big.eep", std::string(5000, 'x')); }, {"convert", "%big.eep", "%out.hex"}, 1,
+     "", "does not fit the 24C32 chosen: 904 bytes would be lost (--force leaves them out).\n"},
+    {"convert --force: what lies beyond the chip is left out, with the core's warning",
+     [](TCliRig& rig) { WriteText(rig / "big.eep", std::string(5000, 'x')); },
+     {"convert", "--force", "%big.eep", "%out.hex"}, 0, "", "zorvane-cli: warning: 904 bytes of "},
+    {"verify: a file larger than the chip is refused", [](TCliRig& rig) { WriteText(rig / "big.eep", std::string(5000, '\xFF')); },
+     {"verify", "%big.eep"}, 1, "", "904 bytes would be lost"},
     {"global options before the command",
      [](TCliRig& rig) {
        rig.chip->SetPlace({"/dev/i2c-3", 0x51});

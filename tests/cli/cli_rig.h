@@ -36,7 +36,7 @@ struct TCliRig {
   std::shared_ptr<TSimClock> clock = std::make_shared<TSimClock>();
   std::shared_ptr<TSim24Cxx> chip = TSim24Cxx::For(ec32, clock);
   std::shared_ptr<TI2cDevice> device = chip;  // what the command line reaches: the chip unless replaced
-  std::atomic<bool> stop{false};
+  std::atomic<int> stop{0};  // the stop signal, as the handlers store it
   std::string input;  // standard input
   bool inIsTerminal = false, errIsTerminal = false;
   TTempDir dir;

@@ -57,7 +57,7 @@ TEST(AtomReport, TableRowsAndProblemLines) {
             }),
             ProblemLines(d));
   EXPECT_EQ("HAT layout (CRC-16/ARC), from the CRCs of 4 of 5 atoms", LayoutLine(d));
-  EXPECT_EQ("", HeaderStateText(d));
+  EXPECT_EQ("", HeaderStateText(d, TBytesOf::Chip));
 }
 
 TEST(AtomReport, SoundImageAndHowTheLayoutWasFound) {
@@ -84,15 +84,18 @@ TEST(AtomReport, ChipsWithoutAHeaderInWords) {
   std::vector<uint8_t> other(4096, 0xFF);
   other[0] = 0x12;
   other[7] = 0xAB;
+  // A file about to be flashed was once called a blank chip.
   const struct {
     std::vector<uint8_t> image;
+    TBytesOf of;
     const char* text;
   } cases[] = {
-      {std::vector<uint8_t>(4096, 0xFF), "The chip is blank (all 0xFF)"},
-      {std::vector<uint8_t>(4096, 0x00), "The chip is blank (all 0x00)"},
-      {other, "No HAT header: the first bytes are 12 FF FF FF FF FF FF AB"},
+      {std::vector<uint8_t>(4096, 0xFF), TBytesOf::Chip, "The chip is blank (all 0xFF)"},
+      {std::vector<uint8_t>(4096, 0x00), TBytesOf::Chip, "The chip is blank (all 0x00)"},
+      {std::vector<uint8_t>(4096, 0xFF), TBytesOf::Image, "The image is blank (all 0xFF)"},
+      {other, TBytesOf::Image, "No HAT header: the first bytes are 12 FF FF FF FF FF FF AB"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.text, HeaderStateText(DecodeImage(c.image)));
+  for (const auto& c : cases) EXPECT_EQ(c.text, HeaderStateText(DecodeImage(c.image), c.of));
 }
 
 TEST(RebuildLosses, NamesWhatValidateWouldDrop) {
@@ -109,11 +112,18 @@ TEST(RebuildLosses, NamesWhatValidateWouldDrop) {
   const std::string head = "Validate builds a new image from the Vendor page: ";
   const std::string tail = " of the current image will not be in it. Continue?";
   EXPECT_EQ(head + "the device-tree atom, 2 custom atoms and the GPIO map" + tail,
-            ValidateDropQuestion(image({0, 0, 5}, true, 2, false)));
-  EXPECT_EQ(head + "1 custom atom and 1 other atom" + tail, ValidateDropQuestion(image({}, false, 1, true)));
-  EXPECT_EQ(head + "the GPIO map" + tail, ValidateDropQuestion(image({1}, false, 0, false)));
-  EXPECT_EQ("", ValidateDropQuestion(image({}, false, 0, false))) << "an all-zero map is rebuilt the same";
-  EXPECT_EQ("", ValidateDropQuestion(DecodeImage(std::vector<uint8_t>(4096, 0xFF))));
+            ValidateDropQuestion(image({0, 0, 5}, true, 2, false), {}));
+  EXPECT_EQ(head + "1 custom atom and 1 other atom" + tail, ValidateDropQuestion(image({}, false, 1, true), {}));
+  EXPECT_EQ(head + "the GPIO map" + tail, ValidateDropQuestion(image({1}, false, 0, false), {}));
+  EXPECT_EQ("", ValidateDropQuestion(image({}, false, 0, false), {})) << "an all-zero map is rebuilt the same";
+  EXPECT_EQ("", ValidateDropQuestion(DecodeImage(std::vector<uint8_t>(4096, 0xFF)), {}));
+
+  // What the pages carry into the new image is not lost.
+  TImageContent keeps;
+  keeps.deviceTree = blob;
+  keeps.gpio = TGpioSettings{};
+  keeps.gpio->pins[1] = 1;
+  EXPECT_EQ(head + "2 custom atoms" + tail, ValidateDropQuestion(image({0, 1}, true, 2, false), keeps));
 }
 
 TEST(AtomReport, FieldLinesNameThePinsThePowerAndTheOverlay) {

@@ -7,7 +7,8 @@
 namespace {
 const char* DialogName(int dialog) {
   static const char* const names[] = {"a message box", "the open dialog", "the save dialog", "the I2C device dialog",
-                                      "the log file dialog"};
+                                      "the log file dialog", "the import settings dialog",
+                                      "the export settings dialog", "the custom data dialog"};
   return names[dialog];
 }
 }  // namespace
@@ -36,6 +37,19 @@ void TScriptedDialogs::AnswerChipPlace(std::optional<TChipPlace> place) {
 
 void TScriptedDialogs::AnswerLogFile(std::optional<std::string> file) {
   FAnswers.push_back({TDialog::LogFile, TMsgButton::Closed, std::move(file), {}, {}});
+}
+
+TScriptedDialogs::TDialog TScriptedDialogs::FileDialog(TFileChoice choice) {
+  switch (choice) {
+    case TFileChoice::ImportSettings: return TDialog::ImportSettings;
+    case TFileChoice::ExportSettings: return TDialog::ExportSettings;
+    case TFileChoice::CustomData: break;
+  }
+  return TDialog::CustomData;
+}
+
+void TScriptedDialogs::AnswerFile(TFileChoice choice, std::optional<std::string> file) {
+  FAnswers.push_back({FileDialog(choice), TMsgButton::Closed, std::move(file), {}, {}});
 }
 
 std::optional<TScriptedDialogs::TAnswer> TScriptedDialogs::Take(TDialog dialog, const std::string& what) {
@@ -86,5 +100,10 @@ std::optional<TChipPlace> TScriptedDialogs::ChooseChipPlace(const TChipPlace&, c
 
 std::optional<std::string> TScriptedDialogs::ChooseLogFile() {
   const std::optional<TAnswer> answer = Take(TDialog::LogFile, "");
+  return answer ? answer->file : std::nullopt;
+}
+
+std::optional<std::string> TScriptedDialogs::ChooseFile(TFileChoice choice) {
+  const std::optional<TAnswer> answer = Take(FileDialog(choice), "");
   return answer ? answer->file : std::nullopt;
 }

@@ -22,6 +22,7 @@ class TScriptedDialogs : public TDialogs {
   void AnswerSaveFile(std::optional<std::string> file);
   void AnswerChipPlace(std::optional<TChipPlace> place);
   void AnswerLogFile(std::optional<std::string> file);
+  void AnswerFile(TFileChoice choice, std::optional<std::string> file);
 
   // Every message box shown so far.
   const std::vector<TMessage>& Messages() const { return FMessages; }
@@ -34,10 +35,11 @@ class TScriptedDialogs : public TDialogs {
   std::optional<std::string> ChooseSaveFile() override;
   std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<std::string>& devices) override;
   std::optional<std::string> ChooseLogFile() override;
+  std::optional<std::string> ChooseFile(TFileChoice choice) override;
   void ShowAbout() override { ++FAboutBoxes; }
 
  private:
-  enum class TDialog { Message, OpenFile, SaveFile, ChipPlace, LogFile };
+  enum class TDialog { Message, OpenFile, SaveFile, ChipPlace, LogFile, ImportSettings, ExportSettings, CustomData };
   struct TAnswer {
     TDialog dialog;
     TMsgButton button = TMsgButton::Closed;
@@ -45,6 +47,7 @@ class TScriptedDialogs : public TDialogs {
     std::optional<TChipPlace> place;
     std::function<void()> whileShown;
   };
+  static TDialog FileDialog(TFileChoice choice);
   // The next answer if it is for this dialog; a test failure otherwise.
   std::optional<TAnswer> Take(TDialog dialog, const std::string& what);
 
