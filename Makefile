@@ -13,11 +13,12 @@ PREFIX     ?= /usr/local
 DESTDIR    ?=
 XVFB        = xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96"
 
-RUN_DEBS  = cmake make g++ pkg-config libgtkmm-3.0-dev libgtest-dev fonts-dejavu-core
+RUN_DEBS  = cmake make g++ pkg-config libgtkmm-3.0-dev libgtest-dev fonts-dejavu-core \
+            libsqlite3-dev libpq-dev libgpiod-dev
 DEB_DEBS  = $(RUN_DEBS) dpkg-dev file
 TEST_DEBS = $(DEB_DEBS) xvfb xauth xdotool dbus-daemon srecord python3-intelhex \
             desktop-file-utils appstream man-db libgdk-pixbuf2.0-bin librsvg2-common nlohmann-json3-dev \
-            bash-completion
+            bash-completion postgresql
 FUZZ_DEBS = $(TEST_DEBS) clang libclang-rt-14-dev
 
 .PHONY: all build run test fuzz bench install deb clean
