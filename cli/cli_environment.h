@@ -1,6 +1,6 @@
-// What the command line runs with: the bus, the time, the standard streams, the
-// terminal and Ctrl-C. main() gives the real ones; tests a simulated chip and
-// string streams.
+// What the command line runs with: the bus, the GPIO lines, the time, the
+// standard streams, the terminal and Ctrl-C. main() gives the real ones; tests
+// a simulated chip, recording GPIO lines and string streams.
 #pragma once
 
 #include <atomic>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "chip_clock.h"
+#include "gpio_lines.h"
 #include "i2c_device.h"
 
 struct TCliEnvironment {
@@ -25,4 +26,5 @@ struct TCliEnvironment {
   bool errIsTerminal = false;  // progress is shown on standard error
   const std::atomic<bool>& stop;  // set when Ctrl-C is pressed
   std::string settingsPath;       // where the window's settings are read from
+  std::shared_ptr<TGpioLines> gpio = LinuxGpioLines();  // the write-protect line's
 };

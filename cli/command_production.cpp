@@ -1,8 +1,9 @@
-// production FILE --log CSV [--count N] [--force]: the jig loop.
+// production FILE [--log CSV] [--count N] [board data, registry, WP options]: the jig loop.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -18,12 +19,12 @@
 #include "integer_text.h"
 #include "option_names.h"
 #include "production_log.h"
+#include "production_options.h"
 #include "text_files.h"
-#include "uuid_source.h"
-#include "uuid_text.h"
+#include "write_protect_options.h"
 
 namespace {
-// A line on the terminal while the loop waits; nothing on a pipe.
+// A line on the terminal while the board is taken off; nothing on a pipe.
 void ShowWaiting(TCliSession& session, const std::string& text) {
   if (session.Env().errIsTerminal) session.Env().err << "\r\033[K" << text << std::flush;
 }
@@ -44,26 +45,34 @@ std::string LogProblem(const std::string& path) {
   return access(folder.empty() ? "." : folder.c_str(), W_OK) == 0 ? "" : std::strerror(errno);
 }
 
-std::string BoardsText(int count) { return std::to_string(count) + (count == 1 ? " board" : " boards"); }
+std::string Seconds(std::chrono::microseconds span) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(span.count()) / 1e6);
+  return text;
+}
 }  // namespace
 
 int RunProduction(const TCommand& command, TCliSession& session, const std::vector<std::string>& words) {
   std::optional<std::string> log, countText;
   bool force = false;
+  TProductionOptions boardOptions;
+  TWriteProtectOptions wpOptions;
   TCommandOptions options(
       command,
       "Programs boards one after the other on a jig. It waits for a chip to answer at the address (a board "
-      "put on the jig) for half a second without a break, flashes FILE with a fresh UUID, verifies it, "
-      "appends a line time,uuid,result to the CSV log (made with a header line when new, on disk before "
-      "the next board), prints a line for the board, then waits for the board to be taken off. A failed "
-      "board is logged as failed and the loop goes on. Ctrl-C stops after the board in progress.");
-  options.Value("log", 0, "CSV", "The production log to append to", log);
+      "put on the jig) for half a second without a break, takes the board's serial number, MAC addresses and "
+      "UUID from the registry, puts them into FILE, flashes and verifies it, records the result (and appends "
+      "time,uuid,result to the CSV log, when given) before the next board, prints a line for the board, then "
+      "waits for the board to be taken off. A failed board is recorded as failed, its serial and MACs never "
+      "handed out again, and the loop goes on. Ctrl-C stops after the board in progress.");
+  options.Value("log", 0, "CSV", "Also append a line for each board to this CSV log", log);
   options.Value("count", 0, "N", "Stop after N boards that passed", countText);
   options.Flag("force", 0, "Program an image with problems; flash onto a chip whose contents repeat", force);
+  boardOptions.Bind(options);
+  wpOptions.Bind(options);
   int status = ExitSuccess;
   const auto operands = options.Parse(session, words, 1, 1, status);
   if (!operands) return status;
-  if (!log) return session.UsageError(command.name, "production: --log is missing.");
   int64_t count = 0;  // 0: until Ctrl-C
   if (countText) {
     const std::optional<int64_t> value = ReadIntegerText(*countText);
@@ -72,58 +81,96 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
                                 "production: --count \"" + *countText + "\" is no number of boards: give 1 or more.");
     count = *value;
   }
-  if (const std::string problem = LogProblem(*log); !problem.empty()) {
-    session.Say("Nothing was written: the log " + *log + " cannot be written (" + problem + ").");
+  std::string problem;
+  const std::optional<TWriteProtectLine> wp = wpOptions.Read(problem);
+  std::optional<TBoardPlan> plan;
+  try {
+    if (problem.empty()) plan = boardOptions.Read(problem);
+  } catch (const TFileError& error) {
+    session.Say(std::string("Nothing was written: ") + error.what());
     return ExitFailure;
   }
+  if (!plan) return session.UsageError(command.name, "production: " + problem);
+  plan->writeProtect = wp;
+  plan->gpio = session.Env().gpio;
+  plan->fallback = FamilyOf(session.Layout());
+
+  if (log)
+    if (const std::string why = LogProblem(*log); !why.empty()) {
+      session.Say("Nothing was written: the log " + *log + " cannot be written (" + why + ").");
+      return ExitFailure;
+    }
   const std::string& file = operands->front();
   if (!LoadImage(session, file)) return ExitFailure;
   if (!PassesLint(session, InputName(file), force)) return ExitFailure;
 
   THat_eeprom_ctlr& ctlr = session.Ctlr();
   const TEpromBuffer image = *ctlr.Buffer();
-  const TLayoutFamily fallback = FamilyOf(session.Layout());
-  if (const TUuidChange trial = ReplaceImageUuid(image, TGUID{}, fallback); !trial.failure.empty()) {
+  if (const TUuidChange trial = ReplaceImageUuid(image, TGUID{}, plan->fallback); !trial.failure.empty()) {
     session.Say("Nothing was written: " + InputName(file) + " cannot take a UUID for each board: " + trial.failure);
     return ExitFailure;
   }
+  std::unique_ptr<TProductionRegistry> registry;
+  try {
+    registry = OpenRegistry(boardOptions.RegistryPlace(log));
+  } catch (const TRegistryError& error) {
+    session.Say(std::string("Nothing was written: ") + error.what());
+    return ExitFailure;
+  }
 
-  std::ostream& out = session.Env().out;
-  const std::string where = EepromAddressText(session.Place().address) + " on " + session.Place().devicePath;
+  std::ostream& err = session.Env().err;
+  TClock& clock = *session.Env().clock;
+  const std::string waiting = "Waiting for a board on " + session.Place().devicePath + " at " +
+                              EepromAddressText(session.Place().address) + "…";
   int passed = 0, failed = 0;
-  bool interrupted = false;
+  bool interrupted = false, stopped = false, logged = false;
   for (int board = 1;; ++board) {
-    ShowWaiting(session, "Waiting for board " + std::to_string(board) + " at " + where + "…");
+    err << waiting << std::endl;
     const TPresenceWait arrival = AwaitBoard(session, true);
-    ClearWaiting(session);
     if (arrival == TPresenceWait::DeviceFailure) return session.ReportFailure();
     if (arrival == TPresenceWait::Interrupted) {
       interrupted = true;
       break;
     }
 
-    const TGUID uuid = SystemUuid();
-    const TUuidChange change = ReplaceImageUuid(image, uuid, fallback);
-    const std::string uuidText = UuidTextFor(uuid, change.layout);
-    ctlr.SetImage(change.image);
+    const std::chrono::microseconds start = clock.Now();
+    plan->allocation.when = std::time(nullptr);
+    TBoardOutcome outcome;
     {
       TCliJob job(session.Env(), false, force, false);
-      ctlr.FlashEeprom(job);
+      outcome = ProgramBoard(ctlr, image, *registry, *plan, job);
     }
-    const bool good = ctlr.LastError().empty();
-    try {
-      AppendProductionLine(*log, ProductionLogLine(std::time(nullptr), uuidText, good));
-    } catch (const TFileError& error) {
-      session.Say(std::string(error.what()) + " Board " + std::to_string(board) + " (" + uuidText + ") " +
-                  (good ? "passed" : "failed") + " but is not in the log; the run stops.");
-      return ExitFailure;
+    if (!outcome.allocated) {
+      session.Say(outcome.failure + " The run stops before board " + std::to_string(board) + ".");
+      stopped = true;
+      break;
     }
-    out << "Board " << board << ": " << uuidText << ' ' << (good ? BoardPassed : BoardFailed) << std::endl;
-    if (good) {
+    if (log) {
+      try {
+        AppendProductionLine(*log, ProductionLogLine(plan->allocation.when, outcome.uuidText, outcome.passed));
+        logged = true;
+      } catch (const TFileError& error) {
+        session.Say(std::string(error.what()) + " Board " + outcome.board.serial + " " + outcome.board.result +
+                    " but is not in the log; the run stops.");
+        stopped = true;
+        break;
+      }
+    }
+    err << "Board " << board << ": " << outcome.board.serial << ' ' << outcome.uuidText << ' '
+        << outcome.board.result << ' ' << Seconds(clock.Now() - start) << std::endl;
+    if (outcome.passed) {
       ++passed;
     } else {
       ++failed;
-      session.Say("board " + std::to_string(board) + ": " + session.LastFailureText());
+      std::string why = outcome.failure.empty() ? session.LastFailureText() : outcome.failure;
+      if (outcome.failure.empty() && ctlr.LastFailureKind() == TFailureKind::VerifyMismatch)
+        why += " " + WriteProtectHint(wp);
+      session.Say("board " + std::to_string(board) + ": " + why);
+    }
+    if (outcome.stopRun) {
+      session.Say("The run stops: the next board would fail the same way.");
+      stopped = true;
+      break;
     }
     if (session.Interrupted()) {
       interrupted = true;
@@ -140,7 +187,8 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
       break;
     }
   }
-  out << (interrupted ? "Stopped: " : "") << BoardsText(passed) << " passed, " << failed << " failed; the log is "
-      << *log << "." << std::endl;
-  return interrupted ? ExitInterrupted : ExitSuccess;
+  err << (interrupted ? "Stopped: " : "") << passed << " good, " << failed << " failed"
+      << (logged ? "; the log is " + *log : "") << "." << std::endl;
+  if (interrupted) return ExitInterrupted;
+  return failed > 0 || stopped ? ExitFailure : ExitSuccess;
 }

@@ -233,7 +233,7 @@ TEST(CommandLine, HelpForEveryCommandAndStatus2ForBadUsage) {
       {{"read", "--capacity", "24c1024"}, "--capacity \"24c1024\" is no chip"},
       {{"decode", "--layout", "round"}, "--layout \"round\" is no layout"},
       {{"read", "--device"}, "Missing argument for --device"},
-      {{"production", "x.hex"}, "production: --log is missing."},
+      {{"production", "x.hex", "--mac-block", "02:12:34:00:00:00"}, "production: The MAC block \"02:12:34:00:00:00\" is not"},
       {{"production", "x.hex", "--log", "l.csv", "--count", "0"}, "production: --count \"0\" is no number of boards"},
   };
   for (const auto& c : bad) {

@@ -24,12 +24,16 @@ class TRecordingGpioLines : public TGpioLines {
     if (failure) throw TGpioError(*failure);
     events.push_back({FNow(), line.Text() + "=" + std::to_string(value)});
     ++FHeld;
+    if (onDrive) onDrive(value);
     return std::make_unique<THold>(*this, line.Text());
   }
 
   bool Held() const { return FHeld > 0; }
 
   std::optional<std::string> failure;  // what a request throws, when set
+  // What the line is wired to, such as a simulated chip's WP pin.
+  std::function<void(int value)> onDrive;
+  std::function<void()> onRelease;
   std::vector<TEvent> events;
 
  private:
@@ -38,6 +42,7 @@ class TRecordingGpioLines : public TGpioLines {
     ~THold() override {
       FLines.events.push_back({FLines.FNow(), FName + " released"});
       --FLines.FHeld;
+      if (FLines.onRelease) FLines.onRelease();
     }
     TRecordingGpioLines& FLines;
     std::string FName;

@@ -1,0 +1,30 @@
+#include "write_protect_options.h"
+
+void TWriteProtectOptions::Bind(TCommandOptions& options) {
+  options.Value("wp-gpio", 0, "LINE",
+                "Drive this GPIO line (GPIO26, or gpiochip0:26) to unprotect the chip while writing and verifying",
+                line);
+  options.Flag("wp-active-low", 0, "The board's WP pin protects when low: drive it high to write", activeLow);
+}
+
+std::optional<TWriteProtectLine> TWriteProtectOptions::Read(std::string& problem) const {
+  if (!line) {
+    if (activeLow) problem = "--wp-active-low needs --wp-gpio.";
+    return std::nullopt;
+  }
+  const std::optional<TGpioLineSpec> spec = ParseGpioLineSpec(*line);
+  if (!spec) {
+    problem = "--wp-gpio \"" + *line + "\" is no GPIO line: give a name such as GPIO26, or CHIP:OFFSET such as gpiochip0:26.";
+    return std::nullopt;
+  }
+  return TWriteProtectLine{*spec, activeLow};
+}
+
+std::string WriteProtectHint(const std::optional<TWriteProtectLine>& wp) {
+  if (!wp)
+    return "A write-protected chip takes every byte and keeps none: give --wp-gpio LINE to drive its WP pin while "
+           "writing.";
+  return "The WP line " + wp->line.Text() + " was driven " + (wp->activeLow ? "high" : "low") +
+         " (unprotected) through the write and the verify: check that it reaches the chip's WP pin" +
+         (wp->activeLow ? "." : ", or whether the board needs --wp-active-low.");
+}
