@@ -17,9 +17,7 @@ std::string CsvText(const std::vector<TBoardRecord>& boards) {
 }
 
 std::string RowText(const TBoardRecord& b) {
-  std::string macs;
-  for (const std::string& mac : b.macs) macs += (macs.empty() ? "" : " ") + mac;
-  return "serial: " + b.serial + "\nuuid: " + b.uuid + "\nmacs: " + macs + "\nresult: " + b.result +
+  return "serial: " + b.serial + "\nuuid: " + b.uuid + "\nmacs: " + MacListText(b.macs) + "\nresult: " + b.result +
          "\ntime: " + b.time + "\nstation: " + b.station + "\nimage sha256: " + b.imageSha256 + "\n";
 }
 }  // namespace

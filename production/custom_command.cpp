@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "mac_block.h"
 #include "uuid_text.h"
 
 namespace {
@@ -32,14 +33,12 @@ std::string Message(GError* error) {
 }  // namespace
 
 std::vector<uint8_t> RunCustomCommand(const std::string& command, const TBoardData& board) {
-  std::string macs;
-  for (const std::string& mac : board.macs) macs += (macs.empty() ? "" : ",") + mac;
   std::unique_ptr<GSubprocessLauncher, TUnref<GSubprocessLauncher>> launcher(
       g_subprocess_launcher_new(static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
                                                               G_SUBPROCESS_FLAGS_STDERR_PIPE)));
   const std::pair<const char*, std::string> vars[] = {{"ZORVANE_SERIAL", board.serial},
                                                       {"ZORVANE_MAC", board.macs.empty() ? "" : board.macs.front()},
-                                                      {"ZORVANE_MACS", macs},
+                                                      {"ZORVANE_MACS", MacListText(board.macs)},
                                                       {"ZORVANE_UUID", CanonicalUuidText(board.uuid)}};
   for (const auto& [name, value] : vars) g_subprocess_launcher_setenv(launcher.get(), name, value.c_str(), TRUE);
 

@@ -2,15 +2,10 @@
 
 #include <utility>
 
+#include "mac_block.h"
 #include "uuid_text.h"
 
 namespace {
-std::string Joined(const std::vector<std::string>& items) {
-  std::string text;
-  for (const std::string& item : items) text += (text.empty() ? "" : ",") + item;
-  return text;
-}
-
 std::string DateText(std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);
@@ -24,7 +19,7 @@ std::string FillCustomTemplate(const std::string& text, const TBoardData& board)
   const std::pair<const char*, std::string> fields[] = {
       {"{serial}", board.serial},
       {"{mac}", board.macs.empty() ? "" : board.macs.front()},
-      {"{macs}", Joined(board.macs)},
+      {"{macs}", MacListText(board.macs)},
       {"{uuid}", CanonicalUuidText(board.uuid)},
       {"{date}", DateText(board.when)},
   };

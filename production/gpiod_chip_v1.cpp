@@ -17,17 +17,6 @@ class TLineHold : public TGpioHold {
 };
 }  // namespace
 
-std::shared_ptr<TGpiodChip> TGpiodChip::Open(const std::string& path, int& error) {
-  gpiod_chip* chip = gpiod_chip_open(path.c_str());
-  if (!chip) {
-    error = errno;
-    return nullptr;
-  }
-  return std::make_shared<TGpiodChip>(chip);
-}
-
-TGpiodChip::~TGpiodChip() { gpiod_chip_close(FChip); }
-
 unsigned TGpiodChip::LineCount() const { return gpiod_chip_num_lines(FChip); }
 
 std::optional<unsigned> TGpiodChip::FindLine(const std::string& name) const {

@@ -18,6 +18,12 @@ std::string MacText(uint64_t mac) {
   return text;
 }
 
+std::string MacListText(const std::vector<std::string>& macs) {
+  std::string text;
+  for (const std::string& mac : macs) text += (text.empty() ? "" : ",") + mac;
+  return text;
+}
+
 std::optional<uint64_t> ParseMac(const std::string& text) {
   if (text.size() != 17) return std::nullopt;
   uint64_t mac = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct TMacBlock {
   uint64_t first = 0;  // the 48-bit address the block starts at
@@ -18,4 +19,7 @@ std::optional<TMacBlock> ParseMacBlock(const std::string& text, std::string& fai
 
 // "02:12:34:00:00:2a" and back; either case and - between the bytes are read.
 std::string MacText(uint64_t mac);
+// A board's addresses as one text, comma-separated, as the registry and the
+// custom atoms give them.
+std::string MacListText(const std::vector<std::string>& macs);
 std::optional<uint64_t> ParseMac(const std::string& text);

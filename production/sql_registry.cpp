@@ -12,12 +12,6 @@ namespace {
 constexpr const char* BoardColumns =
     "id, time, station, uuid, serial_number, serial, macs, result, image_sha256";
 
-std::string Joined(const std::vector<std::string>& items) {
-  std::string text;
-  for (const std::string& item : items) text += (text.empty() ? "" : ",") + item;
-  return text;
-}
-
 std::vector<std::string> Split(const std::string& text) {
   std::vector<std::string> items;
   for (size_t at = 0; at < text.size();) {
@@ -88,7 +82,7 @@ class TSqlRegistry : public TProductionRegistry {
           "INSERT INTO boards (time, station, uuid, serial_number, serial, macs, result)"
           " VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id",
           {board.time, board.station, board.uuid, std::to_string(board.serialNumber), board.serial,
-           Joined(board.macs), board.result});
+           MacListText(board.macs), board.result});
       board.id = std::stoll(id.front().front().value_or("0"));
       for (const uint64_t mac : macs)
         FDb->Run("INSERT INTO board_macs (mac, board_id) VALUES (?, ?)",

@@ -43,7 +43,7 @@ TEST(Registry, ShowsABoardFoundBySerialUuidOrMac) {
   TRegistryRig rig;
   const TBoardRecord& b = rig.boards[1];
   const std::string row = "serial: ACME-002\nuuid: " + b.uuid +
-                          "\nmacs: 02:12:34:00:00:02 02:12:34:00:00:03\nresult: failed\ntime: " + b.time +
+                          "\nmacs: 02:12:34:00:00:02,02:12:34:00:00:03\nresult: failed\ntime: " + b.time +
                           "\nstation: jig-1\nimage sha256: " + std::string(64, 'c') + "\n";
   for (const std::string& key : {std::string("ACME-002"), b.uuid, std::string("02:12:34:00:00:03")}) {
     const TCliResult r = rig.Run({"registry", "show", key, "--registry", rig / "line.sqlite"});
