@@ -2,11 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 #include "production_registry.h"
 
 namespace {
 // Another station's allocation takes milliseconds; this long means it hangs.
 constexpr int BusyTimeoutMs = 30000;
+constexpr int BusyRetryMs = 10;
 
 class TSqliteConnection : public TSqlConnection {
  public:
@@ -35,13 +39,22 @@ class TSqliteConnection : public TSqlConnection {
     }
     std::vector<TSqlRow> rows;
     int step;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-      TSqlRow row;
-      for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-        row.push_back(text ? TSqlValue(text) : std::nullopt);
+    // Outside a transaction SQLite gives up at once where waiting could
+    // deadlock (two stations switching a new file to WAL together): such a
+    // statement is tried again, as long as the busy handler would have waited.
+    for (int waited = 0;; waited += BusyRetryMs) {
+      while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        TSqlRow row;
+        for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+          row.push_back(text ? TSqlValue(text) : std::nullopt);
+        }
+        rows.push_back(std::move(row));
       }
-      rows.push_back(std::move(row));
+      if (step != SQLITE_BUSY || !sqlite3_get_autocommit(FDb) || waited >= BusyTimeoutMs) break;
+      sqlite3_reset(statement);
+      rows.clear();
+      std::this_thread::sleep_for(std::chrono::milliseconds(BusyRetryMs));
     }
     if (step != SQLITE_DONE) {
       sqlite3_finalize(statement);
