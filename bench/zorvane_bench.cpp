@@ -108,7 +108,8 @@ TFlashFigures MeasureFlash() {
     return made;
   };
   seams.makeDialogs = [](Gtk::Window&) { return std::unique_ptr<TDialogs>(std::make_unique<TAgreeingDialogs>()); };
-  TfHatEeprom window(seams);
+  const std::unique_ptr<TfHatEeprom> made = TfHatEeprom::Create(seams);
+  TfHatEeprom& window = *made;
   window.show();
   ctlr->SetCapacity(ec256);
   ctlr->ReadEeprom();  // the image to write
@@ -200,7 +201,8 @@ int main(int argc, char** argv) {
     ctlr = made.get();
     return made;
   };
-  TfHatEeprom window(seams);
+  const std::unique_ptr<TfHatEeprom> made = TfHatEeprom::Create(seams);
+  TfHatEeprom& window = *made;
   window.show();
   const auto settle = TSteady::now();
   while (TSteady::now() - settle < std::chrono::milliseconds(300)) Glib::MainContext::get_default()->iteration(false);

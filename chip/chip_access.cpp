@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "chip_addressing.h"
-#include "chip_error.h"
 #include "device_errors.h"
 #include "write_cycle.h"
 
@@ -37,10 +36,10 @@ void TChipAccess::SetPlace(const TChipPlace& place) {
 
 void TChipAccess::OpenOrThrow() {
   if (!BaseAddressFits(FCapacity, FPlace.address))
-    throw TChipError(TChipErrorKind::DeviceUnavailable, DescribeBaseAddressConflict(FPlace, FCapacity));
+    throw TFailed(BaseAddressConflict(FPlace, FCapacity));
   if (FHandle >= 0) return;
   const int fd = FDevice->Open(FPlace.devicePath);
-  if (fd < 0) throw TChipError(TChipErrorKind::DeviceUnavailable, DescribeOpenFailure(FPlace.devicePath, -fd));
+  if (fd < 0) throw TFailed(OpenFailure(FPlace.devicePath, -fd));
   FHandle = fd;
   FBoundAddress = -1;
 }
@@ -50,7 +49,7 @@ TWireAddress TChipAccess::Select(uint32_t address) {
   if (wire.chipAddress != FBoundAddress) {
     const int bound = FDevice->BindAddress(FHandle, wire.chipAddress);
     if (bound < 0)
-      throw TChipError(TChipErrorKind::DeviceUnavailable, DescribeBindFailure(FPlace, wire.chipAddress, -bound));
+      throw TFailed(BindFailure(FPlace, wire.chipAddress, -bound));
     FBoundAddress = wire.chipAddress;
   }
   return wire;
@@ -81,7 +80,7 @@ void TChipAccess::StopIfAsked(TChipJob& job) {
   if (!job.StopRequested()) return;
   // Stopped means finished: the page in progress is in the chip.
   AwaitWriteCycle();
-  throw TChipError(TChipErrorKind::Cancelled, "Stopped when asked to.");
+  throw TFailed(FailureOf(TFailureKind::Cancelled, "Stopped when asked to."));
 }
 
 void TChipAccess::Read(uint32_t address, uint32_t length, uint8_t* out, TChipJob& job, TChipPhase phase) {
@@ -96,12 +95,11 @@ void TChipAccess::Read(uint32_t address, uint32_t length, uint8_t* out, TChipJob
     const ssize_t sent = AfterWriteCycle(
         [&] { return FDevice->Write(FHandle, wire.wordBytes.data(), wire.wordByteCount); }, unfinishedCycle);
     if (sent != static_cast<ssize_t>(wire.wordByteCount))
-      throw TChipError(TChipErrorKind::TransferFailed,
-                       unfinishedCycle ? DescribeUnfinishedWriteCycle(PlaceOf(wire), "read", at, piece, static_cast<int>(-sent))
-                                       : DescribeTransferFailure(PlaceOf(wire), "read", at, piece, sent < 0 ? sent : 0));
+      throw TFailed(unfinishedCycle ? UnfinishedWriteCycle(PlaceOf(wire), "read", at, piece, static_cast<int>(-sent))
+                                    : TransferFailure(PlaceOf(wire), "read", at, piece, sent < 0 ? sent : 0));
     const ssize_t got = FDevice->Read(FHandle, out + done, piece);
     if (got <= 0)
-      throw TChipError(TChipErrorKind::TransferFailed, DescribeTransferFailure(PlaceOf(wire), "read", at, piece, got));
+      throw TFailed(TransferFailure(PlaceOf(wire), "read", at, piece, got));
     // A short read goes on from the next address with a fresh address write.
     done += static_cast<uint32_t>(std::min<ssize_t>(got, piece));
     job.Progress(phase, done, length);
@@ -118,9 +116,11 @@ void TChipAccess::WriteBlock(uint32_t address, const uint8_t* data, uint32_t cou
   const ssize_t sent =
       AfterWriteCycle([&] { return FDevice->Write(FHandle, block, static_cast<size_t>(size)); }, unfinishedCycle);
   if (sent != size)
-    throw TChipError(TChipErrorKind::TransferFailed,
-                     unfinishedCycle ? DescribeUnfinishedWriteCycle(PlaceOf(wire), "write", address, count, static_cast<int>(-sent))
-                                     : DescribeTransferFailure(PlaceOf(wire), "write", address, count, sent < 0 ? sent : 0));
+    // A short count tells the data bytes that went, after the word address.
+    throw TFailed(unfinishedCycle
+                      ? UnfinishedWriteCycle(PlaceOf(wire), "write", address, count, static_cast<int>(-sent))
+                      : TransferFailure(PlaceOf(wire), "write", address, count,
+                                        sent < 0 ? sent : std::max<ssize_t>(0, sent - wire.wordByteCount)));
   FWriteCycleFrom = FClock->Now();
   FLastPageAddress = address;
 }
@@ -166,21 +166,6 @@ void TChipAccess::AwaitWriteCycle() {
   bool unfinishedCycle = false;
   const ssize_t got = AfterWriteCycle([&] { return FDevice->Read(FHandle, &ignored, 1); }, unfinishedCycle);
   if (got >= 0) return;
-  throw TChipError(TChipErrorKind::TransferFailed,
-                   unfinishedCycle ? DescribeUnfinishedLastWrite(PlaceOf(wire), FLastPageAddress, static_cast<int>(-got))
-                                   : DescribeTransferFailure(PlaceOf(wire), "read", FLastPageAddress, 1, got));
-}
-
-void TChipAccess::Verify(const uint8_t* expected, uint32_t length, TChipJob& job) {
-  std::vector<uint8_t> back(length);
-  Read(0, length, back.data(), job, TChipPhase::Verifying);
-  uint32_t differing = 0;
-  uint32_t first = 0;
-  for (uint32_t i = 0; i < length; ++i) {
-    if (back[i] == expected[i]) continue;
-    if (differing++ == 0) first = i;
-  }
-  if (differing > 0)
-    throw TChipError(TChipErrorKind::VerifyMismatch,
-                     DescribeVerifyFailure(first, expected[first], back[first], differing, FCapacity));
+  throw TFailed(unfinishedCycle ? UnfinishedLastWrite(PlaceOf(wire), FLastPageAddress, static_cast<int>(-got))
+                                : TransferFailure(PlaceOf(wire), "read", FLastPageAddress, 1, got));
 }

@@ -1,4 +1,4 @@
-// The 24Cxx chip behind an i2c-dev device: open and bind, read, page writes, verify.
+// The 24Cxx chip behind an i2c-dev device: open and bind, read, page writes.
 #pragma once
 
 #include <chrono>
@@ -31,7 +31,7 @@ class TChipAccess {
   TEpromCapacity Capacity() const { return FCapacity; }
   void Close();
 
-  // All throw TChipError. The device is opened on first use; a job that asks to
+  // All throw TFailed. The device is opened on first use; a job that asks to
   // stop ends the operation between read pieces or pages with kind Cancelled.
   // After a page write the next transfer waits for the chip's write cycle.
 
@@ -44,8 +44,6 @@ class TChipAccess {
                   const uint8_t* held = nullptr);
   // Returns once the chip has finished the write cycle of the last page written.
   void AwaitWriteCycle();
-  // Reads the chip back from address 0 and compares it with expected.
-  void Verify(const uint8_t* expected, uint32_t length, TChipJob& job);
 
  private:
   void OpenOrThrow();

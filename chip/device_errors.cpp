@@ -5,8 +5,8 @@
 #include <cstring>
 #include <optional>
 
-#include "capacity_caption.h"
 #include "number_text.h"
+#include "option_names.h"
 #include "write_cycle.h"
 
 namespace {
@@ -24,40 +24,14 @@ std::optional<int> BusNumber(const std::string& path) {
   return bus;
 }
 
-std::string MissingBusHint(const std::string& path) {
-  const std::optional<int> bus = BusNumber(path);
-  // On a Raspberry Pi bus 0 is the HAT's ID bus and bus 1 the GPIO header's.
-  if (bus == 0) return " I2C bus 0 is not enabled: add dtparam=i2c_vc=on to config.txt, then reboot.";
-  if (bus == 1) return " I2C bus 1 is not enabled: add dtparam=i2c_arm=on to config.txt, then reboot.";
-  return " Check the bus number (ls /dev/i2c-*) and that the i2c-dev module is loaded (sudo modprobe i2c-dev).";
-}
-
-std::string OpenHint(const std::string& path, int error) {
-  switch (error) {
-    case ENOENT:
-    case ENODEV:
-      return MissingBusHint(path);
-    case EACCES:
-    case EPERM:
-      return " Run as root, or join the i2c group (sudo adduser $USER i2c) and log in again.";
-    default:
-      return "";
-  }
-}
-
-// The kernel's name of the client at address on the bus: "0-0050".
-std::string ClientName(int bus, int address) {
-  char name[24];
-  std::snprintf(name, sizeof name, "%d-%04x", bus, address);
-  return name;
-}
-
-std::string DriverHint(const TChipPlace& place) {
-  const std::string owner = " A kernel driver such as at24 owns " + HexByteText(static_cast<uint8_t>(place.address));
-  const std::optional<int> bus = BusNumber(place.devicePath);
-  if (!bus) return owner + ": unbind it from /sys/bus/i2c/drivers/at24 or remove its overlay.";
-  return owner + ": unbind it (echo " + ClientName(*bus, place.address) +
-         " | sudo tee /sys/bus/i2c/drivers/at24/unbind) or remove its overlay.";
+TFailure DeviceFailure(TFailureKind kind, const TChipPlace& place, int error, std::string detail) {
+  TFailure failure;
+  failure.kind = kind;
+  failure.detail = std::move(detail);
+  failure.devicePath = place.devicePath;
+  failure.address = place.address;
+  failure.osError = error;
+  return failure;
 }
 
 std::string Bytes(uint64_t count) { return CountText(count) + (count == 1 ? " byte" : " bytes"); }
@@ -68,7 +42,7 @@ std::string CouldNot(const TChipPlace& place, const char* direction, uint32_t ad
          (reading ? " from " : " on ") + place.devicePath + ": ";
 }
 
-std::string ChipText(const TChipPlace& place) { return HexByteText(static_cast<uint8_t>(place.address)); }
+std::string ChipText(const TChipPlace& place) { return EepromAddressText(place.address); }
 
 std::string CycleWait(int error) {
   return "it refused every transfer for " + std::to_string(WriteCycleLimit.count()) + " ms after the write (" +
@@ -76,81 +50,95 @@ std::string CycleWait(int error) {
 }
 }  // namespace
 
-std::string DescribeOpenFailure(const std::string& path, int error) {
-  return "Could not open " + path + ": " + std::strerror(error) + "." + OpenHint(path, error);
+std::string EnableBusText(const std::string& path) {
+  // On a Raspberry Pi bus 0 is the HAT's ID bus and bus 1 the GPIO header's.
+  const std::optional<int> bus = BusNumber(path);
+  if (bus == 0) return "I2C bus 0 is not enabled: add dtparam=i2c_vc=on to config.txt, then reboot.";
+  if (bus == 1) return "I2C bus 1 is not enabled: add dtparam=i2c_arm=on to config.txt, then reboot.";
+  return "";
 }
 
-std::string DescribeBindFailure(const TChipPlace& place, int chipAddress, int error) {
-  std::string text = "Could not select address " + HexByteText(static_cast<uint8_t>(chipAddress)) + " on " +
-                     place.devicePath + ": " + std::strerror(error) + ".";
+std::string ClientName(const std::string& path, int address) {
+  const std::optional<int> bus = BusNumber(path);
+  if (!bus) return "";
+  char name[24];
+  std::snprintf(name, sizeof name, "%d-%04x", *bus, address);
+  return name;
+}
+
+TFailure OpenFailure(const std::string& path, int error) {
+  TFailure failure = DeviceFailure(TFailureKind::DeviceUnavailable, {path, -1}, error,
+                                   "Could not open " + path + ": " + std::strerror(error) + ".");
+  switch (error) {
+    case ENOENT:
+    case ENODEV:
+      failure.hints.push_back(EnableBusText(path).empty() ? THint::ChooseDevice : THint::EnableBus);
+      break;
+    case EACCES:
+    case EPERM: failure.hints.push_back(THint::Permission); break;
+    default: break;
+  }
+  return failure;
+}
+
+TFailure BindFailure(const TChipPlace& place, int chipAddress, int error) {
+  TFailure failure = DeviceFailure(TFailureKind::DeviceUnavailable, {place.devicePath, chipAddress}, error,
+                                   "Could not select address " + EepromAddressText(chipAddress) + " on " +
+                                       place.devicePath + ": " + std::strerror(error) + ".");
   // A driver bound to a 24C16 holds all eight of its addresses from the first one.
-  if (error == EBUSY) text += DriverHint(place);
-  return text;
+  if (error == EBUSY) {
+    failure.address = place.address;
+    failure.hints.push_back(THint::AddressBusy);
+  }
+  return failure;
 }
 
-std::string DescribeBaseAddressConflict(const TChipPlace& place, TEpromCapacity part) {
-  return std::string("A ") + CapacityCaption(part) + " answers at all eight addresses 0x50 to 0x57 (they carry its " +
-         "address bits 8 to 10), so it cannot be reached at " + ChipText(place) + " on " + place.devicePath +
-         ": choose address 0x50.";
+TFailure BaseAddressConflict(const TChipPlace& place, TEpromCapacity part) {
+  TFailure failure =
+      DeviceFailure(TFailureKind::DeviceUnavailable, place, 0,
+                    std::string("A ") + PartName(part) + " answers at all eight addresses 0x50 to 0x57 (they carry " +
+                        "its address bits 8 to 10), so it cannot be reached at " + ChipText(place) + " on " +
+                        place.devicePath + ".");
+  failure.hints.push_back(THint::ChooseAddress);
+  return failure;
 }
 
-std::string DescribeTransferFailure(const TChipPlace& place, const char* direction, uint32_t address, size_t count,
-                                    ssize_t result) {
+TFailure TransferFailure(const TChipPlace& place, const char* direction, uint32_t address, size_t count,
+                         ssize_t result) {
   const bool reading = std::strcmp(direction, "read") == 0;
   std::string text = CouldNot(place, direction, address, count);
-  if (result >= 0) return text + "the device " + (reading ? "returned " : "took ") + std::to_string(result) + " of them.";
+  if (result >= 0) {
+    TFailure failure = DeviceFailure(TFailureKind::TransferFailed, place, 0,
+                                     text + "the device " + (reading ? "returned " : "took ") +
+                                         std::to_string(result) + " of them.");
+    // Part of a page on the wire: the chip may or may not have stored it.
+    if (!reading && result > 0) failure.chip = TChipState::Unknown;
+    return failure;
+  }
   const int error = static_cast<int>(-result);
   text += std::string(std::strerror(error)) + ".";
+  std::vector<THint> hints;
   if (error == EREMOTEIO || error == ENXIO || error == EIO) {
-    text += reading ? " No chip acknowledged at " + ChipText(place) + ": check that the board is fitted and powered."
+    text += reading ? " No chip acknowledged at " + ChipText(place) + "."
                     : " No acknowledge from " + ChipText(place) + ": no chip there, or a write-protected chip refusing data.";
+    hints.push_back(THint::CheckBoard);
+    if (!reading) hints.push_back(THint::WriteProtect);
   }
-  return text;
+  TFailure failure = DeviceFailure(TFailureKind::TransferFailed, place, error, text);
+  failure.hints = std::move(hints);
+  return failure;
 }
 
-std::string DescribeUnfinishedWriteCycle(const TChipPlace& place, const char* direction, uint32_t address,
-                                         size_t count, int error) {
-  return CouldNot(place, direction, address, count) + "the chip at " + ChipText(place) +
-         " did not finish its write cycle: " + CycleWait(error);
+TFailure UnfinishedWriteCycle(const TChipPlace& place, const char* direction, uint32_t address, size_t count,
+                              int error) {
+  return DeviceFailure(TFailureKind::TransferFailed, place, error,
+                       CouldNot(place, direction, address, count) + "the chip at " + ChipText(place) +
+                           " did not finish its write cycle: " + CycleWait(error));
 }
 
-std::string DescribeUnfinishedLastWrite(const TChipPlace& place, uint32_t writeAddress, int error) {
-  return "The chip at " + ChipText(place) + " on " + place.devicePath +
-         " did not finish the write cycle after the write at address " + AddressText(writeAddress) + ": " +
-         CycleWait(error);
-}
-
-std::string DescribeVerifyFailure(uint32_t firstAddress, uint8_t wrote, uint8_t read, uint32_t differing,
-                                  TEpromCapacity chosen) {
-  std::string text = "Verify failed: " + CountText(differing) + (differing == 1 ? " byte differs" : " bytes differ") +
-                     ", the first at address " + AddressText(firstAddress) + " (wrote " + HexByteText(wrote) +
-                     ", read " + HexByteText(read) + "). The chip may be write-protected: check the board's " +
-                     "write-protect jumper or pad.";
-  if (chosen != ec16)
-    text += std::string(" Or it is smaller than the ") + CapacityCaption(chosen) +
-            " chosen and wraps around: choose its size in the Settings menu.";
-  return text;
-}
-
-std::string DescribeChange(const TWriteTally& tally) {
-  if (tally.pages == 0) return " The chip was not changed.";
-  return " The chip was changed: " + CountText(tally.pages) + (tally.pages == 1 ? " page (" : " pages (") +
-         Bytes(tally.bytes) + ") from " + AddressText(tally.first) + " to " + AddressText(tally.last) +
-         (tally.pages == 1 ? " was written." : " were written.");
-}
-
-std::string DescribeStoppedWrite(const char* operation, const TWriteTally& tally) {
-  return std::string("The ") + operation + " was stopped." + DescribeChange(tally);
-}
-
-std::string DescribeStoppedRead() { return "The chip read was stopped: the image was not changed."; }
-
-std::string WrapQuestion(TEpromCapacity seen, TEpromCapacity chosen) {
-  return "The chip's contents repeat every " + CountText(CapacityBytes[seen]) + " bytes: it may be a " +
-         CapacityCaption(seen) + ", smaller than the " + CapacityCaption(chosen) +
-         " chosen; flashing would wrap around and overwrite its start. Flash anyway?";
-}
-
-std::string DescribeDeclinedWrap() {
-  return "The flash was not started: the chip may be smaller than the size chosen." + DescribeChange({});
+TFailure UnfinishedLastWrite(const TChipPlace& place, uint32_t writeAddress, int error) {
+  return DeviceFailure(TFailureKind::TransferFailed, place, error,
+                       "The chip at " + ChipText(place) + " on " + place.devicePath +
+                           " did not finish the write cycle after the write at address " + AddressText(writeAddress) +
+                           ": " + CycleWait(error));
 }

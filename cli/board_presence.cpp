@@ -1,21 +1,25 @@
 #include "board_presence.h"
 
-#include <optional>
+#include "chip_tasks.h"
 
-TPresenceWait AwaitBoard(TCliSession& session, bool present) {
-  THat_eeprom_ctlr& ctlr = session.Ctlr();
+TPresenceWait AwaitBoard(TCliSession& session, bool present, TFailure& deviceFailure) {
   TClock& clock = *session.Env().clock;
-  std::optional<std::chrono::microseconds> since;
+  // Since when the chip has answered as wanted, without a break; negative: not yet.
+  std::chrono::microseconds since{-1};
   for (;;) {
     if (session.Interrupted()) return TPresenceWait::Interrupted;
-    const bool answers = ctlr.ChipAnswers();
-    if (!answers && ctlr.LastFailureKind() == TFailureKind::DeviceUnavailable) return TPresenceWait::DeviceFailure;
+    const TFailure failure = ReadChipBytes(session.Chip(), 0, 1).failure;
+    if (failure.kind == TFailureKind::DeviceUnavailable) {
+      deviceFailure = failure;
+      return TPresenceWait::DeviceFailure;
+    }
+    const bool answers = !failure.Failed();
     const std::chrono::microseconds now = clock.Now();
     if (answers != present) {
-      since.reset();
+      since = std::chrono::microseconds{-1};
     } else {
-      if (!since) since = now;
-      if (now - *since >= SteadyPresence) return TPresenceWait::Reached;
+      if (since.count() < 0) since = now;
+      if (now - since >= SteadyPresence) return TPresenceWait::Reached;
     }
     clock.Sleep(PresenceProbeInterval);
   }

@@ -3,9 +3,24 @@
 #include <ostream>
 
 #include "exit_status.h"
+#include "failure_text.h"
 #include "option_names.h"
 #include "usage_error.h"
 #include "zorvane_settings.h"
+
+namespace {
+// A script has no menus: the hints name the global options.
+std::string OptionOf(TSetting setting) {
+  switch (setting) {
+    case TSetting::Capacity: return "--capacity";
+    case TSetting::Device: return "--device";
+    case TSetting::Address: return "--address";
+    case TSetting::WriteProtectLine: return "--wp-gpio LINE";
+    case TSetting::WriteProtectLevel: return "--wp-active-low";
+  }
+  return "";
+}
+}  // namespace
 
 TCliSession::TCliSession(TCliEnvironment& env, TGlobalOptions global) : FEnv(env), FGlobal(std::move(global)) {}
 
@@ -22,14 +37,14 @@ std::optional<int> TCliSession::CheckGlobals(const std::string& command) {
   if (!FGlobal.capacity.empty()) {
     const std::optional<TEpromCapacity> capacity = CapacityFromName(FGlobal.capacity);
     if (!capacity)
-      return UsageError(command, "--capacity \"" + FGlobal.capacity +
-                                     "\" is no chip Zorvane knows: give 24c16, 24c32, 24c64, 24c128 or 24c256.");
+      return UsageError(command, "--capacity \"" + FGlobal.capacity + "\" is no chip Zorvane knows: give " +
+                                     CapacityNamesText() + ".");
     FCapacity = *capacity;
   }
   if (!FGlobal.layout.empty()) {
     const std::optional<TImageLayout> layout = LayoutFromName(FGlobal.layout);
     if (!layout)
-      return UsageError(command, "--layout \"" + FGlobal.layout + "\" is no layout: give classic, hat or hatplus.");
+      return UsageError(command, "--layout \"" + FGlobal.layout + "\" is no layout: give " + LayoutNamesText() + ".");
     FLayout = *layout;
   } else {
     std::vector<std::string> warnings;
@@ -39,12 +54,14 @@ std::optional<int> TCliSession::CheckGlobals(const std::string& command) {
   return std::nullopt;
 }
 
-THat_eeprom_ctlr& TCliSession::Ctlr() {
-  if (!FCtlr) {
-    FCtlr = std::make_unique<THat_eeprom_ctlr>(FCapacity, FPlace, FEnv.device, FEnv.clock);
-    FCtlr->SetLayout(FLayout);
+TEpromBuffer TCliSession::ErasedImage() const { return TEpromBuffer(CapacityBytes[FCapacity], 0xFF); }
+
+TChipAccess& TCliSession::Chip() {
+  if (!FChip) {
+    FChip = std::make_unique<TChipAccess>(FPlace, FEnv.device, FEnv.clock);
+    FChip->SetCapacity(FCapacity);
   }
-  return *FCtlr;
+  return *FChip;
 }
 
 void TCliSession::Say(const std::string& text) { FEnv.err << ProgramName << ": " << text << std::endl; }
@@ -55,21 +72,19 @@ int TCliSession::UsageError(const std::string& command, const std::string& text)
   return ReportUsageError(FEnv.err, command, text);
 }
 
-std::string TCliSession::LastFailureText() {
-  const THat_eeprom_ctlr& ctlr = Ctlr();
-  if (ctlr.LastErrorDetail().empty()) return ctlr.LastError();
+std::string TCliSession::FailureLine(const std::string& headline, const TFailure& failure) const {
+  const std::string text = FailureText(failure, OptionOf);
   // A stop's detail says in full what was stopped and what it changed.
-  if (ctlr.LastFailureKind() == TFailureKind::Cancelled) return ctlr.LastErrorDetail();
-  return ctlr.LastError() + ": " + ctlr.LastErrorDetail();
+  return failure.kind == TFailureKind::Cancelled ? text : headline + ": " + text;
 }
 
-int TCliSession::ReportFailure() {
-  Say(LastFailureText());
-  return Ctlr().LastFailureKind() == TFailureKind::Cancelled && Interrupted() ? ExitInterrupted : ExitFailure;
+int TCliSession::ReportFailure(const std::string& headline, const TFailure& failure) {
+  Say(FailureLine(headline, failure));
+  return failure.kind == TFailureKind::Cancelled && Interrupted() ? ExitInterrupted : ExitFailure;
 }
 
-void TCliSession::ReportWarnings() {
-  for (const std::string& warning : Ctlr().LastWarnings()) Warn(warning);
+const char* TCliSession::FlashHeadline(const TFailure& failure) {
+  return failure.kind == TFailureKind::VerifyMismatch ? ChipLacksImage : CannotWriteChip;
 }
 
 std::string TCliSession::EepromText() const {

@@ -6,9 +6,19 @@
 #include <optional>
 #include <string>
 
+#include "chip_access.h"
 #include "cli_environment.h"
+#include "failure.h"
 #include "global_options.h"
-#include "hat_eeprom_ctlr.h"
+#include "image_layout.h"
+
+// The command line's headlines before a failure's detail.
+constexpr const char* CannotReadChip = "cannot read the chip";
+constexpr const char* CannotWriteChip = "cannot write the chip";
+constexpr const char* CannotEraseChip = "cannot erase the chip";
+constexpr const char* ChipLacksImage = "the chip does not hold the image";
+constexpr const char* CannotLoadImage = "cannot load the image";
+constexpr const char* CannotSaveImage = "cannot save the image";
 
 class TCliSession {
  public:
@@ -22,20 +32,23 @@ class TCliSession {
   const TChipPlace& Place() const { return FPlace; }
   TEpromCapacity Capacity() const { return FCapacity; }
   TImageLayout Layout() const { return FLayout; }
-  // Made on first use, after CheckGlobals; it touches the chip only when an operation does.
-  THat_eeprom_ctlr& Ctlr();
+  // An image of the chosen chip's size as an erased chip holds it: all 0xFF.
+  TEpromBuffer ErasedImage() const;
+  // Made on first use, after CheckGlobals; it touches the chip only when a use case does.
+  TChipAccess& Chip();
 
   // Lines on standard error: "zorvane-cli: text", "zorvane-cli: warning: text".
   void Say(const std::string& text);
   void Warn(const std::string& text);
   // A usage error of command, and the way to its help; returns ExitUsage.
   int UsageError(const std::string& command, const std::string& text);
-  // The controller's last failure in the window's words (message: detail);
-  // returns its status: ExitInterrupted when Ctrl-C stopped it, else ExitFailure.
-  int ReportFailure();
-  std::string LastFailureText();
-  // The controller's warnings after a load.
-  void ReportWarnings();
+  // "headline: detail and hints", the hints naming the options; a stop says only
+  // what was stopped. Returns the status: ExitInterrupted when Ctrl-C stopped
+  // it, else ExitFailure.
+  int ReportFailure(const std::string& headline, const TFailure& failure);
+  std::string FailureLine(const std::string& headline, const TFailure& failure) const;
+  // The headline of a failed flash: a chip that does not hold the image, or one that could not be written.
+  static const char* FlashHeadline(const TFailure& failure);
   // Whether Ctrl-C was pressed.
   bool Interrupted() const { return FEnv.stop.load(); }
 
@@ -48,5 +61,5 @@ class TCliSession {
   TChipPlace FPlace;
   TEpromCapacity FCapacity = ec32;
   TImageLayout FLayout = ilClassic;
-  std::unique_ptr<THat_eeprom_ctlr> FCtlr;
+  std::unique_ptr<TChipAccess> FChip;
 };

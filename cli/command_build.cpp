@@ -1,5 +1,6 @@
 // build -o FILE --vendor --product --product-id --product-version [--uuid]
 // [--dt FILE] [--custom FILE]...: a new image in the chosen layout.
+#include <algorithm>
 #include <ostream>
 
 #include "command_options.h"
@@ -7,26 +8,16 @@
 #include "image_builder.h"
 #include "image_files.h"
 #include "integer_text.h"
-#include "text_files.h"
 #include "uuid_source.h"
 #include "uuid_text.h"
 
 namespace {
 // The number of a --product-id or --product-version, in the window's number forms and range.
 std::optional<uint16_t> FieldNumber(TCliSession& session, const char* option, const std::string& text) {
-  const std::optional<int64_t> value = ReadIntegerText(text);
-  if (!value) {
-    session.UsageError("build", std::string("--") + option + ": \"" + text + "\" is an invalid integer.");
-    return std::nullopt;
-  }
-  if (*value < LowestFieldNumber || *value > HighestFieldNumber) {
-    session.UsageError("build", std::string("--") + option + ": \"" + text +
-                                    "\" is out of range: product id and version lie between " +
-                                    std::to_string(LowestFieldNumber) + " and " + std::to_string(HighestFieldNumber) +
-                                    ".");
-    return std::nullopt;
-  }
-  return Low16(*value);
+  const TFieldNumber number = ReadFieldNumber(text);
+  if (number.problem == TFieldNumber::None) return number.value;
+  session.UsageError("build", std::string("--") + option + ": " + number.text);
+  return std::nullopt;
 }
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
@@ -41,7 +32,7 @@ int RunBuild(const TCommand& command, TCliSession& session, const std::vector<st
       "HAT+), then the device tree and the custom atoms given, with the layout's CRCs and 0xFF after them. "
       "Numbers take the window's forms: 10, $0A, 0x0A, %1010, &12, -1. Without --uuid a fresh one is made; the "
       "UUID is printed unless the image goes to standard output.");
-  options.Value("output", 'o', "FILE", "Where the image goes (.hex: Intel HEX, else raw; - for standard output)",
+  options.Value("output", 'o', "FILE", "Where the image goes (.eep, .bin: raw, else Intel HEX; - for raw on standard output)",
                 output);
   options.Value("vendor", 0, "TEXT", "The vendor, at most 255 bytes", vendor);
   options.Value("product", 0, "TEXT", "The product, at most 255 bytes", product);
@@ -89,8 +80,8 @@ int RunBuild(const TCommand& command, TCliSession& session, const std::vector<st
       }
     }
     for (const std::string& custom : customs) content.customs.push_back(Bytes(ReadInput(session, custom)));
-  } catch (const TFileError& error) {
-    session.Say(error.what());
+  } catch (const TFailed& failed) {
+    session.Say(failed.failure.detail);
     return ExitFailure;
   }
 
@@ -99,9 +90,9 @@ int RunBuild(const TCommand& command, TCliSession& session, const std::vector<st
     session.Say("Nothing was built: " + built.failure);
     return ExitFailure;
   }
-  THat_eeprom_ctlr& ctlr = session.Ctlr();
-  ctlr.SetImage(built.bytes);
-  if (!SaveImage(session, *output)) return ExitFailure;
+  TEpromBuffer image = session.ErasedImage();
+  std::copy(built.bytes.begin(), built.bytes.end(), image.begin());
+  if (!SaveImage(session, image, *output)) return ExitFailure;
   if (*output != StandardStream)
     session.Env().out << "UUID " << UuidTextFor(content.uuid, FamilyOf(content.layout)) << std::endl;
   return ExitSuccess;

@@ -5,12 +5,15 @@
 
 int RunConvert(const TCommand& command, TCliSession& session, const std::vector<std::string>& words) {
   TCommandOptions options(command,
-                          "Reads IN and writes OUT, each as Intel HEX when its name ends in .hex, else as raw "
-                          "bytes (- for standard input or output). The image is the size of the chip chosen "
-                          "with --capacity; after a shorter raw file it holds 0xFF, as an erased chip.");
+                          "Reads IN and writes OUT, each raw when its name ends in .eep or .bin and Intel HEX when "
+                          "it ends in .hex, .ihex or .ihx; IN of another name is read by its content, OUT of another "
+                          "name is written as Intel HEX (- for standard input, or raw bytes on standard output). The "
+                          "image is the size of the chip chosen with --capacity; after a shorter raw file it holds "
+                          "0xFF, as an erased chip.");
   int status = ExitSuccess;
   const auto operands = options.Parse(session, words, 2, 2, status);
   if (!operands) return status;
-  if (!LoadImage(session, (*operands)[0])) return ExitFailure;
-  return SaveImage(session, (*operands)[1]) ? ExitSuccess : ExitFailure;
+  const std::optional<TEpromBuffer> image = LoadImage(session, (*operands)[0]);
+  if (!image) return ExitFailure;
+  return SaveImage(session, *image, (*operands)[1]) ? ExitSuccess : ExitFailure;
 }

@@ -1,6 +1,7 @@
 // decode [FILE] [--json]: the image as the Pi reads it.
 #include <ostream>
 
+#include "chip_tasks.h"
 #include "cli_job.h"
 #include "command_options.h"
 #include "decode_report.h"
@@ -18,18 +19,20 @@ int RunDecode(const TCommand& command, TCliSession& session, const std::vector<s
   const auto operands = options.Parse(session, words, 0, 1, status);
   if (!operands) return status;
 
-  THat_eeprom_ctlr& ctlr = session.Ctlr();
+  TEpromBuffer image;
   if (!operands->empty()) {
-    if (!LoadImage(session, operands->front())) return ExitFailure;
+    std::optional<TEpromBuffer> loaded = LoadImage(session, operands->front());
+    if (!loaded) return ExitFailure;
+    image = std::move(*loaded);
   } else {
     TCliJob job(session.Env(), false, false);
-    ctlr.ReadEeprom(job);
+    TReadOutcome read = ReadChip(session.Chip(), job);
     job.ClearLine();
-    if (!ctlr.LastError().empty()) return session.ReportFailure();
+    if (read.failure.Failed()) return session.ReportFailure(CannotReadChip, read.failure);
+    image = std::move(read.image);
   }
   // An atom list that breaks off is one of the problems listed.
-  ctlr.ParseAtoms();
-  const TDecodedImage& decoded = ctlr.Decoded();
-  session.Env().out << (json ? DecodeReportJson(decoded).Text() : DecodeReportText(decoded)) << std::flush;
+  const TDecodedImage decoded = DecodeImage(image, FamilyOf(session.Layout()));
+  session.Env().out << (json ? DecodeReportJson(decoded) : DecodeReportText(decoded)) << std::flush;
   return decoded.problems.empty() ? ExitSuccess : ExitFailure;
 }

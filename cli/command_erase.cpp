@@ -1,9 +1,10 @@
 // erase [--yes]: the chip filled with 0xFF.
 #include <ostream>
 
+#include "chip_change_text.h"
+#include "chip_tasks.h"
 #include "cli_job.h"
 #include "command_options.h"
-#include "device_errors.h"
 #include "exit_status.h"
 #include "write_consent.h"
 
@@ -19,12 +20,14 @@ int RunErase(const TCommand& command, TCliSession& session, const std::vector<st
   const bool canAsk = CanAsk(session);
   if (const std::optional<int> refused = RefusedWrite(session, yes, canAsk, "Erase " + session.EepromText() + "?"))
     return *refused;
-  THat_eeprom_ctlr& ctlr = session.Ctlr();
+  TWriteOutcome erased;
   {
     TCliJob job(session.Env(), canAsk, false);
-    ctlr.BlankEeprom(job);
+    erased = EraseChip(session.Chip(), job);
   }
-  if (!ctlr.LastError().empty()) return session.ReportFailure();
-  session.Env().out << "Done, verified." << DescribeChange(ctlr.LastWriteTally()) << std::endl;
+  if (erased.failure.Failed())
+    return session.ReportFailure(erased.failure.kind == TFailureKind::VerifyMismatch ? ChipLacksImage : CannotEraseChip,
+                                 erased.failure);
+  session.Env().out << "Done, verified." << ChangeText(erased.written) << std::endl;
   return ExitSuccess;
 }

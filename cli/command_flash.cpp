@@ -1,9 +1,10 @@
 // flash FILE [--fresh-uuid] [--yes] [--force]: the image onto the chip.
 #include <ostream>
 
+#include "chip_change_text.h"
+#include "chip_tasks.h"
 #include "cli_job.h"
 #include "command_options.h"
-#include "device_errors.h"
 #include "exit_status.h"
 #include "image_files.h"
 #include "image_lint.h"
@@ -26,31 +27,32 @@ int RunFlash(const TCommand& command, TCliSession& session, const std::vector<st
   const auto operands = options.Parse(session, words, 1, 1, status);
   if (!operands) return status;
   const std::string& file = operands->front();
-  if (!LoadImage(session, file)) return ExitFailure;
+  std::optional<TEpromBuffer> image = LoadImage(session, file);
+  if (!image) return ExitFailure;
 
-  THat_eeprom_ctlr& ctlr = session.Ctlr();
   std::string uuidText;
   if (freshUuid) {
     const TGUID uuid = SystemUuid();
-    const TUuidChange change = ReplaceImageUuid(*ctlr.Buffer(), uuid, FamilyOf(session.Layout()));
-    if (!change.failure.empty()) {
-      session.Say("No fresh UUID for " + InputName(file) + ": " + change.failure);
+    TUuidChange change = ReplaceImageUuid(*image, uuid, FamilyOf(session.Layout()));
+    if (change.failure.Failed()) {
+      session.Say("No fresh UUID for " + InputName(file) + ": " + change.failure.detail);
       return ExitFailure;
     }
-    ctlr.SetImage(change.image);
+    image = std::move(change.image);
     uuidText = UuidTextFor(uuid, change.layout);
   }
-  if (!PassesLint(session, InputName(file), force)) return ExitFailure;
+  if (!PassesLint(session, *image, InputName(file), force)) return ExitFailure;
   const bool canAsk = CanAsk(session, file);
   if (const std::optional<int> refused = RefusedWrite(session, yes, canAsk, "Overwrite " + session.EepromText() + "?"))
     return *refused;
+  TWriteOutcome flashed;
   {
     TCliJob job(session.Env(), canAsk, force);
-    ctlr.FlashEeprom(job);
+    flashed = FlashImage(session.Chip(), *image, job);
   }
-  if (!ctlr.LastError().empty()) return session.ReportFailure();
+  if (flashed.failure.Failed()) return session.ReportFailure(TCliSession::FlashHeadline(flashed.failure), flashed.failure);
   std::ostream& out = session.Env().out;
   if (freshUuid) out << "UUID " << uuidText << '\n';
-  out << "Done, verified." << DescribeChange(ctlr.LastWriteTally()) << std::endl;
+  out << "Done, verified." << ChangeText(flashed.written) << std::endl;
   return ExitSuccess;
 }

@@ -15,12 +15,11 @@
 #include "exit_status.h"
 #include "image_files.h"
 #include "image_lint.h"
-#include "image_uuid.h"
 #include "integer_text.h"
 #include "option_names.h"
 #include "production_log.h"
+#include "board_recorders.h"
 #include "production_options.h"
-#include "text_files.h"
 #include "write_protect_options.h"
 
 namespace {
@@ -83,17 +82,17 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
   }
   std::string problem;
   const std::optional<TWriteProtectLine> wp = wpOptions.Read(problem);
-  std::optional<TBoardPlan> plan;
+  std::optional<TProductionRun> run;
   try {
-    if (problem.empty()) plan = boardOptions.Read(problem);
-  } catch (const TFileError& error) {
-    session.Say(std::string("Nothing was written: ") + error.what());
+    if (problem.empty()) run = boardOptions.Read(problem);
+  } catch (const TFailed& failed) {
+    session.Say("Nothing was written: " + failed.failure.detail);
     return ExitFailure;
   }
-  if (!plan) return session.UsageError(command.name, "production: " + problem);
-  plan->writeProtect = wp;
-  plan->gpio = session.Env().gpio;
-  plan->fallback = FamilyOf(session.Layout());
+  if (!run) return session.UsageError(command.name, "production: " + problem);
+  TBoardPlan& plan = run->board;
+  plan.writeProtect = {wp, session.Env().gpio};
+  plan.fallback = FamilyOf(session.Layout());
 
   if (log)
     if (const std::string why = LogProblem(*log); !why.empty()) {
@@ -101,13 +100,11 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
       return ExitFailure;
     }
   const std::string& file = operands->front();
-  if (!LoadImage(session, file)) return ExitFailure;
-  if (!PassesLint(session, InputName(file), force)) return ExitFailure;
-
-  THat_eeprom_ctlr& ctlr = session.Ctlr();
-  const TEpromBuffer image = *ctlr.Buffer();
-  if (const TUuidChange trial = ReplaceImageUuid(image, TGUID{}, plan->fallback); !trial.failure.empty()) {
-    session.Say("Nothing was written: " + InputName(file) + " cannot take a UUID for each board: " + trial.failure);
+  const std::optional<TEpromBuffer> image = LoadImage(session, file);
+  if (!image) return ExitFailure;
+  if (!PassesLint(session, *image, InputName(file), force)) return ExitFailure;
+  if (const TFailure refused = BoardImageFailure(*image, plan.fallback); refused.Failed()) {
+    session.Say("Nothing was written: " + InputName(file) + " cannot take a UUID for each board: " + refused.detail);
     return ExitFailure;
   }
   std::unique_ptr<TProductionRegistry> registry;
@@ -118,56 +115,55 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
     return ExitFailure;
   }
 
+  TRegistryRecorder recorder(*registry, run->allocation, log);
   std::ostream& err = session.Env().err;
   TClock& clock = *session.Env().clock;
   const std::string waiting = "Waiting for a board on " + session.Place().devicePath + " at " +
                               EepromAddressText(session.Place().address) + "…";
   int passed = 0, failed = 0;
   bool interrupted = false, stopped = false, logged = false;
+  TFailure deviceFailure;
   for (int board = 1;; ++board) {
     err << waiting << std::endl;
-    const TPresenceWait arrival = AwaitBoard(session, true);
-    if (arrival == TPresenceWait::DeviceFailure) return session.ReportFailure();
+    const TPresenceWait arrival = AwaitBoard(session, true, deviceFailure);
+    if (arrival == TPresenceWait::DeviceFailure) return session.ReportFailure(CannotReadChip, deviceFailure);
     if (arrival == TPresenceWait::Interrupted) {
       interrupted = true;
       break;
     }
 
     const std::chrono::microseconds start = clock.Now();
-    plan->allocation.when = std::time(nullptr);
     TBoardOutcome outcome;
     {
       TCliJob job(session.Env(), false, force, false);
-      outcome = ProgramBoard(ctlr, image, *registry, *plan, job);
+      outcome = ProgramBoard(session.Chip(), *image, plan, recorder, job);
     }
     if (!outcome.allocated) {
-      session.Say(outcome.failure + " The run stops before board " + std::to_string(board) + ".");
+      session.Say(outcome.setup.detail + " The run stops before board " + std::to_string(board) + ".");
       stopped = true;
       break;
     }
-    if (log) {
-      try {
-        AppendProductionLine(*log, ProductionLogLine(plan->allocation.when, outcome.uuidText, outcome.passed));
-        logged = true;
-      } catch (const TFileError& error) {
-        session.Say(std::string(error.what()) + " Board " + outcome.board.serial + " " + outcome.board.result +
-                    " but is not in the log; the run stops.");
-        stopped = true;
-        break;
-      }
+    const char* result = outcome.Passed() ? BoardPassed : BoardFailed;
+    if (outcome.record.Failed()) {
+      session.Say(outcome.record.detail + " Board " + outcome.board.serial + " " + result +
+                  " but is not recorded; the run stops.");
+      stopped = true;
+      break;
     }
-    err << "Board " << board << ": " << outcome.board.serial << ' ' << outcome.uuidText << ' '
-        << outcome.board.result << ' ' << Seconds(clock.Now() - start) << std::endl;
-    if (outcome.passed) {
+    logged = log.has_value();
+    err << "Board " << board << ": " << outcome.board.serial << ' ' << outcome.uuid << ' ' << result << ' '
+        << Seconds(clock.Now() - start) << std::endl;
+    if (outcome.Passed()) {
       ++passed;
     } else {
       ++failed;
-      std::string why = outcome.failure.empty() ? session.LastFailureText() : outcome.failure;
-      if (outcome.failure.empty() && ctlr.LastFailureKind() == TFailureKind::VerifyMismatch)
-        why += " " + WriteProtectHint(wp);
-      session.Say("board " + std::to_string(board) + ": " + why);
+      const TFailure& write = outcome.write.failure;
+      // A board that could not be set up was never written: its cause alone says it.
+      session.Say("board " + std::to_string(board) + ": " +
+                  (outcome.setup.Failed() ? outcome.setup.detail
+                                          : session.FailureLine(TCliSession::FlashHeadline(write), write)));
     }
-    if (outcome.stopRun) {
+    if (outcome.StopsRun()) {
       session.Say("The run stops: the next board would fail the same way.");
       stopped = true;
       break;
@@ -179,9 +175,9 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
     if (count != 0 && passed >= count) break;
 
     ShowWaiting(session, "Take board " + std::to_string(board) + " off the jig…");
-    const TPresenceWait removal = AwaitBoard(session, false);
+    const TPresenceWait removal = AwaitBoard(session, false, deviceFailure);
     ClearWaiting(session);
-    if (removal == TPresenceWait::DeviceFailure) return session.ReportFailure();
+    if (removal == TPresenceWait::DeviceFailure) return session.ReportFailure(CannotReadChip, deviceFailure);
     if (removal == TPresenceWait::Interrupted) {
       interrupted = true;
       break;

@@ -1,6 +1,7 @@
 // read [-o FILE]: the whole chip, as dump rows or into a file.
 #include <ostream>
 
+#include "chip_tasks.h"
 #include "cli_job.h"
 #include "command_options.h"
 #include "dump_line.h"
@@ -11,25 +12,24 @@ int RunRead(const TCommand& command, TCliSession& session, const std::vector<std
   std::optional<std::string> output;
   TCommandOptions options(command,
                           "Reads the whole chip. Without -o it prints the rows of the window's Buffer page; with -o "
-                          "it saves the image, as Intel HEX when FILE ends in .hex, else as raw bytes (- for "
-                          "standard output).");
+                          "it saves the image, raw when FILE ends in .eep or .bin, else as Intel HEX (- for raw "
+                          "bytes on standard output).");
   options.Value("output", 'o', "FILE", "Save the image to FILE", output);
   int status = ExitSuccess;
   if (!options.Parse(session, words, 0, 0, status)) return status;
 
-  THat_eeprom_ctlr& ctlr = session.Ctlr();
+  TReadOutcome read;
   {
     TCliJob job(session.Env(), false, false);
-    ctlr.ReadEeprom(job);
+    read = ReadChip(session.Chip(), job);
   }
-  if (!ctlr.LastError().empty()) return session.ReportFailure();
-  if (output) return SaveImage(session, *output) ? ExitSuccess : ExitFailure;
+  if (read.failure.Failed()) return session.ReportFailure(CannotReadChip, read.failure);
+  if (output) return SaveImage(session, read.image, *output) ? ExitSuccess : ExitFailure;
 
-  const std::shared_ptr<const TEpromBuffer> image = ctlr.Buffer();
-  const TDumpRows rows = DumpRows(0, static_cast<uint32_t>(image->size()) - 1);
+  const TDumpRows rows = DumpRows(0, static_cast<uint32_t>(read.image.size()) - 1);
   std::ostream& out = session.Env().out;
   for (int64_t row = rows.first; row <= rows.stop; row += 16)
-    out << DumpLine(*image, static_cast<uint32_t>(row), rows.from, rows.last) << '\n';
+    out << DumpLine(read.image, static_cast<uint32_t>(row), rows.from, rows.last) << '\n';
   out.flush();
   return ExitSuccess;
 }

@@ -63,8 +63,8 @@ int RunRegistry(const TCommand& command, TCliSession& session, const std::vector
   } catch (const TRegistryError& error) {
     session.Say(error.what());
     return ExitFailure;
-  } catch (const TFileError& error) {
-    session.Say(error.what());
+  } catch (const TFailed& failed) {
+    session.Say(failed.failure.detail);
     return ExitFailure;
   }
   return ExitSuccess;

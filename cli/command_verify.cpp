@@ -1,11 +1,11 @@
 // verify FILE: does the chip hold FILE?
 #include <ostream>
 
+#include "chip_tasks.h"
 #include "cli_job.h"
 #include "command_options.h"
 #include "exit_status.h"
 #include "image_files.h"
-#include "number_text.h"
 
 int RunVerify(const TCommand& command, TCliSession& session, const std::vector<std::string>& words) {
   TCommandOptions options(command,
@@ -15,25 +15,17 @@ int RunVerify(const TCommand& command, TCliSession& session, const std::vector<s
   const auto operands = options.Parse(session, words, 1, 1, status);
   if (!operands) return status;
   const std::string& file = operands->front();
-  if (!LoadImage(session, file)) return ExitFailure;
+  const std::optional<TEpromBuffer> expected = LoadImage(session, file);
+  if (!expected) return ExitFailure;
 
-  THat_eeprom_ctlr& ctlr = session.Ctlr();
-  const std::shared_ptr<const TEpromBuffer> expected = ctlr.Buffer();
+  TVerifyOutcome verified;
   {
     TCliJob job(session.Env(), false, false);
-    ctlr.ReadEeprom(job);
+    verified = VerifyChip(session.Chip(), *expected, job);
   }
-  if (!ctlr.LastError().empty()) return session.ReportFailure();
-  const TEpromBuffer& chip = *ctlr.Buffer();
-  uint32_t differing = 0, first = 0;
-  for (uint32_t a = 0; a < chip.size(); ++a)
-    if (chip[a] != (*expected)[a] && differing++ == 0) first = a;
-  if (differing > 0) {
-    session.Say("The chip differs from " + InputName(file) + ": " + CountText(differing) +
-                (differing == 1 ? " byte differs" : " bytes differ") + ", the first at address " + AddressText(first) +
-                " (file " + HexByteText((*expected)[first]) + ", chip " + HexByteText(chip[first]) + ").");
-    return ExitFailure;
-  }
+  if (verified.failure.kind == TFailureKind::VerifyMismatch)
+    return session.ReportFailure("the chip does not hold " + InputName(file), verified.failure);
+  if (verified.failure.Failed()) return session.ReportFailure(CannotReadChip, verified.failure);
   session.Env().out << "The chip holds " << InputName(file) << "." << std::endl;
   return ExitSuccess;
 }

@@ -3,21 +3,24 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <nlohmann/json.hpp>
 
 #include "atom_report.h"
 #include "number_text.h"
 #include "printable_text.h"
 #include "uuid_text.h"
+#include "valid_utf8.h"
 
 namespace {
+// Keys in the order the man page lists them.
+using Json = nlohmann::ordered_json;
+
 constexpr size_t PinsPerRow = 7;
 
-bool HasVendor(const TDecodedImage& d) { return d.atoms.vendor.type == atVendor; }
+// A string from the image as a JSON string, which must be valid UTF-8.
+Json JsonText(const std::string& bytes) { return ValidUtf8(bytes); }
 
-std::string Signature(const TDecodedImage& d) {
-  const auto& signature = d.atoms.header.signature;
-  return std::string(signature.begin(), std::find(signature.begin(), signature.end(), '\0'));
-}
+bool HasVendor(const TDecodedImage& d) { return d.atoms.vendor.type == atVendor; }
 
 // "Caption :" lines, the values lined up.
 std::string Field(const std::string& caption, const std::string& value) {
@@ -105,7 +108,7 @@ std::string DecodeReportText(const TDecodedImage& d) {
     text += HeaderStateText(d) + "\n";
   } else {
     const TheHeader& header = d.atoms.header;
-    text += Field("Signature", PrintableText(Signature(d)));
+    text += Field("Signature", PrintableText(SignatureText(d.atoms.header)));
     text += Field("Version", std::to_string(header.version));
     text += Field("Number of atoms", std::to_string(header.numatoms));
     text += Field("Total length (bytes)", std::to_string(header.eeplen));
@@ -140,66 +143,71 @@ std::string DecodeReportText(const TDecodedImage& d) {
   return text;
 }
 
-TJson DecodeReportJson(const TDecodedImage& d) {
+std::string DecodeReportJson(const TDecodedImage& d) {
   const bool hat = d.headerState == THeaderState::HatImage;
   const TheHeader& header = d.atoms.header;
-  TJson::TObject headerObject = {
-      {"state", HeaderStateName(d.headerState)},
-      {"text", HeaderStateText(d)},
-      {"signature", hat ? TJson(Signature(d)) : TJson()},
-      {"version", hat ? TJson(int{header.version}) : TJson()},
-      {"atoms", hat ? TJson(int{header.numatoms}) : TJson()},
-      {"length", hat ? TJson(header.eeplen) : TJson()},
-  };
-  TJson::TObject layout = {
-      {"family", d.layout == TLayoutFamily::Platform ? "platform" : "classic"},
-      {"basis", BasisName(d.layoutBasis)},
-      {"text", LayoutLine(d)},
-  };
-  TJson::TArray atoms;
+  const Json none;
+  Json atoms = Json::array();
   for (const TAtomEntry& e : d.entries)
-    atoms.push_back(TJson::TObject{
-        {"index", int{e.index}},
-        {"type", int{e.type}},
-        {"type_text", AtomTypeText(e.type)},
-        {"count", int{e.count}},
+    atoms.push_back({
+        {"index", e.index},
+        {"type", e.type},
+        {"type_text", JsonText(AtomTypeText(e.type))},
+        {"count", e.count},
         {"offset", e.offset},
         {"length", e.dlen},
-        {"crc", int{e.storedCrc}},
+        {"crc", e.storedCrc},
         {"check", CheckName(e.check)},
-        {"check_text", CrcCheckText(e)},
+        {"check_text", JsonText(CrcCheckText(e))},
     });
-  TJson vendor;
+  Json vendor;
   if (HasVendor(d)) {
     const TheaVendor& v = d.atoms.vendor;
-    vendor = TJson::TObject{
-        {"uuid", UuidTextFor(v.uuid, d.layout)},
-        {"product_id", int{v.pid}},
-        {"product_version", int{v.pver}},
-        {"vendor", v.vstr},
-        {"product", v.pstr},
+    vendor = {
+        {"uuid", JsonText(UuidTextFor(v.uuid, d.layout))},
+        {"product_id", v.pid},
+        {"product_version", v.pver},
+        {"vendor", JsonText(v.vstr)},
+        {"product", JsonText(v.pstr)},
     };
   }
-  TJson gpio;
-  if (d.hasGpioMap) {
-    TJson::TArray pins;
-    for (uint8_t pin : d.atoms.gpio.pins) pins.push_back(int{pin});
-    gpio = TJson::TObject{
-        {"bank_drive", int{d.atoms.gpio.bank_drive}},
-        {"power", int{d.atoms.gpio.power}},
-        {"pins", pins},
+  Json gpio;
+  if (d.hasGpioMap)
+    gpio = {
+        {"bank_drive", d.atoms.gpio.bank_drive},
+        {"power", d.atoms.gpio.power},
+        {"pins", d.atoms.gpio.pins},
     };
-  }
-  TJson::TArray notes(d.notes.begin(), d.notes.end());
-  TJson::TArray problems;
+  Json notes = Json::array();
+  for (const std::string& note : d.notes) notes.push_back(JsonText(note));
+  Json problems = Json::array();
   for (const TImageProblem& p : d.problems)
-    problems.push_back(TJson::TObject{
+    problems.push_back({
         {"kind", ProblemName(p.kind)},
-        {"atom", p.atom < 0 ? TJson() : TJson(p.atom)},
-        {"text", p.text},
+        {"atom", p.atom < 0 ? none : Json(p.atom)},
+        {"text", JsonText(p.text)},
     });
-  return TJson::TObject{
-      {"header", headerObject}, {"layout", layout}, {"atoms", atoms},       {"vendor", vendor},
-      {"gpio", gpio},           {"notes", notes},   {"problems", problems},
+  const Json report = {
+      {"header",
+       {
+           {"state", HeaderStateName(d.headerState)},
+           {"text", JsonText(HeaderStateText(d))},
+           {"signature", hat ? JsonText(SignatureText(d.atoms.header)) : none},
+           {"version", hat ? Json(header.version) : none},
+           {"atoms", hat ? Json(header.numatoms) : none},
+           {"length", hat ? Json(header.eeplen) : none},
+       }},
+      {"layout",
+       {
+           {"name", JsonText(LayoutText(LayoutOf(d)))},
+           {"basis", BasisName(d.layoutBasis)},
+           {"text", JsonText(LayoutLine(d))},
+       }},
+      {"atoms", atoms},
+      {"vendor", vendor},
+      {"gpio", gpio},
+      {"notes", notes},
+      {"problems", problems},
   };
+  return report.dump(2) + "\n";
 }

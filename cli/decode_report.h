@@ -6,7 +6,6 @@
 #include <string>
 
 #include "atom_decoder.h"
-#include "json_value.h"
 
 std::string DecodeReportText(const TDecodedImage& decoded);
-TJson DecodeReportJson(const TDecodedImage& decoded);
+std::string DecodeReportJson(const TDecodedImage& decoded);

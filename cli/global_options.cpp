@@ -2,8 +2,10 @@
 
 #include <glibmm/optionentry.h>
 
+#include "option_names.h"
+
 namespace {
-Glib::OptionEntry Entry(const char* name, const char* argument, const char* description) {
+Glib::OptionEntry Entry(const char* name, const char* argument, const std::string& description) {
   Glib::OptionEntry entry;
   entry.set_long_name(name);
   if (argument) entry.set_arg_description(argument);
@@ -18,10 +20,10 @@ void AddGlobalEntries(Glib::OptionGroup& group, TGlobalOptions& options, bool wi
   group.add_entry_filename(Entry("address", "ADDR", "The EEPROM's address, 0x50 to 0x57 (default 0x50)"),
                            options.address);
   group.add_entry_filename(
-      Entry("capacity", "PART", "The chip: 24c16, 24c32, 24c64, 24c128 or 24c256 (default 24c32)"),
+      Entry("capacity", "PART", "The chip: " + CapacityNamesText() + " (default " + CapacityName(ec32) + ")"),
       options.capacity);
   group.add_entry_filename(
-      Entry("layout", "LAYOUT", "classic, hat or hatplus (default: the window's choice, else classic)"),
+      Entry("layout", "LAYOUT", LayoutNamesText() + " (default: the window's choice, else " + LayoutName(ilClassic) + ")"),
       options.layout);
   if (withVersion) group.add_entry(Entry("version", nullptr, "Print the version and end"), options.version);
 }

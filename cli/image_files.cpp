@@ -1,26 +1,15 @@
 #include "image_files.h"
 
-#include <algorithm>
-#include <cctype>
 #include <istream>
-#include <iterator>
 #include <ostream>
 
-#include "raw_image.h"
+#include "attempt.h"
+#include "image_file_tasks.h"
 #include "text_files.h"
 
 namespace {
-constexpr const char HexExtension[] = ".hex";
-
 bool IsStandardStream(const std::string& path) { return path == StandardStream; }
 }  // namespace
-
-bool IsHexFileName(const std::string& path) {
-  const size_t n = sizeof HexExtension - 1;
-  return path.size() > n && std::equal(path.end() - n, path.end(), HexExtension, [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
-         });
-}
 
 std::string InputName(const std::string& path) { return IsStandardStream(path) ? "standard input" : path; }
 
@@ -32,40 +21,32 @@ std::string ReadInput(TCliSession& session, const std::string& path) {
   while (in.read(piece, sizeof piece) || in.gcount() > 0) {
     bytes.append(piece, static_cast<size_t>(in.gcount()));
     if (bytes.size() > MaxReadBytes)
-      throw TFileError("Could not read standard input: it holds more than " + std::to_string(MaxReadBytes >> 20) +
-                       " MiB, far more than any image.");
+      throw FileFailure(InputName(path), "Could not read standard input: it holds more than " +
+                                             std::to_string(MaxReadBytes >> 20) + " MiB, far more than any image.");
   }
-  if (in.bad()) throw TFileError("Could not read standard input.");
+  if (in.bad()) throw FileFailure(InputName(path), "Could not read standard input.");
   return bytes;
 }
 
-bool LoadImage(TCliSession& session, const std::string& path) {
-  THat_eeprom_ctlr& ctlr = session.Ctlr();
-  ctlr.SetImage({});
-  if (IsStandardStream(path)) {
-    try {
-      ctlr.LoadRawBytes(ReadInput(session, path));
-    } catch (const TFileError& error) {
-      session.Say(error.what());
-      return false;
-    }
-  } else if (IsHexFileName(path)) {
-    ctlr.LoadHexFile(path);
-  } else {
-    ctlr.LoadRawFile(path);
+std::optional<TEpromBuffer> LoadImage(TCliSession& session, const std::string& path) {
+  std::string content;
+  if (const TFailure failure = Attempt([&] { content = ReadInput(session, path); }); failure.Failed()) {
+    session.ReportFailure(CannotLoadImage, failure);
+    return std::nullopt;
   }
-  if (!ctlr.LastError().empty()) {
-    session.ReportFailure();
-    return false;
+  // "standard input" has no extension: its content tells its form.
+  TLoadOutcome outcome = LoadImageContent(content, InputName(path), session.ErasedImage());
+  if (outcome.failure.Failed()) {
+    session.ReportFailure(CannotLoadImage, outcome.failure);
+    return std::nullopt;
   }
-  session.ReportWarnings();
-  return true;
+  for (const std::string& warning : outcome.warnings) session.Warn(warning);
+  return std::move(outcome.image);
 }
 
-bool SaveImage(TCliSession& session, const std::string& path) {
-  THat_eeprom_ctlr& ctlr = session.Ctlr();
+bool SaveImage(TCliSession& session, const TEpromBuffer& image, const std::string& path) {
   if (IsStandardStream(path)) {
-    const std::string bytes = RawFileBytes(*ctlr.Buffer());
+    const std::string bytes = ImageFileContent(image, ifRaw);
     std::ostream& out = session.Env().out;
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
@@ -75,13 +56,7 @@ bool SaveImage(TCliSession& session, const std::string& path) {
     }
     return true;
   }
-  if (IsHexFileName(path))
-    ctlr.SaveHexFile(path);
-  else
-    ctlr.SaveRawFile(path);
-  if (!ctlr.LastError().empty()) {
-    session.ReportFailure();
-    return false;
-  }
-  return true;
+  const TFailure failure = SaveImageFile(path, image);
+  if (failure.Failed()) session.ReportFailure(CannotSaveImage, failure);
+  return !failure.Failed();
 }

@@ -1,22 +1,23 @@
-// Image files as the command line names them: Intel HEX when the name ends in
-// ".hex" (either case), raw bytes otherwise; "-" is standard input or output,
-// raw like any other name without ".hex".
+// Image files as the command line names them, by the one file-type rule
+// (image_file_format.h); "-" is standard input (read by its content) or
+// standard output (written raw).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "cli_session.h"
+#include "hat_types.h"
 
 constexpr const char* StandardStream = "-";
 
-bool IsHexFileName(const std::string& path);
 // How the messages name path: "standard input" for "-".
 std::string InputName(const std::string& path);
 
-// Loads path into the session's image, which starts as an erased chip (all
-// 0xFF), and reports its warnings. False once a failure has been reported.
-bool LoadImage(TCliSession& session, const std::string& path);
-// Saves the session's image to path. False once a failure has been reported.
-bool SaveImage(TCliSession& session, const std::string& path);
-// The bytes of path, or of standard input for "-". Throws TFileError.
+// The image in path, on an erased image of the chosen chip (all 0xFF), its
+// warnings reported; nothing once a failure has been reported.
+std::optional<TEpromBuffer> LoadImage(TCliSession& session, const std::string& path);
+// Saves image to path. False once a failure has been reported.
+bool SaveImage(TCliSession& session, const TEpromBuffer& image, const std::string& path);
+// The bytes of path, or of standard input for "-". Throws TFailed.
 std::string ReadInput(TCliSession& session, const std::string& path);

@@ -2,11 +2,9 @@
 
 #include "atom_report.h"
 
-bool PassesLint(TCliSession& session, const std::string& name, bool force) {
-  THat_eeprom_ctlr& ctlr = session.Ctlr();
+bool PassesLint(TCliSession& session, const TEpromBuffer& image, const std::string& name, bool force) {
   // An atom list that breaks off is one of the problems listed.
-  ctlr.ParseAtoms();
-  const TDecodedImage& decoded = ctlr.Decoded();
+  const TDecodedImage decoded = DecodeImage(image, FamilyOf(session.Layout()));
   if (decoded.headerState != THeaderState::HatImage)
     session.Say("note: " + name + " holds no HAT data: " + HeaderStateText(decoded) + ".");
   if (decoded.problems.empty()) return true;

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "cli_session.h"
+#include "hat_types.h"
 
-// Decodes the session's image. Says when it holds no HAT data, and lists its
-// problems; true when it may be written: no problems, or force.
-bool PassesLint(TCliSession& session, const std::string& name, bool force);
+// Says when image holds no HAT data, and lists its problems; true when it may
+// be written: no problems, or force.
+bool PassesLint(TCliSession& session, const TEpromBuffer& image, const std::string& name, bool force);

@@ -38,9 +38,10 @@ void TProductionOptions::Bind(TCommandOptions& options) {
   options.Value("station", 0, "NAME", "This station's name in the registry (default the host name)", station);
 }
 
-std::optional<TBoardPlan> TProductionOptions::Read(std::string& problem) const {
-  TBoardPlan plan;
-  TAllocationRequest& a = plan.allocation;
+std::optional<TProductionRun> TProductionOptions::Read(std::string& problem) const {
+  TProductionRun run;
+  TAllocationRequest& a = run.allocation;
+  TBoardPlan& plan = run.board;
   if (serialStart) {
     const std::optional<int64_t> start = Count(serialStart, 0, INT32_MAX);
     if (!start) {
@@ -92,7 +93,7 @@ std::optional<TBoardPlan> TProductionOptions::Read(std::string& problem) const {
     }
   }
   plan.custom.command = customFrom.value_or("");
-  return plan;
+  return run;
 }
 
 std::string TProductionOptions::RegistryPlace(const std::optional<std::string>& log) const {

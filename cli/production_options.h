@@ -6,7 +6,14 @@
 
 #include "cli_session.h"
 #include "command_options.h"
+#include "production_registry.h"
 #include "program_board.h"
+
+// What production asks the registry for and does with every board.
+struct TProductionRun {
+  TAllocationRequest allocation;
+  TBoardPlan board;
+};
 
 struct TProductionOptions {
   std::optional<std::string> serialStart, serialFormat, macBlock, macsPerBoard, uuidFromSerial;
@@ -14,8 +21,8 @@ struct TProductionOptions {
 
   void Bind(TCommandOptions& options);
   // Everything but the write-protect line, the custom template's text read; nothing
-  // and why in problem for a usage error. Throws TFileError for a template that cannot be read.
-  std::optional<TBoardPlan> Read(std::string& problem) const;
+  // and why in problem for a usage error. Throws TFailed for a template that cannot be read.
+  std::optional<TProductionRun> Read(std::string& problem) const;
   // --registry, or production.sqlite beside the log (in the current folder without one).
   std::string RegistryPlace(const std::optional<std::string>& log) const;
 };

@@ -19,12 +19,3 @@ std::optional<TWriteProtectLine> TWriteProtectOptions::Read(std::string& problem
   }
   return TWriteProtectLine{*spec, activeLow};
 }
-
-std::string WriteProtectHint(const std::optional<TWriteProtectLine>& wp) {
-  if (!wp)
-    return "A write-protected chip takes every byte and keeps none: give --wp-gpio LINE to drive its WP pin while "
-           "writing.";
-  return "The WP line " + wp->line.Text() + " was driven " + (wp->activeLow ? "high" : "low") +
-         " (unprotected) through the write and the verify: check that it reaches the chip's WP pin" +
-         (wp->activeLow ? "." : ", or whether the board needs --wp-active-low.");
-}

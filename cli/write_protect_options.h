@@ -15,6 +15,3 @@ struct TWriteProtectOptions {
   // The line to drive, nothing without --wp-gpio; problem says why a given one is refused.
   std::optional<TWriteProtectLine> Read(std::string& problem) const;
 };
-
-// The hint after a verify failure: which line was driven, or that --wp-gpio exists.
-std::string WriteProtectHint(const std::optional<TWriteProtectLine>& wp);

@@ -5,7 +5,6 @@
 #include "hat_eeprom_ctlr.h"
 #include "image_builder.h"
 #include "number_text.h"
-#include "operation_failure.h"
 #include "uuid_source.h"
 
 void THat_eeprom_ctlr::ResetAtoms() {
@@ -16,10 +15,9 @@ void THat_eeprom_ctlr::ResetAtoms() {
 
 void THat_eeprom_ctlr::ParseAtoms() {
   ResetAtoms();
-  Guarded(msg::ParseAtoms, [&] {
-    FDecoded = DecodeImage(*FBuffer, FamilyOf(FLayout));
-    if (!FDecoded.failure.empty()) throw TOperationFailure(TFailureKind::FormatError, FDecoded.failure);
-  });
+  Begin();
+  FDecoded = DecodeImage(*FBuffer, FamilyOf(FLayout));
+  if (!FDecoded.failure.empty()) Fail(msg::ParseAtoms, TFailureKind::FormatError, FDecoded.failure);
 }
 
 void THat_eeprom_ctlr::NewUUID() { FDecoded.atoms.vendor.uuid = SystemUuid(); }
@@ -81,15 +79,16 @@ void THat_eeprom_ctlr::GetCustomData(uint16_t index, uint8_t* destination, uint1
 }
 
 void THat_eeprom_ctlr::SetImage(const std::vector<uint8_t>& bytes) {
-  Guarded(msg::SetImage, [&] {
-    if (bytes.size() > FBuffer->size())
-      throw TOperationFailure(TFailureKind::FormatError,
-                              "The image of " + CountText(bytes.size()) + " bytes does not fit in the " +
-                                  CountText(FBuffer->size()) + " bytes of the chip chosen.");
-    // A new array, so that a holder of the old one keeps its bytes.
-    auto image = std::make_shared<TEpromBuffer>(FBuffer->size(), 0xFF);
-    std::copy(bytes.begin(), bytes.end(), image->begin());
-    FBuffer = std::move(image);
-    FDecoded = DecodeImage(*FBuffer, FamilyOf(FLayout));
-  });
+  Begin();
+  if (bytes.size() > FBuffer->size()) {
+    Fail(msg::SetImage, TFailureKind::FormatError,
+         "The image of " + CountText(bytes.size()) + " bytes does not fit in the " + CountText(FBuffer->size()) +
+             " bytes of the chip chosen.");
+    return;
+  }
+  // A new array, so that a holder of the old one keeps its bytes.
+  auto image = std::make_shared<TEpromBuffer>(FBuffer->size(), 0xFF);
+  std::copy(bytes.begin(), bytes.end(), image->begin());
+  FBuffer = std::move(image);
+  FDecoded = DecodeImage(*FBuffer, FamilyOf(FLayout));
 }

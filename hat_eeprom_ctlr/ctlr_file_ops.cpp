@@ -1,60 +1,44 @@
-// The controller's image files: Intel HEX text and raw binary.
+// The controller's image files: Intel HEX text and raw binary, through the use cases.
 #include <algorithm>
 
 #include "hat_eeprom_ctlr.h"
-#include "hex_text.h"
-#include "image_file_format.h"
-#include "operation_failure.h"
-#include "raw_image.h"
-#include "text_files.h"
 
-void THat_eeprom_ctlr::SaveHexFile(const std::string& fileName) {
-  Guarded(msg::SaveHexFile, [&] { ReplaceFileText(fileName, HexFileText(*FBuffer)); });
+void THat_eeprom_ctlr::SaveFile(const char* message, const std::string& fileName,
+                                std::optional<TImageFileFormat> format) {
+  Begin();
+  Failed(message, ::SaveImageFile(fileName, *FBuffer, format));
 }
 
-void THat_eeprom_ctlr::LoadHexFile(const std::string& fileName) {
-  LoadFile(msg::LoadHexFile, fileName, [&](std::string_view text, TEpromBuffer& staged) {
-    try {
-      return DecodeHexText(text, staged);
-    } catch (const THexLineError& error) {
-      throw TOperationFailure(TFailureKind::FormatError, fileName + ": " + error.what());
-    }
-  });
+void THat_eeprom_ctlr::LoadFile(const char* message, const std::string& fileName,
+                                std::optional<TImageFileFormat> format) {
+  TakeLoad(message, ::LoadImageFile(fileName, *FBuffer, format));
 }
 
-void THat_eeprom_ctlr::SaveRawFile(const std::string& fileName) {
-  Guarded(msg::SaveRawFile, [&] { ReplaceFileText(fileName, RawFileBytes(*FBuffer)); });
+void THat_eeprom_ctlr::TakeLoad(const char* message, const TLoadOutcome& outcome) {
+  Begin();
+  if (Failed(message, outcome.failure)) return;
+  std::copy(outcome.image.begin(), outcome.image.end(), FBuffer->begin());
+  FLastWarnings = outcome.warnings;
 }
 
-void THat_eeprom_ctlr::LoadRawFile(const std::string& fileName) { LoadFile(msg::LoadRawFile, fileName, DecodeRawBytes); }
+void THat_eeprom_ctlr::SaveHexFile(const std::string& fileName) { SaveFile(msg::SaveHexFile, fileName, ifIntelHex); }
+
+void THat_eeprom_ctlr::LoadHexFile(const std::string& fileName) { LoadFile(msg::LoadHexFile, fileName, ifIntelHex); }
+
+void THat_eeprom_ctlr::SaveRawFile(const std::string& fileName) { SaveFile(msg::SaveRawFile, fileName, ifRaw); }
+
+void THat_eeprom_ctlr::LoadRawFile(const std::string& fileName) { LoadFile(msg::LoadRawFile, fileName, ifRaw); }
 
 void THat_eeprom_ctlr::SaveImageFile(const std::string& fileName) {
-  if (ImageFileFormatOf(fileName) == ifRaw)
-    SaveRawFile(fileName);
-  else
-    SaveHexFile(fileName);
+  const TImageFileFormat format = WriteFormatOf(fileName);
+  SaveFile(format == ifRaw ? msg::SaveRawFile : msg::SaveHexFile, fileName, format);
 }
 
 void THat_eeprom_ctlr::LoadImageFile(const std::string& fileName) {
-  if (ImageFileFormatOf(fileName) == ifRaw)
-    LoadRawFile(fileName);
-  else
-    LoadHexFile(fileName);
+  const TLoadOutcome outcome = ::LoadImageFile(fileName, *FBuffer);
+  TakeLoad(outcome.format == ifRaw ? msg::LoadRawFile : msg::LoadHexFile, outcome);
 }
 
 void THat_eeprom_ctlr::LoadRawBytes(std::string_view bytes) {
-  Guarded(msg::LoadRawFile, [&] { StageContent(bytes, DecodeRawBytes); });
-}
-
-void THat_eeprom_ctlr::LoadFile(const char* message, const std::string& fileName, const TFileDecoder& decode) {
-  Guarded(message, [&] { StageContent(ReadFileText(fileName), decode); });
-}
-
-void THat_eeprom_ctlr::StageContent(std::string_view content, const TFileDecoder& decode) {
-  // Decoded into a copy: only content read to its end without fault touches the
-  // image, and then in place, so that holders of the array see the new bytes.
-  TEpromBuffer staged = *FBuffer;
-  std::vector<std::string> warnings = decode(content, staged);
-  std::copy(staged.begin(), staged.end(), FBuffer->begin());
-  FLastWarnings = std::move(warnings);
+  TakeLoad(msg::LoadRawFile, LoadImageContent(bytes, "", *FBuffer, ifRaw));
 }

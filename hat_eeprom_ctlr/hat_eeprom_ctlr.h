@@ -1,10 +1,10 @@
-// The one object the window and the command line use: the image, its decoded
-// atoms, the chip, and the last error.
+// The image, its decoded atoms, the chip and the last error in one object, over
+// the use cases (eeprom_tasks): what the window keeps between its commands.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,10 +16,13 @@
 #include "chip_job.h"
 #include "crc16.h"
 #include "error_messages.h"
-#include "failure_kind.h"
+#include "failure.h"
 #include "hat_types.h"
 #include "i2c_device.h"
+#include "chip_tasks.h"
+#include "image_file_tasks.h"
 #include "image_layout.h"
+#include "write_outcome.h"
 
 // Transfer block of the single-byte operations: address high, address low, data.
 struct TAddrValue {
@@ -52,15 +55,19 @@ class THat_eeprom_ctlr {
   const std::string& LastError() const { return FLastError; }
   // What went wrong in words a user can act on; empty when LastError() is.
   const std::string& LastErrorDetail() const { return FLastErrorDetail; }
-  TFailureKind LastFailureKind() const { return FLastFailureKind; }
+  TFailureKind LastFailureKind() const { return FLastFailure.kind; }
+  // The last failure whole, for a front end that words its hints itself.
+  const TFailure& LastFailure() const { return FLastFailure; }
   // What the last operation had to say short of failing, one sentence each; cleared
   // when an operation starts, empty whenever LastError() is not.
   const std::vector<std::string>& LastWarnings() const { return FLastWarnings; }
   bool Initialized() const { return FInitialized; }
   TEpromCapacity Capacity() const { return FCapacity; }
-  const TChipPlace& Place() const { return FChip.Place(); }
+  const TChipPlace& Place() const { return FChip->Place(); }
   // The bus device and address of the chip; the device in use is closed.
-  void SetPlace(const TChipPlace& place) { FChip.SetPlace(place); }
+  void SetPlace(const TChipPlace& place) { FChip->SetPlace(place); }
+  // The chip, for a job that works on it alone while the controller is left untouched.
+  std::shared_ptr<TChipAccess> Chip() const { return FChip; }
   // What the last flash or blank wrote to the chip, whether it succeeded or not.
   const TWriteTally& LastWriteTally() const { return FLastWriteTally; }
 
@@ -89,7 +96,7 @@ class THat_eeprom_ctlr {
   // from a chip that is not there or not answering (TransferFailed).
   bool ChipAnswers();
   // Closes the device; the next chip operation opens it again.
-  void CloseDevice() { FChip.Close(); }
+  void CloseDevice() { FChip->Close(); }
 
   // Decoding.
   void ResetAtoms();
@@ -107,6 +114,11 @@ class THat_eeprom_ctlr {
   // chip holds, and is decoded. More bytes than the image holds are refused
   // (kind FormatError) and change nothing.
   void SetImage(const std::vector<uint8_t>& bytes);
+  // What a chip job did, applied once it has ended, as ReadEeprom, FlashEeprom
+  // or BlankEeprom would have: the chip's image, or the tally, and the failure
+  // (a write's under message).
+  void TakeReadOutcome(const TReadOutcome& outcome);
+  void TakeWriteOutcome(const char* message, const TWriteOutcome& outcome);
 
   // Image files. A save replaces the file whole or leaves it as it was; only
   // regular files are read or written. A load changes the image only when the
@@ -119,26 +131,27 @@ class THat_eeprom_ctlr {
   // leaves the rest of the image as it was.
   void SaveRawFile(const std::string& fileName);
   void LoadRawFile(const std::string& fileName);
-  // Raw when the name ends in .eep or .bin, either case; Intel HEX otherwise.
+  // By the file-type rule (image_file_format.h): the extension, else for a load the content.
   void SaveImageFile(const std::string& fileName);
   void LoadImageFile(const std::string& fileName);
   // A raw load of bytes already read, such as standard input.
   void LoadRawBytes(std::string_view bytes);
 
  private:
-  // Runs one operation's steps; a failure inside stops them and stores the message.
-  void Guarded(const char* message, const std::function<void()>& steps);
+  // Clears the last error and warnings, as every operation does first.
+  void Begin();
+  // Stores failure under message, when it is one; true when it was.
+  bool Failed(const char* message, const TFailure& failure);
   void Fail(const char* message, TFailureKind kind, const std::string& detail);
 
   // What both custom payload operations do first: Init when needed, then refuse
   // a missing atom or a size other than its payload's; true when neither applies.
   bool FindCustom(uint16_t index, uint16_t size);
 
-  // Puts a file's bytes into a copy of the image and returns the warnings.
-  using TFileDecoder = std::function<std::vector<std::string>(std::string_view, TEpromBuffer&)>;
-  void LoadFile(const char* message, const std::string& fileName, const TFileDecoder& decode);
-  // Inside a guarded load: content decoded into the image as one step.
-  void StageContent(std::string_view content, const TFileDecoder& decode);
+  // A load's outcome into the image, in place, so that holders of the array see the new bytes.
+  void TakeLoad(const char* message, const TLoadOutcome& outcome);
+  void SaveFile(const char* message, const std::string& fileName, std::optional<TImageFileFormat> format);
+  void LoadFile(const char* message, const std::string& fileName, std::optional<TImageFileFormat> format);
 
   TDecodedImage FDecoded;
   TImageLayout FLayout = ilClassic;
@@ -146,10 +159,10 @@ class THat_eeprom_ctlr {
   std::string FLastError;
   std::string FLastErrorDetail;
   std::vector<std::string> FLastWarnings;
-  TFailureKind FLastFailureKind = TFailureKind::None;
+  TFailure FLastFailure;
   TEpromCapacity FCapacity = ec32;
   std::shared_ptr<TEpromBuffer> FBuffer;
   TAddrValue FAddrValue;
-  TChipAccess FChip;
+  std::shared_ptr<TChipAccess> FChip;
   TWriteTally FLastWriteTally;
 };

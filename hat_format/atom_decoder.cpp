@@ -85,8 +85,6 @@ void DetectLayout(TDecodedImage& d, TLayoutFamily fallback) {
   }
 }
 
-const char* LayoutName(TLayoutFamily family) { return family == TLayoutFamily::Platform ? "platform" : "classic"; }
-
 // The text of a name atom, up to a terminating zero byte if it has one.
 std::string OverlayName(const std::vector<uint8_t>& data) {
   return std::string(data.begin(), std::find(data.begin(), data.end(), 0));
@@ -121,8 +119,8 @@ class TChecker {
               name + ": count is " + std::to_string(e.count) + ", not its index " + std::to_string(e.index));
     if (e.storedCrc != e.layoutCrc)
       Problem(TProblemKind::CrcMismatch, e.index,
-              name + ": CRC mismatch (stored " + HexWordText(e.storedCrc) + ", the " + LayoutName(FD.layout) +
-                  " layout gives " + HexWordText(e.layoutCrc) + ")");
+              name + ": CRC mismatch (stored " + HexWordText(e.storedCrc) + ", the " + LayoutText(LayoutOf(FD)) +
+                  " gives " + HexWordText(e.layoutCrc) + ")");
 
     const std::vector<uint8_t> data = DataOf(FImage, e);
     TAtoms& atoms = FD.atoms;
@@ -280,4 +278,8 @@ TDecodedImage DecodeImage(const TEpromBuffer& image, TLayoutFamily fallback) {
   for (TAtomEntry& entry : d.entries) checker.Atom(entry);
   checker.Footer(static_cast<uint32_t>(image.size()));
   return d;
+}
+
+TImageLayout LayoutOf(const TDecodedImage& decoded) {
+  return LayoutOfImage(decoded.layout, decoded.atoms.header.version);
 }

@@ -93,3 +93,7 @@ constexpr size_t ShownFirstBytes = 8;
 
 // fallback: the layout when no atom's CRC matches either. The chip is image.size() bytes.
 TDecodedImage DecodeImage(const TEpromBuffer& image, TLayoutFamily fallback = TLayoutFamily::Classic);
+
+// The layout the decoded image is in: its family, and for the platform's family
+// its header version (a HAT or a HAT+).
+TImageLayout LayoutOf(const TDecodedImage& decoded);

@@ -19,8 +19,9 @@ const char* TypeName(uint16_t type) {
   }
 }
 
-const char* FamilyText(TLayoutFamily family) {
-  return family == TLayoutFamily::Platform ? "platform (CRC-16/ARC)" : "classic (CRC-16/CCITT-FALSE)";
+std::string LayoutCrcText(const TDecodedImage& decoded) {
+  return LayoutText(LayoutOf(decoded)) +
+         (decoded.layout == TLayoutFamily::Platform ? " (CRC-16/ARC)" : " (CRC-16/CCITT-FALSE)");
 }
 
 std::string SpacedHex(const std::vector<uint8_t>& bytes) {
@@ -45,6 +46,11 @@ std::string CrcCheckText(const TAtomEntry& entry) {
   return "bad (" + HexWordText(entry.layoutCrc) + ")";
 }
 
+std::string SignatureText(const TheHeader& header) {
+  const auto& signature = header.signature;
+  return std::string(signature.begin(), std::find(signature.begin(), signature.end(), '\0'));
+}
+
 std::vector<TAtomRow> AtomRows(const TDecodedImage& decoded) {
   std::vector<TAtomRow> rows;
   for (const TAtomEntry& e : decoded.entries)
@@ -61,7 +67,7 @@ std::vector<std::string> ProblemLines(const TDecodedImage& decoded) {
 }
 
 std::string LayoutLine(const TDecodedImage& decoded) {
-  const std::string layout = std::string("Layout: ") + FamilyText(decoded.layout);
+  const std::string layout = LayoutCrcText(decoded);
   switch (decoded.layoutBasis) {
     case TLayoutBasis::Majority:
       return layout + ", from the CRCs of " + std::to_string(std::max(decoded.arcMatches, decoded.classicMatches)) +

@@ -16,6 +16,8 @@ struct TAtomRow {
   std::string check;   // "ARC", "CCITT-FALSE" or "bad (0x1234)"
 };
 
+// The header's signature bytes up to the first zero byte: "R-Pi" in a HAT image.
+std::string SignatureText(const TheHeader& header);
 std::string AtomTypeText(uint16_t type);
 std::string CrcCheckText(const TAtomEntry& entry);
 std::vector<TAtomRow> AtomRows(const TDecodedImage& decoded);

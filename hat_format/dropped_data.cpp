@@ -1,18 +1,18 @@
 #include "dropped_data.h"
 
-#include "capacity_caption.h"
 #include "number_text.h"
+#include "option_names.h"
 
 namespace {
 std::string ImageWords(size_t imageBytes) {
   for (size_t c = 0; c < CapacityBytes.size(); ++c)
-    if (CapacityBytes[c] == imageBytes) return std::string("a ") + CapacityCaption(static_cast<TEpromCapacity>(c));
+    if (CapacityBytes[c] == imageBytes) return std::string("a ") + PartName(static_cast<TEpromCapacity>(c));
   return "the image";
 }
 
 std::string HolderWords(uint32_t last) {
   for (size_t c = 0; c < CapacityBytes.size(); ++c)
-    if (last < CapacityBytes[c]) return std::string("A ") + CapacityCaption(static_cast<TEpromCapacity>(c)) + " would hold it.";
+    if (last < CapacityBytes[c]) return std::string("A ") + PartName(static_cast<TEpromCapacity>(c)) + " would hold it.";
   return "No chip this tool knows would hold it.";
 }
 }  // namespace

@@ -96,7 +96,7 @@ TBuiltImage BuildImage(const TImageContent& content, uint32_t capacity) {
                      std::to_string(text->size()) + " bytes long; an atom holds at most " +
                      std::to_string(MaxAtomTextBytes) + ".");
   if (content.gpio && !CarriesGpioMap(content.layout))
-    return Refused(std::string("A GPIO map was given, but the ") + LayoutCaption(content.layout) +
+    return Refused(std::string("A GPIO map was given, but the ") + LayoutText(content.layout) +
                    " carries none: HAT+ boards have no GPIO map.");
   const std::vector<uint8_t>& dt = content.deviceTree;
   if (!dt.empty() && (dt.size() < FdtMagic.size() || !std::equal(FdtMagic.begin(), FdtMagic.end(), dt.begin())))

@@ -2,13 +2,20 @@
 
 #include "crc16.h"
 
-const char* LayoutCaption(TImageLayout layout) {
+const char* LayoutWord(TImageLayout layout) {
   switch (layout) {
-    case ilClassic: return "Classic layout";
-    case ilHat: return "HAT layout";
-    case ilHatPlus: return "HAT+ layout";
+    case ilClassic: return "Classic";
+    case ilHat: return "HAT";
+    case ilHatPlus: return "HAT+";
   }
   return "";
+}
+
+std::string LayoutText(TImageLayout layout) { return std::string(LayoutWord(layout)) + " layout"; }
+
+TImageLayout LayoutOfImage(TLayoutFamily family, uint8_t headerVersion) {
+  if (family == TLayoutFamily::Classic) return ilClassic;
+  return headerVersion == HeaderVersionOf(ilHatPlus) ? ilHatPlus : ilHat;
 }
 
 TLayoutFamily FamilyOf(TImageLayout layout) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 // Which checksum the atoms carry and how the UUID's 16 bytes are stored.
 enum class TLayoutFamily {
@@ -15,8 +16,12 @@ enum TImageLayout { ilClassic, ilHat, ilHatPlus };
 
 constexpr std::array<TImageLayout, 3> ImageLayouts = {ilClassic, ilHat, ilHatPlus};
 
-// The Settings menu item of each layout.
-const char* LayoutCaption(TImageLayout layout);
+// "Classic", "HAT", "HAT+": the one word for each layout, in menus, options and reports.
+const char* LayoutWord(TImageLayout layout);
+// "HAT+ layout".
+std::string LayoutText(TImageLayout layout);
+// The layout an image of the family and header version is in.
+TImageLayout LayoutOfImage(TLayoutFamily family, uint8_t headerVersion);
 
 TLayoutFamily FamilyOf(TImageLayout layout);
 // Header version: 1 a HAT, 2 a HAT+.

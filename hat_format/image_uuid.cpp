@@ -13,13 +13,15 @@ TUuidChange ReplaceImageUuid(const TEpromBuffer& image, const TGUID& uuid, TLayo
   const auto vendor = std::find_if(decoded.entries.begin(), decoded.entries.end(),
                                    [](const TAtomEntry& e) { return e.type == atVendor; });
   if (vendor == decoded.entries.end()) {
-    change.failure = "The image holds no vendor atom to carry a UUID.";
+    change.failure = FailureOf(TFailureKind::FormatError, "The image holds no vendor atom to carry a UUID.");
     return change;
   }
   const TUuidBytes stored = StoredUuidBytes(uuid, decoded.layout);
   if (vendor->dataBytes < stored.size()) {
-    change.failure = "The vendor atom at " + AddressText(vendor->offset) + " holds " +
-                     std::to_string(vendor->dataBytes) + " data bytes, too few for a UUID.";
+    change.failure = FailureOf(TFailureKind::FormatError, "The vendor atom at " + AddressText(vendor->offset) +
+                                                              " holds " +
+                                                     std::to_string(vendor->dataBytes) +
+                                                     " data bytes, too few for a UUID.");
     return change;
   }
   change.image = image;

@@ -1,15 +1,14 @@
 // Giving an existing image a new UUID, as each board of a production run needs.
 #pragma once
 
-#include <string>
-
+#include "failure.h"
 #include "hat_types.h"
 #include "image_layout.h"
 
 struct TUuidChange {
   TEpromBuffer image;       // the image with the new UUID; empty on failure
   TLayoutFamily layout{};   // the layout the UUID and the CRC were written in
-  std::string failure;      // empty, or why the image cannot take a UUID
+  TFailure failure;         // FormatError: why the image cannot take a UUID
 };
 
 // image with the UUID of its vendor atom (the first) replaced by uuid, stored

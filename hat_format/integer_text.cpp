@@ -48,3 +48,13 @@ std::optional<int64_t> ReadIntegerText(const std::string& text) {
   }
   return negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
 }
+
+TFieldNumber ReadFieldNumber(const std::string& text) {
+  const std::optional<int64_t> value = ReadIntegerText(text);
+  if (!value) return {TFieldNumber::InvalidInteger, 0, "\"" + text + "\" is an invalid integer."};
+  if (*value < LowestFieldNumber || *value > HighestFieldNumber)
+    return {TFieldNumber::OutOfRange, 0,
+            "\"" + text + "\" is out of range: product id and version lie between " +
+                std::to_string(LowestFieldNumber) + " and " + std::to_string(HighestFieldNumber) + "."};
+  return {TFieldNumber::None, Low16(*value), ""};
+}

@@ -18,3 +18,11 @@ inline uint16_t Low16(int64_t value) { return static_cast<uint16_t>(static_cast<
 // signed or unsigned.
 constexpr int64_t LowestFieldNumber = -32768;
 constexpr int64_t HighestFieldNumber = 65535;
+
+// A product id or version as a text gives it, or why it cannot be one.
+struct TFieldNumber {
+  enum TProblem { None, InvalidInteger, OutOfRange } problem = None;
+  uint16_t value = 0;  // the low 16 bits when problem is None
+  std::string text;    // the problem in words: "\"x\" is an invalid integer."
+};
+TFieldNumber ReadFieldNumber(const std::string& text);

@@ -8,8 +8,20 @@
 #include "number_text.h"
 
 namespace {
-constexpr const char* CapacityNames[] = {"24c16", "24c32", "24c64", "24c128", "24c256"};
+constexpr const char* PartNames[] = {"24C16", "24C32", "24C64", "24C128", "24C256", "24C512"};
+static_assert(std::size(PartNames) == CapacityBytes.size());
+// The parts the options and settings offer.
+constexpr TEpromCapacity NamedCapacities[] = {ec16, ec32, ec64, ec128, ec256};
 constexpr const char* LayoutNames[] = {"classic", "hat", "hatplus"};
+
+// "a, b or c".
+template <typename TItems, typename TName>
+std::string ListText(const TItems& items, TName name) {
+  std::string text;
+  for (size_t i = 0; i < std::size(items); ++i)
+    text += (i == 0 ? "" : i + 1 == std::size(items) ? " or " : ", ") + std::string(name(items[i]));
+  return text;
+}
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -18,18 +30,26 @@ std::string Lower(std::string_view text) {
 }
 }  // namespace
 
-const char* CapacityName(TEpromCapacity capacity) {
-  return capacity < std::size(CapacityNames) ? CapacityNames[capacity] : "";
+const char* PartName(TEpromCapacity capacity) { return PartNames[capacity]; }
+
+std::string CapacityName(TEpromCapacity capacity) {
+  for (TEpromCapacity named : NamedCapacities)
+    if (named == capacity) return Lower(PartName(capacity));
+  return "";
 }
 
 std::optional<TEpromCapacity> CapacityFromName(std::string_view name) {
   const std::string lower = Lower(name);
-  for (size_t i = 0; i < std::size(CapacityNames); ++i)
-    if (lower == CapacityNames[i]) return static_cast<TEpromCapacity>(i);
+  for (TEpromCapacity capacity : NamedCapacities)
+    if (lower == CapacityName(capacity)) return capacity;
   return std::nullopt;
 }
 
+std::string CapacityNamesText() { return ListText(NamedCapacities, CapacityName); }
+
 const char* LayoutName(TImageLayout layout) { return LayoutNames[layout]; }
+
+std::string LayoutNamesText() { return ListText(ImageLayouts, LayoutName); }
 
 std::optional<TImageLayout> LayoutFromName(std::string_view name) {
   const std::string lower = Lower(name);

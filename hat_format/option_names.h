@@ -1,5 +1,6 @@
-// The names the command line and the settings file give chip sizes, layouts and
-// chip addresses: "24c32", "hatplus", "0x50".
+// The names of chip sizes, layouts and chip addresses: as messages and reports
+// write them ("24C32", "HAT+ layout") and as the command line and the settings
+// file take them ("24c32", "hatplus", "0x50").
 #pragma once
 
 #include <optional>
@@ -9,14 +10,20 @@
 #include "hat_types.h"
 #include "image_layout.h"
 
-// "24c16" ... "24c256"; ec512 has no name, as no tool offers it.
-const char* CapacityName(TEpromCapacity capacity);
+// "24C16" ... "24C512": the part, as messages name it.
+const char* PartName(TEpromCapacity capacity);
+// "24c16" ... "24c256", the part's name in lower case; ec512 has none, as no tool offers it.
+std::string CapacityName(TEpromCapacity capacity);
 // Either case.
 std::optional<TEpromCapacity> CapacityFromName(std::string_view name);
+// "24c16, 24c32, 24c64, 24c128 or 24c256".
+std::string CapacityNamesText();
 
 // "classic", "hat", "hatplus".
 const char* LayoutName(TImageLayout layout);
 std::optional<TImageLayout> LayoutFromName(std::string_view name);
+// "classic, hat or hatplus".
+std::string LayoutNamesText();
 
 // The addresses a HAT EEPROM answers at: 0x50 to 0x57.
 constexpr int LowestEepromAddress = 0x50;

@@ -45,3 +45,10 @@ TUuidBytes StoredUuidBytes(const TGUID& uuid, TLayoutFamily family) {
 TGUID UuidFromStored(const TUuidBytes& stored, TLayoutFamily family) {
   return family == TLayoutFamily::Platform ? GuidFromCanonical(ReversedBytes(stored)) : GuidFromGuidLayout(stored);
 }
+
+TGUID RandomUuid(const TUuidBytes& bytes) {
+  TUuidBytes canonical = bytes;
+  canonical[6] = static_cast<uint8_t>((canonical[6] & 0x0F) | 0x40);
+  canonical[8] = static_cast<uint8_t>((canonical[8] & 0x3F) | 0x80);
+  return GuidFromCanonical(canonical);
+}

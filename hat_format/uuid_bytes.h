@@ -24,3 +24,6 @@ TUuidBytes ReversedBytes(TUuidBytes bytes);
 // The 16 bytes an image of the family stores for the UUID, and back.
 TUuidBytes StoredUuidBytes(const TGUID& uuid, TLayoutFamily family);
 TGUID UuidFromStored(const TUuidBytes& stored, TLayoutFamily family);
+
+// 16 random bytes as an RFC 4122 random UUID: version 4, variant 10xx.
+TGUID RandomUuid(const TUuidBytes& bytes);

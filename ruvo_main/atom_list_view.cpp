@@ -1,6 +1,7 @@
 #include "atom_list_view.h"
 
-TAtomListView::TAtomListView() : FRows(Gtk::ListStore::create(FColumns)) {
+TAtomListView::TAtomListView(BaseObjectType* view, const Glib::RefPtr<Gtk::Builder>&)
+    : Gtk::TreeView(view), FRows(Gtk::ListStore::create(FColumns)) {
   set_model(FRows);
   append_column("#", FColumns.index);
   append_column("Type", FColumns.type);

@@ -10,7 +10,8 @@
 
 class TAtomListView : public Gtk::TreeView {
  public:
-  TAtomListView();
+  // main_window.ui's tree view, given the columns.
+  TAtomListView(BaseObjectType* view, const Glib::RefPtr<Gtk::Builder>&);
   void Show(const std::vector<TAtomRow>& rows);
   // The list position of the selected row, if one is.
   std::optional<size_t> Selected();

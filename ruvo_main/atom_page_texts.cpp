@@ -1,14 +1,12 @@
 #include "atom_page_texts.h"
 
-#include <algorithm>
-
+#include "atom_report.h"
 #include "uuid_text.h"
 
 TAtomPageTexts AtomPageTexts(const TDecodedImage& decoded) {
   const TAtoms& atoms = decoded.atoms;
   TAtomPageTexts t;
-  const auto& signature = atoms.header.signature;
-  t.rpi.assign(signature.begin(), std::find(signature.begin(), signature.end(), '\0'));
+  t.rpi = SignatureText(atoms.header);
   t.version = std::to_string(atoms.header.version);
   t.numAtoms = std::to_string(atoms.header.numatoms);
   t.eLen = std::to_string(atoms.header.eeplen);

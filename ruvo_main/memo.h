@@ -5,6 +5,9 @@
 
 class TMemo : public Gtk::TextView {
  public:
+  // One of main_window.ui's text views.
+  TMemo(BaseObjectType* memo, const Glib::RefPtr<Gtk::Builder>&) : Gtk::TextView(memo) {}
+
   // Each dump into the memo takes a new number; a dump whose number is no
   // longer the latest has been superseded and stops.
   unsigned StartDump() { return ++FLatestDump; }

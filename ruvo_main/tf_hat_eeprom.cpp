@@ -3,11 +3,11 @@
 #include <iostream>
 
 #include "app_title.h"
-#include "display_text.h"
 #include "dump_view.h"
 #include "gtk_dialogs.h"
 #include "i2c_buses.h"
 #include "text_files.h"
+#include "window_builder.h"
 #include "window_style.h"
 
 std::unique_ptr<THat_eeprom_ctlr> TWindowSeams::OpenChip(TEpromCapacity capacity, const TChipPlace& place) {
@@ -18,33 +18,33 @@ std::unique_ptr<TDialogs> TWindowSeams::OpenGtkDialogs(Gtk::Window& owner) {
   return std::make_unique<TGtkDialogs>(owner);
 }
 
-TfHatEeprom::TfHatEeprom(TWindowSeams seams, TStartOptions options)
-    : FSeams(std::move(seams)),
+std::unique_ptr<TfHatEeprom> TfHatEeprom::Create(TWindowSeams seams, TStartOptions options) {
+  const TLayoutScale scale(Gdk::Screen::get_default()->get_resolution());
+  const Glib::RefPtr<Gtk::Builder> builder = MainWindowBuilder(scale);
+  // A toplevel window from a builder is its caller's to delete.
+  return std::unique_ptr<TfHatEeprom>(
+      &BuiltDerivedWidget<TfHatEeprom>(builder, MainWindowId, scale, std::move(seams), std::move(options)));
+}
+
+TfHatEeprom::TfHatEeprom(BaseObjectType* window, const Glib::RefPtr<Gtk::Builder>& builder, const TLayoutScale& scale,
+                         TWindowSeams seams, TStartOptions options)
+    : Gtk::ApplicationWindow(window),
+      FSeams(std::move(seams)),
       FOptions(std::move(options)),
-      FScale(get_screen()->get_resolution()),
+      FScale(scale),
+      FPages(builder, scale),
+      FProduction(BuiltWidget<Gtk::Label>(builder, "lStatus")),
+      pbJob(BuiltWidget<Gtk::ProgressBar>(builder, "pbJob")),
+      bCancel(BuiltWidget<Gtk::Button>(builder, "bCancel")),
       FRunner({[this](const TJobProgress& progress) { ShowJobProgress(progress); },
                [this](const std::string& question) { return ConfirmForJob(question); }, [this] { JobFinished(); }}) {
   set_title(AppTitle);
-  ApplyWindowStyle(*this, "fHatEeprom");
+  ApplyWindowStyle(*this);
   move(FScale.Px(862), FScale.Px(233));
-  set_default_size(FScale.Px(700), FScale.Px(450));
-  BuildMenu();
-  BuildPages();
-  FMenuRow.pack_start(hexMenu, Gtk::PACK_EXPAND_WIDGET);
-  FMenuRow.pack_start(lStatus, Gtk::PACK_SHRINK);
-  FMenuRow.pack_start(pbJob, Gtk::PACK_SHRINK);
-  FMenuRow.pack_start(bCancel, Gtk::PACK_SHRINK);
-  FClient.pack_start(FMenuRow, Gtk::PACK_SHRINK);
-  FClient.pack_start(pcDatas, Gtk::PACK_EXPAND_WIDGET);
-  add(FClient);
-  show_all_children();
-  pbJob.hide();
-  bCancel.hide();
-
-  ConnectCommands();
-
+  ConnectCommands(builder);
   FDialogs = FSeams.makeDialogs(*this);
   FormCreate();
+  ConnectSettings(builder);
 }
 
 void TfHatEeprom::FormCreate() {
@@ -58,25 +58,32 @@ void TfHatEeprom::FormCreate() {
 
   FCtlr = FSeams.makeCtlr(FSettings.capacity, place);
   FCtlr->SetLayout(FSettings.layout);
-  // The check marks follow what was remembered; their handlers then find nothing to change.
-  const std::pair<Gtk::RadioMenuItem*, TEpromCapacity> capacities[] = {
-      {&miC16, ec16}, {&miC32, ec32}, {&miC64, ec64}, {&miC128, ec128}, {&miC256, ec256}};
-  for (const auto& [item, capacity] : capacities)
-    if (capacity == FSettings.capacity) item->set_active(true);
-  const std::pair<Gtk::RadioMenuItem*, TImageLayout> layouts[] = {
-      {&miLayoutClassic, ilClassic}, {&miLayoutHat, ilHat}, {&miLayoutHatPlus, ilHatPlus}};
-  for (const auto& [item, layout] : layouts)
-    if (layout == FSettings.layout) item->set_active(true);
+}
 
-  pcDatas.set_current_page(pcDatas.page_num(tsBuffer));
-  for (Gtk::Widget* page : std::initializer_list<Gtk::Widget*>{&tsHeader, &tsVendor, &tsGPIO, &tsCustom, &tsAtoms})
-    page->hide();
-  for (int pin = 0; pin < GpioPinCount; ++pin) FGPIOEdits[pin] = &eaGPIO[pin];
+void TfHatEeprom::ConnectSettings(const Glib::RefPtr<Gtk::Builder>& builder) {
+  const std::pair<const char*, TEpromCapacity> capacities[] = {
+      {"miC16", ec16}, {"miC32", ec32}, {"miC64", ec64}, {"miC128", ec128}, {"miC256", ec256}};
+  const std::pair<const char*, TImageLayout> layouts[] = {
+      {"miLayoutClassic", ilClassic}, {"miLayoutHat", ilHat}, {"miLayoutHatPlus", ilHatPlus}};
+  // All marks first: the item a mark leaves is activated too, and would choose itself.
+  for (const auto& [id, capacity] : capacities)
+    if (capacity == FSettings.capacity) BuiltWidget<Gtk::RadioMenuItem>(builder, id).set_active(true);
+  for (const auto& [id, layout] : layouts)
+    if (layout == FSettings.layout) BuiltWidget<Gtk::RadioMenuItem>(builder, id).set_active(true);
+
+  for (const auto& [id, capacity] : capacities) {
+    auto& item = BuiltWidget<Gtk::RadioMenuItem>(builder, id);
+    item.signal_activate().connect([this, capacity = capacity] { miCapacityClick(capacity); });
+    FChipCommands.push_back(&item);
+  }
+  for (const auto& [id, layout] : layouts) {
+    auto& item = BuiltWidget<Gtk::RadioMenuItem>(builder, id);
+    item.signal_activate().connect([this, layout = layout] { miLayoutClick(layout); });
+    FChipCommands.push_back(&item);
+  }
 }
 
 void TfHatEeprom::DumpBytes(TMemo& memo, uint32_t from, uint32_t to) { DumpImage(memo, FCtlr->Buffer(), from, to); }
-
-void TfHatEeprom::ShowText(Gtk::Entry& box, const std::string& bytes) { box.set_text(DisplayText(bytes)); }
 
 void TfHatEeprom::miQuitClick() {
   if (!MayQuit()) return;
@@ -86,8 +93,7 @@ void TfHatEeprom::miQuitClick() {
 }
 
 bool TfHatEeprom::on_delete_event(GdkEventAny*) {
-  // A job's question is answered first: the job waits on it.
-  if (!FAskingForJob) miQuitClick();
+  miQuitClick();
   return true;
 }
 
@@ -118,7 +124,7 @@ void TfHatEeprom::miAboutClick() { FDialogs->ShowAbout(); }
 void TfHatEeprom::SaveSettings() {
   try {
     ::SaveSettings(FOptions.settingsPath, FSettings);
-  } catch (const TFileError& error) {
-    std::cerr << "zorvane: the settings are not remembered: " << error.what() << "\n";
+  } catch (const TFailed& failed) {
+    std::cerr << "zorvane: the settings are not remembered: " << failed.failure.detail << "\n";
   }
 }

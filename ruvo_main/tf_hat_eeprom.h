@@ -1,20 +1,26 @@
-// The main window: menu, the pages, and the controller it owns.
+// The main window: the menu and its commands over the controller it owns. Its
+// widgets come from main_window.ui; the pages, the job and quit state and the
+// production panel are parts of their own.
 #pragma once
 
 #include <gtkmm.h>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "atom_list_view.h"
+#include "atom_pages.h"
 #include "chip_job_runner.h"
+#include "chip_tasks.h"
 #include "dialogs.h"
 #include "hat_eeprom_ctlr.h"
+#include "job_quit_state.h"
 #include "layout_scale.h"
 #include "memo.h"
+#include "program_board.h"
+#include "production_panel.h"
 #include "start_options.h"
 #include "zorvane_settings.h"
 
@@ -29,28 +35,26 @@ struct TWindowSeams {
 
 class TfHatEeprom : public Gtk::ApplicationWindow {
  public:
-  explicit TfHatEeprom(TWindowSeams seams = {}, TStartOptions options = {});
+  // A new main window, not yet shown, on the default screen.
+  static std::unique_ptr<TfHatEeprom> Create(TWindowSeams seams = {}, TStartOptions options = {});
+  // Called by the builder, through Create.
+  TfHatEeprom(BaseObjectType* window, const Glib::RefPtr<Gtk::Builder>& builder, const TLayoutScale& scale,
+              TWindowSeams seams, TStartOptions options);
 
   // Dumps image[from..to] of the controller's current image into the memo.
   void DumpBytes(TMemo& memo, uint32_t from, uint32_t to);
   // A chip job is running: the chip commands are insensitive, progress is on show.
-  bool JobRunning() const { return FRunner.Running(); }
+  bool JobRunning() const { return FJobState.JobRunning(); }
   // Shows bytes from the chip or a file in a box, whatever their encoding.
-  static void ShowText(Gtk::Entry& box, const std::string& bytes);
+  static void ShowText(Gtk::Entry& box, const std::string& bytes) { TAtomPages::ShowText(box, bytes); }
 
  private:
   void FormCreate();
-  void BuildMenu();
-  void BuildPages();
-  void BuildBufferPage();
-  void BuildHeaderPage();
-  void BuildVendorPage();
-  void BuildGPIOPage();
-  void BuildCustomPage();
-  void BuildAtomsPage();
+  void ConnectCommands(const Glib::RefPtr<Gtk::Builder>& builder);
+  // The Settings menu's marks follow what was remembered; then its items are connected.
+  void ConnectSettings(const Glib::RefPtr<Gtk::Builder>& builder);
 
   // Menu handlers.
-  void ConnectCommands();
   void miQuitClick();
   void miCapacityClick(TEpromCapacity capacity);
   void miLayoutClick(TImageLayout layout);
@@ -69,20 +73,9 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   void bNewUUIDClick();
   void bCancelClick();
 
-  // What the pages show, taken at once: a dump lets other commands run, and they
-  // may give the controller a new image or new atoms meanwhile.
-  struct TShownImage {
-    std::shared_ptr<const TEpromBuffer> image;
-    TDecodedImage decoded;
-  };
   TShownImage Snapshot() const;
-  void RefreshBuffer(const TShownImage& shown);
-  void ShowAtoms(const TShownImage& shown);
   // The pages of a decode, then one box when the image has problems or no header.
   void ShowDecodedImage();
-  void ShowSelectedAtom();
-  // The UUID box shows a UUID that is not in the image yet, or the image's own.
-  void MarkUuidPending(bool pending);
   // Shows the controller's last error, if any, with its detail; true when it did.
   bool ReportFailure();
   // Shows what the last file load had to say short of failing.
@@ -91,20 +84,18 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   // current image holds what the new one will not; false when nothing was built.
   bool BuildFromVendorPage();
 
-  // Chip jobs: run on a worker thread, their end handled here on the main thread.
-  void StartJob(TJobKind kind, std::function<void(TChipJob& job)> work);
+  // Chip jobs: the work runs on a worker thread and returns what the main thread
+  // then does with its outcome.
+  using TJobResult = std::function<void()>;
+  void StartJob(TJobKind kind, std::function<TJobResult(TChipJob& job)> work);
   void ShowJobProgress(const TJobProgress& progress);
   bool ConfirmForJob(const std::string& question);
   void JobFinished();
   void ReportJobResult();
-  void LoadFinished();
-  void WriteFinished();
-  void BoardFinished();
-  // Appends the board just flashed to the production log; its UUID as written there.
-  std::string LogBoard(bool passed);
+  void LoadFinished(const TReadOutcome& read);
+  void WriteFinished(const char* message, const TWriteOutcome& outcome);
+  void BoardFinished(const TBoardOutcome& board);
   void SetChipCommandsSensitive(bool sensitive);
-  // The status beside the menu; its tooltip holds it whole.
-  void ShowStatus(const std::string& text);
   // Asks whether to stop a running job; true when the program may end now.
   bool MayQuit();
 
@@ -117,76 +108,16 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   TLayoutScale FScale;
   std::unique_ptr<THat_eeprom_ctlr> FCtlr;
   std::unique_ptr<TDialogs> FDialogs;
-  std::array<Gtk::Entry*, GpioPinCount> FGPIOEdits{};
 
+  TAtomPages FPages;
+  TProductionPanel FProduction;
+  // What a running chip job shows, right of the menu.
+  Gtk::ProgressBar& pbJob;
+  Gtk::Button& bCancel;
+  // Locked while a chip job runs.
+  std::vector<Gtk::Widget*> FChipCommands;
+
+  TJobQuitState FJobState;
+  std::shared_ptr<TJobResult> FJobResult;  // what the running or ended job left
   TChipJobRunner FRunner;
-  TJobKind FJobKind = TJobKind::Load;
-  bool FAskingToQuit = false;      // the quit question is on screen
-  bool FResultWaiting = false;     // a job ended while it was
-  bool FAskingForJob = false;      // a job's own question is on screen
-  unsigned FBoardsProgrammed = 0;  // by "Program next board", in this run
-  TShownImage FAtomsShown;         // what the Atoms page lists
-
-  Gtk::Box FClient{Gtk::ORIENTATION_VERTICAL};
-
-  // Menu, and beside it what a running job shows.
-  Gtk::Box FMenuRow{Gtk::ORIENTATION_HORIZONTAL};
-  Gtk::MenuBar hexMenu;
-  Glib::RefPtr<Gtk::AccelGroup> FAccelerators = Gtk::AccelGroup::create();
-  Gtk::MenuItem miFile{"_File", true}, miEeprom{"_Eeprom", true}, miAtoms{"_Atoms", true},
-      miSettings{"_Settings", true}, miHelp{"_Help", true};
-  Gtk::Menu FFileMenu, FEepromMenu, FAtomsMenu, FSettingsMenu, FHelpMenu;
-  Gtk::MenuItem miOpen{"Open file"}, miSave{"Save to file"}, miQuit{"Quit"};
-  Gtk::MenuItem miLoad{"Load Eeprom"}, miFlash{"Flash Eeprom"}, miBlank{"Blank Eeprom"},
-      miProgramNext{"Program next board"};
-  Gtk::MenuItem miInitAtoms{"Init atoms"}, miValidateAtom{"Validate"}, miDecodeImage{"Decode image"};
-  Gtk::RadioMenuItem::Group FCapacityGroup;
-  Gtk::RadioMenuItem miC16{FCapacityGroup, "24C16"}, miC32{FCapacityGroup, "24C32"}, miC64{FCapacityGroup, "24C64"},
-      miC128{FCapacityGroup, "24C128"}, miC256{FCapacityGroup, "24c256"};
-  Gtk::SeparatorMenuItem FLayoutSeparator, FDeviceSeparator;
-  Gtk::RadioMenuItem::Group FLayoutGroup;
-  Gtk::RadioMenuItem miLayoutClassic{FLayoutGroup, "Classic layout"}, miLayoutHat{FLayoutGroup, "HAT layout"},
-      miLayoutHatPlus{FLayoutGroup, "HAT+ layout"};
-  Gtk::MenuItem miI2cDevice{"I2C device…"};
-  Gtk::MenuItem miAbout{"About Zorvane"};
-
-  Gtk::Label lStatus;
-  Gtk::ProgressBar pbJob;
-  Gtk::Button bCancel{"Cancel"};
-
-  // Pages.
-  Gtk::Notebook pcDatas;
-  Gtk::Box tsBuffer;
-  Gtk::Fixed tsHeader, tsVendor, tsGPIO, tsCustom;
-  Gtk::Box tsAtoms{Gtk::ORIENTATION_VERTICAL};
-
-  // Buffer page.
-  Gtk::ScrolledWindow FDumpScroll;
-  TMemo mDump;
-
-  // Header page.
-  Gtk::Label Label1, Label3, LabelNum, LabelNum1;
-  Gtk::Entry eRPi, eVersion, eNumAtoms, eELen;
-
-  // Vendor page.
-  Gtk::Label Label2, Label4, Label5, Label6, Label7, LabelNum2, LabelNum3, LabelNum4;
-  Gtk::Entry eUUID, eProductID, eProductVer, eVendor, eProduct, eaVendorNo, eaVendorLen, eaVendorCRC;
-  Gtk::Button bNewUUID{"New UUID"};
-
-  // GPIO page.
-  Gtk::Label Label8, Label9, lGPIO0, lGPIO1, lGPIO2, lGPIO3, LabelNum5, LabelNum6, LabelNum7;
-  Gtk::Entry eaGPIOBank, eaGPIOPower, eaGPIONo, eaGPIOLen, eaGPIOCRC;
-  std::array<Gtk::Entry, GpioPinCount> eaGPIO;
-
-  // Custom page.
-  Gtk::ScrolledWindow FCustomScroll;
-  TMemo mCustom;
-  Gtk::Label LabelNum8, LabelNum9, LabelNum10;
-  Gtk::Entry eaCustomNo, eaCustomLen, eaCustomCRC;
-
-  // Atoms page: the layout, every atom, the selected atom's data, the problems.
-  Gtk::Label lLayout;
-  Gtk::ScrolledWindow FAtomsScroll, FAtomDataScroll, FProblemsScroll;
-  TAtomListView tvAtoms;
-  TMemo mAtomData, mProblems;
 };

@@ -5,55 +5,53 @@
 #include <utility>
 #include <variant>
 
-#include "atom_page_texts.h"
 #include "decode_messages.h"
-#include "dump_view.h"
 #include "joined_lines.h"
 #include "rebuild_losses.h"
 #include "tf_hat_eeprom.h"
 #include "uuid_text.h"
 #include "vendor_inputs.h"
-#include "window_style.h"
+#include "window_builder.h"
+#include "window_failure_text.h"
 #include "window_tell.h"
 
 namespace {
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-constexpr const char* PendingUuidTip = "Not yet in the image: Validate puts it there.";
 }  // namespace
 
-void TfHatEeprom::ConnectCommands() {
-  const std::pair<Gtk::MenuItem*, void (TfHatEeprom::*)()> commands[] = {
-      {&miOpen, &TfHatEeprom::miOpenClick},
-      {&miSave, &TfHatEeprom::miSaveClick},
-      {&miQuit, &TfHatEeprom::miQuitClick},
-      {&miLoad, &TfHatEeprom::miLoadClick},
-      {&miFlash, &TfHatEeprom::miFlashClick},
-      {&miBlank, &TfHatEeprom::miBlankClick},
-      {&miProgramNext, &TfHatEeprom::miProgramNextClick},
-      {&miInitAtoms, &TfHatEeprom::miInitAtomsClick},
-      {&miValidateAtom, &TfHatEeprom::miValidateAtomClick},
-      {&miDecodeImage, &TfHatEeprom::miDecodeImageClick},
-      {&miI2cDevice, &TfHatEeprom::miI2cDeviceClick},
-      {&miAbout, &TfHatEeprom::miAboutClick},
+void TfHatEeprom::ConnectCommands(const Glib::RefPtr<Gtk::Builder>& builder) {
+  struct TCommand {
+    const char* id;
+    void (TfHatEeprom::*handler)();
+    bool lockedByJob;  // a running chip job makes it insensitive
   };
-  for (const auto& [item, handler] : commands) item->signal_activate().connect(sigc::mem_fun(*this, handler));
-  const std::pair<Gtk::RadioMenuItem*, TEpromCapacity> capacities[] = {
-      {&miC16, ec16}, {&miC32, ec32}, {&miC64, ec64}, {&miC128, ec128}, {&miC256, ec256}};
-  for (const auto& [item, capacity] : capacities)
-    item->signal_activate().connect([this, capacity = capacity] { miCapacityClick(capacity); });
-  const std::pair<Gtk::RadioMenuItem*, TImageLayout> layouts[] = {
-      {&miLayoutClassic, ilClassic}, {&miLayoutHat, ilHat}, {&miLayoutHatPlus, ilHatPlus}};
-  for (const auto& [item, layout] : layouts)
-    item->signal_activate().connect([this, layout = layout] { miLayoutClick(layout); });
-  bNewUUID.signal_clicked().connect(sigc::mem_fun(*this, &TfHatEeprom::bNewUUIDClick));
+  const TCommand commands[] = {
+      {"miOpen", &TfHatEeprom::miOpenClick, true},
+      {"miSave", &TfHatEeprom::miSaveClick, true},
+      {"miQuit", &TfHatEeprom::miQuitClick, false},
+      {"miLoad", &TfHatEeprom::miLoadClick, true},
+      {"miFlash", &TfHatEeprom::miFlashClick, true},
+      {"miBlank", &TfHatEeprom::miBlankClick, true},
+      {"miProgramNext", &TfHatEeprom::miProgramNextClick, true},
+      {"miInitAtoms", &TfHatEeprom::miInitAtomsClick, true},
+      {"miValidateAtom", &TfHatEeprom::miValidateAtomClick, true},
+      {"miDecodeImage", &TfHatEeprom::miDecodeImageClick, true},
+      {"miI2cDevice", &TfHatEeprom::miI2cDeviceClick, true},
+      {"miAbout", &TfHatEeprom::miAboutClick, false},
+  };
+  for (const TCommand& command : commands) {
+    auto& item = BuiltWidget<Gtk::MenuItem>(builder, command.id);
+    item.signal_activate().connect(sigc::mem_fun(*this, command.handler));
+    if (command.lockedByJob) FChipCommands.push_back(&item);
+  }
+  FPages.NewUuidButton().signal_clicked().connect(sigc::mem_fun(*this, &TfHatEeprom::bNewUUIDClick));
+  FChipCommands.push_back(&FPages.NewUuidButton());
   bCancel.signal_clicked().connect(sigc::mem_fun(*this, &TfHatEeprom::bCancelClick));
-  tvAtoms.get_selection()->signal_changed().connect(sigc::mem_fun(*this, &TfHatEeprom::ShowSelectedAtom));
 }
 
 bool TfHatEeprom::ReportFailure() {
   if (FCtlr->LastError().empty()) return false;
-  Tell(*FDialogs, TMsgKind::Error, FCtlr->LastError(), FCtlr->LastErrorDetail());
+  Tell(*FDialogs, TMsgKind::Error, FCtlr->LastError(), WindowFailureText(FCtlr->LastFailure()));
   return true;
 }
 
@@ -71,7 +69,7 @@ void TfHatEeprom::miOpenClick() {
   // Taken now: the dump lets other commands run.
   const TShownImage shown = Snapshot();
   ReportWarnings();
-  RefreshBuffer(shown);
+  FPages.ShowBuffer(shown);
 }
 
 void TfHatEeprom::miSaveClick() {
@@ -90,23 +88,12 @@ void TfHatEeprom::miSaveClick() {
 }
 
 void TfHatEeprom::miInitAtomsClick() {
-  tsBuffer.hide();
-  tsHeader.hide();
-  tsAtoms.hide();
-  tsVendor.show();
-  for (Gtk::Entry* box : {&eaVendorNo, &eaVendorLen, &eaVendorCRC}) box->set_text("");
+  FPages.ShowNewBoard();
   bNewUUIDClick();
-  eProductID.set_text("1");
-  eProductVer.set_text("1");
-  eVendor.set_text("< your company>");
-  eProduct.set_text("< your product name>");
-  tsGPIO.hide();
-  tsCustom.hide();
 }
 
 bool TfHatEeprom::BuildFromVendorPage() {
-  const auto inputs = ReadVendorInputs(eProductVer.get_text().raw(), eProductID.get_text().raw(),
-                                       eVendor.get_text().raw(), eProduct.get_text().raw());
+  const auto inputs = FPages.ReadVendorPage();
   if (const auto* refusal = std::get_if<TInputRefusal>(&inputs)) {
     if (refusal->kind != TInputRefusal::InvalidInteger) {
       Tell(*FDialogs, TMsgKind::Error, refusal->text);
@@ -131,8 +118,8 @@ bool TfHatEeprom::BuildFromVendorPage() {
 void TfHatEeprom::miValidateAtomClick() {
   if (!BuildFromVendorPage()) return;
   const TShownImage shown = Snapshot();
-  RefreshBuffer(shown);
-  ShowAtoms(shown);
+  FPages.ShowBuffer(shown);
+  FPages.ShowAtoms(shown);
 }
 
 void TfHatEeprom::miDecodeImageClick() {
@@ -142,33 +129,16 @@ void TfHatEeprom::miDecodeImageClick() {
 
 void TfHatEeprom::bNewUUIDClick() {
   FCtlr->NewUUID();
-  ShowText(eUUID, UuidTextFor(FCtlr->Atoms().vendor.uuid, FamilyOf(FCtlr->Layout())));
-  MarkUuidPending(true);
+  FPages.ShowPendingUuid(UuidTextFor(FCtlr->Atoms().vendor.uuid, FamilyOf(FCtlr->Layout())));
 }
 
-void TfHatEeprom::MarkUuidPending(bool pending) {
-  const Glib::RefPtr<Gtk::StyleContext> style = eUUID.get_style_context();
-  if (pending) {
-    style->add_class(PendingUuidClass);
-    eUUID.set_tooltip_text(PendingUuidTip);
-  } else {
-    style->remove_class(PendingUuidClass);
-    eUUID.set_has_tooltip(false);
-  }
-}
-
-TfHatEeprom::TShownImage TfHatEeprom::Snapshot() const { return {FCtlr->Buffer(), FCtlr->Decoded()}; }
+TShownImage TfHatEeprom::Snapshot() const { return {FCtlr->Buffer(), FCtlr->Decoded()}; }
 
 void TfHatEeprom::ShowDecodedImage() {
   // Taken now: a command run while the dump lets events through may replace them.
   const TShownImage shown = Snapshot();
   const std::optional<TMessage> report = DecodeReport(shown.decoded, FCtlr->LastError());
-  RefreshBuffer(shown);
-  ShowAtoms(shown);
+  FPages.ShowBuffer(shown);
+  FPages.ShowAtoms(shown);
   if (report) Tell(*FDialogs, report->kind, report->text, report->detail);
-}
-
-void TfHatEeprom::RefreshBuffer(const TShownImage& shown) {
-  DumpImage(mDump, shown.image, 0, static_cast<uint32_t>(shown.image->size()) - 1);
-  tsBuffer.show();
 }

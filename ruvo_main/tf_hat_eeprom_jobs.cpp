@@ -1,15 +1,16 @@
 // The chip commands: each runs as a job on a worker thread while the window stays
-// live, and is finished here, on the main thread, when the job ends.
+// live. The worker gets copies of what it needs (the image, the chip for its
+// use alone) and calls a use case; what the use case returns is applied here,
+// on the main thread, when the job ends.
 #include <algorithm>
-#include <ctime>
 #include <utility>
 
+#include "chip_tasks.h"
 #include "decode_messages.h"
 #include "job_texts.h"
-#include "production_log.h"
-#include "text_files.h"
+#include "board_recorders.h"
 #include "tf_hat_eeprom.h"
-#include "uuid_text.h"
+#include "window_failure_text.h"
 #include "window_tell.h"
 
 namespace {
@@ -17,18 +18,24 @@ const char DoneText[] = "Done";
 }  // namespace
 
 void TfHatEeprom::miLoadClick() {
-  StartJob(TJobKind::Load, [this](TChipJob& job) { FCtlr->ReadEeprom(job); });
+  StartJob(TJobKind::Load, [this, chip = FCtlr->Chip()](TChipJob& job) -> TJobResult {
+    return [this, read = ReadChip(*chip, job)] { LoadFinished(read); };
+  });
 }
 
 void TfHatEeprom::miFlashClick() {
   // The image about to be written, checked as the Pi will read it.
   const TMessage confirm = FlashConfirmation(DecodeImage(*FCtlr->Buffer(), FamilyOf(FCtlr->Layout())));
   if (FDialogs->ShowMessage(confirm) != TMsgButton::OK) return;
-  StartJob(TJobKind::Flash, [this](TChipJob& job) { FCtlr->FlashEeprom(job); });
+  StartJob(TJobKind::Flash, [this, chip = FCtlr->Chip(), image = *FCtlr->Buffer()](TChipJob& job) -> TJobResult {
+    return [this, flashed = FlashImage(*chip, image, job)] { WriteFinished(msg::WriteArray, flashed); };
+  });
 }
 
 void TfHatEeprom::miBlankClick() {
-  StartJob(TJobKind::Blank, [this](TChipJob& job) { FCtlr->BlankEeprom(job); });
+  StartJob(TJobKind::Blank, [this, chip = FCtlr->Chip()](TChipJob& job) -> TJobResult {
+    return [this, erased = EraseChip(*chip, job)] { WriteFinished(msg::BlankEeprom, erased); };
+  });
 }
 
 void TfHatEeprom::miProgramNextClick() {
@@ -41,39 +48,49 @@ void TfHatEeprom::miProgramNextClick() {
   // A fresh UUID for every board: the build makes one.
   if (!BuildFromVendorPage()) return;
   const TShownImage shown = Snapshot();
-  RefreshBuffer(shown);
-  ShowAtoms(shown);
-  StartJob(TJobKind::Program, [this](TChipJob& job) { FCtlr->FlashEeprom(job); });
+  FPages.ShowBuffer(shown);
+  FPages.ShowAtoms(shown);
+  // The job logs the board itself, also when quitting stops it before the verify.
+  StartJob(TJobKind::Program, [this, chip = FCtlr->Chip(), image = *FCtlr->Buffer(), family = FamilyOf(FCtlr->Layout()),
+                               log = FSettings.productionLog](TChipJob& job) -> TJobResult {
+    TCsvBoardLog recorder(log);
+    TBoardPlan plan;
+    plan.fallback = family;
+    return [this, board = ProgramBoard(*chip, image, plan, recorder, job)] { BoardFinished(board); };
+  });
 }
 
 void TfHatEeprom::bCancelClick() {
   FRunner.RequestStop();
   bCancel.set_sensitive(false);
-  pbJob.set_text(FJobKind == TJobKind::Load ? "Stopping" : "Stopping after the page in progress");
+  pbJob.set_text(FJobState.Kind() == TJobKind::Load ? "Stopping" : "Stopping after the page in progress");
 }
 
-void TfHatEeprom::StartJob(TJobKind kind, std::function<void(TChipJob& job)> work) {
-  FJobKind = kind;
+void TfHatEeprom::StartJob(TJobKind kind, std::function<TJobResult(TChipJob& job)> work) {
+  FJobState.JobStarted(kind);
+  // Written by the worker before it ends, read here only after it has been joined.
+  auto result = std::make_shared<TJobResult>();
+  FJobResult = result;
   SetChipCommandsSensitive(false);
   pbJob.set_fraction(0);
   pbJob.set_text("Starting");
   pbJob.show();
   bCancel.set_sensitive(true);
   bCancel.show();
-  FRunner.Start(std::move(work));
+  FRunner.Start([work = std::move(work), result](TChipJob& job) { *result = work(job); });
 }
 
 void TfHatEeprom::ShowJobProgress(const TJobProgress& progress) {
   if (!bCancel.get_sensitive()) return;  // "Stopping" stays until the job ends
-  pbJob.set_fraction(std::max(pbJob.get_fraction(), ProgressFraction(FJobKind, progress)));
+  pbJob.set_fraction(std::max(pbJob.get_fraction(), ProgressFraction(FJobState.Kind(), progress)));
   pbJob.set_text(ProgressText(progress));
 }
 
 bool TfHatEeprom::ConfirmForJob(const std::string& question) {
-  FAskingForJob = true;
+  FJobState.JobQuestionShown();
   const TMsgButton answer =
       FDialogs->ShowMessage({TMsgKind::Question, question, "", {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No});
-  FAskingForJob = false;
+  FJobState.JobQuestionAnswered();
   return answer == TMsgButton::Yes;
 }
 
@@ -81,24 +98,16 @@ void TfHatEeprom::JobFinished() {
   pbJob.hide();
   bCancel.hide();
   SetChipCommandsSensitive(true);
-  // The quit question is on screen: its answer decides whether the result is still wanted.
-  if (FAskingToQuit) {
-    FResultWaiting = true;
-    return;
-  }
-  ReportJobResult();
+  // While the quit question is on screen, its answer decides whether the result is still wanted.
+  if (FJobState.JobEnded()) ReportJobResult();
 }
 
 void TfHatEeprom::ReportJobResult() {
-  switch (FJobKind) {
-    case TJobKind::Load: LoadFinished(); break;
-    case TJobKind::Flash:
-    case TJobKind::Blank: WriteFinished(); break;
-    case TJobKind::Program: BoardFinished(); break;
-  }
+  if (const std::shared_ptr<TJobResult> result = std::exchange(FJobResult, nullptr); result && *result) (*result)();
 }
 
-void TfHatEeprom::LoadFinished() {
+void TfHatEeprom::LoadFinished(const TReadOutcome& read) {
+  FCtlr->TakeReadOutcome(read);
   // Stopped: the image is the old one, and so are the pages.
   if (FCtlr->LastFailureKind() == TFailureKind::Cancelled) return;
   if (ReportFailure()) return;
@@ -106,65 +115,55 @@ void TfHatEeprom::LoadFinished() {
   ShowDecodedImage();
 }
 
-void TfHatEeprom::WriteFinished() {
+void TfHatEeprom::WriteFinished(const char* message, const TWriteOutcome& outcome) {
+  FCtlr->TakeWriteOutcome(message, outcome);
   if (FCtlr->LastFailureKind() == TFailureKind::Cancelled) {
-    Tell(*FDialogs, TMsgKind::Warning, StoppedText(FJobKind), FCtlr->LastErrorDetail());
+    Tell(*FDialogs, TMsgKind::Warning, StoppedText(FJobState.Kind()), WindowFailureText(FCtlr->LastFailure()));
     return;
   }
   if (ReportFailure()) return;
   Tell(*FDialogs, TMsgKind::Information, DoneText, DoneDetail(FCtlr->LastWriteTally()));
 }
 
-std::string TfHatEeprom::LogBoard(bool passed) {
-  const std::string uuid = UuidTextFor(FCtlr->Atoms().vendor.uuid, FamilyOf(FCtlr->Layout()));
-  try {
-    AppendProductionLine(FSettings.productionLog, ProductionLogLine(std::time(nullptr), uuid, passed));
-  } catch (const TFileError& error) {
-    Tell(*FDialogs, TMsgKind::Error, "The board was not logged.", error.what());
-  }
-  return uuid;
-}
-
-void TfHatEeprom::BoardFinished() {
-  const bool passed = FCtlr->LastError().empty();
-  const std::string uuid = LogBoard(passed);
-  if (passed) {
-    ++FBoardsProgrammed;
-    ShowStatus(BoardStatusText(FBoardsProgrammed, uuid));
-    return;
-  }
-  ShowStatus(BoardFailedStatusText(FBoardsProgrammed));
+void TfHatEeprom::BoardFinished(const TBoardOutcome& board) {
+  // The pages show the image with the board's own UUID, as it went to the chip.
+  FCtlr->SetImage(board.image);
+  const TShownImage shown = Snapshot();
+  FPages.ShowBuffer(shown);
+  FPages.ShowAtoms(shown);
+  FCtlr->TakeWriteOutcome(msg::WriteArray, board.write);
+  if (board.record.Failed()) Tell(*FDialogs, TMsgKind::Error, "The board was not logged.", board.record.detail);
+  FProduction.ShowBoard(board.uuid, board.Passed());
+  if (board.Passed()) return;
   if (FCtlr->LastFailureKind() == TFailureKind::Cancelled)
-    Tell(*FDialogs, TMsgKind::Warning, StoppedText(FJobKind), FCtlr->LastErrorDetail());
+    Tell(*FDialogs, TMsgKind::Warning, StoppedText(FJobState.Kind()), WindowFailureText(FCtlr->LastFailure()));
   else
     ReportFailure();
 }
 
-void TfHatEeprom::ShowStatus(const std::string& text) {
-  lStatus.set_text(text);
-  lStatus.set_tooltip_text(text);
-}
-
 void TfHatEeprom::SetChipCommandsSensitive(bool sensitive) {
-  for (Gtk::Widget* command : std::initializer_list<Gtk::Widget*>{
-           &miOpen, &miSave, &miLoad, &miFlash, &miBlank, &miProgramNext, &miInitAtoms, &miValidateAtom,
-           &miDecodeImage, &miC16, &miC32, &miC64, &miC128, &miC256, &miLayoutClassic, &miLayoutHat,
-           &miLayoutHatPlus, &miI2cDevice, &bNewUUID})
-    command->set_sensitive(sensitive);
+  for (Gtk::Widget* command : FChipCommands) command->set_sensitive(sensitive);
 }
 
 bool TfHatEeprom::MayQuit() {
-  if (!FRunner.Running()) return true;
-  FAskingToQuit = true;
-  const TMsgButton answer = FDialogs->ShowMessage(
-      {TMsgKind::Question, QuitQuestion(FJobKind), "", {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No});
-  FAskingToQuit = false;
-  if (answer == TMsgButton::Yes) {
-    FRunner.StopAndWait();
-    FCtlr->CloseDevice();
-    if (FJobKind == TJobKind::Program) LogBoard(false);  // stopped before it was verified
-    return true;
+  switch (FJobState.QuitRequested()) {
+    case TJobQuitState::TQuitStep::QuitNow: return true;
+    case TJobQuitState::TQuitStep::Ignore: return false;
+    case TJobQuitState::TQuitStep::Ask: break;
   }
-  if (std::exchange(FResultWaiting, false)) ReportJobResult();
-  return false;
+  const bool yes = FDialogs->ShowMessage({TMsgKind::Question, QuitQuestion(FJobState.Kind()), "",
+                                          {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No}) == TMsgButton::Yes;
+  switch (FJobState.QuitAnswered(yes)) {
+    case TJobQuitState::TAfterAnswer::KeepRunning: return false;
+    case TJobQuitState::TAfterAnswer::ShowResult: ReportJobResult(); return false;
+    case TJobQuitState::TAfterAnswer::StopJobAndQuit:
+      FRunner.StopAndWait();
+      FCtlr->CloseDevice();
+      return true;
+    case TJobQuitState::TAfterAnswer::DropResultAndQuit:
+      // A board the job ended on is in the log already, as it ended.
+      FCtlr->CloseDevice();
+      return true;
+  }
+  return true;
 }

@@ -2,9 +2,8 @@
 
 #include <string>
 
-void ApplyWindowStyle(Gtk::Window& window, const char* windowName) {
-  window.set_name(windowName);
-  const std::string scope = std::string("#") + windowName + " ";
+void ApplyWindowStyle(Gtk::Window& window) {
+  const std::string scope = "#" + window.get_name() + " ";
   // The layout's sizes win over the theme's minimum sizes; the button is 25 high.
   // GTK 3 has no border colours: two backgrounds derived from the theme instead.
   const std::string css =

@@ -9,7 +9,7 @@ int RunZorvane(TWindowSeams seams, TStartOptions options) {
   const auto application = Gtk::Application::create("org.zorvane.Zorvane", Gio::APPLICATION_NON_UNIQUE);
   std::unique_ptr<TfHatEeprom> fHatEeprom;
   application->signal_activate().connect([&] {
-    fHatEeprom = std::make_unique<TfHatEeprom>(std::move(seams), std::move(options));
+    fHatEeprom = TfHatEeprom::Create(std::move(seams), std::move(options));
     application->add_window(*fHatEeprom);
     fHatEeprom->show();
   });

@@ -71,10 +71,10 @@ void SaveSettings(const std::string& path, const TSettings& settings) {
   if (!settings.productionLog.empty()) file.set_value(ProductionGroup, "log", settings.productionLog);
   const std::string folder = Glib::path_get_dirname(path);
   if (g_mkdir_with_parents(folder.c_str(), 0700) != 0)
-    throw TFileError("Could not make the folder " + folder + ": " + std::strerror(errno) + ".");
+    throw FileFailure(folder, "Could not make the folder " + folder + ": " + std::strerror(errno) + ".", errno);
   try {
     file.save_to_file(path);
   } catch (const Glib::Error& error) {
-    throw TFileError("Could not write " + path + ": " + error.what() + ".");
+    throw FileFailure(path, "Could not write " + path + ": " + error.what() + ".");
   }
 }

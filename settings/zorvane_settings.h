@@ -25,5 +25,5 @@ std::string SettingsPath();
 TSettings LoadSettings(const std::string& path, std::vector<std::string>& warnings);
 
 // Writes the file whole (a new file renamed over the old), making its folder when
-// needed. Throws TFileError naming the path and the cause.
+// needed. Throws TFailed (FileError) naming the path and the cause.
 void SaveSettings(const std::string& path, const TSettings& settings);

@@ -118,6 +118,7 @@ TEST(AckPolling, AChipThatNeverFinishesASingleWriteIsReported) {
   EXPECT_EQ("Error write value", rig.ctlr.LastError());
   EXPECT_EQ(
       "The chip at 0x50 on /dev/i2c-0 did not finish the write cycle after the write at address 0x0123: it "
-      "refused every transfer for 25 ms after the write (Remote I/O error).",
+      "refused every transfer for 25 ms after the write (Remote I/O error). The chip was changed: 1 page (1 byte) "
+      "from 0x0123 to 0x0123 was written.",
       rig.ctlr.LastErrorDetail());
 }

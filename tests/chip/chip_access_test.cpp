@@ -100,7 +100,7 @@ TEST(ChipAccess, A24C16ElsewhereThan0x50IsRefusedBeforeAnyTransfer) {
   EXPECT_EQ(TFailureKind::DeviceUnavailable, ctlr.LastFailureKind());
   EXPECT_EQ(
       "A 24C16 answers at all eight addresses 0x50 to 0x57 (they carry its address bits 8 to 10), so it cannot be "
-      "reached at 0x54 on /dev/i2c-0: choose address 0x50.",
+      "reached at 0x54 on /dev/i2c-0. Choose address 0x50.",
       ctlr.LastErrorDetail());
   EXPECT_EQ(0, chip->Opens());
 }

@@ -54,6 +54,7 @@ void Reflash(THat_eeprom_ctlr& t, TSim24Cxx&) {
 void Blanked(TSim24Cxx& c) { c.Fill(0xFF); }
 const TChipPlace Bus0{};
 const TChipPlace Bus1At57{"/dev/i2c-1", 0x57};
+const TChipPlace Bus7{"/dev/i2c-7", 0x50};
 
 const FaultCase Cases[] = {
     {"absent_bus_0", Bus0, [](TSim24Cxx& c) { c.SetOpenError(ENOENT); }, Reread, msg::ReadArray,
@@ -61,7 +62,7 @@ const FaultCase Cases[] = {
      {"Could not open /dev/i2c-0: No such file or directory. I2C bus 0 is not enabled: add dtparam=i2c_vc=on"}},
     {"absent_bus_1", Bus1At57, Nothing, Read, msg::ReadArray, TFailureKind::DeviceUnavailable,
      {"Could not open /dev/i2c-1", "add dtparam=i2c_arm=on"}},
-    {"absent_bus_7", {"/dev/i2c-7", 0x50}, Nothing, Read, msg::ReadArray, TFailureKind::DeviceUnavailable,
+    {"absent_bus_7", Bus7, Nothing, Read, msg::ReadArray, TFailureKind::DeviceUnavailable,
      {"Could not open /dev/i2c-7", "sudo modprobe i2c-dev"}},
     {"no_permission", Bus0, [](TSim24Cxx& c) { c.SetOpenError(EACCES); }, Reread, msg::ReadArray,
      TFailureKind::DeviceUnavailable, {"/dev/i2c-0: Permission denied", "i2c group"}},

@@ -155,7 +155,7 @@ TEST(Flash, AChipSmallerThanChosenIsAskedAboutBeforeAnyWrite) {
   rig.ctlr.InitAtoms("ACME", "Board", 1, 1);
   rig.ctlr.BuildBuffer();
   const char question[] =
-      "The chip's contents repeat every 4,096 bytes: it may be a 24C32, smaller than the 24c256 chosen; flashing "
+      "The chip's contents repeat every 4,096 bytes: it may be a 24C32, smaller than the 24C256 chosen; flashing "
       "would wrap around and overwrite its start. Flash anyway?";
 
   TRecordingJob no;
@@ -174,6 +174,6 @@ TEST(Flash, AChipSmallerThanChosenIsAskedAboutBeforeAnyWrite) {
   rig.ctlr.FlashEeprom(yes);
   EXPECT_EQ(TFailureKind::VerifyMismatch, rig.ctlr.LastFailureKind());
   EXPECT_NE(std::string::npos, rig.ctlr.LastErrorDetail().find("write-protected")) << rig.ctlr.LastErrorDetail();
-  EXPECT_NE(std::string::npos, rig.ctlr.LastErrorDetail().find("smaller than the 24c256 chosen"))
+  EXPECT_NE(std::string::npos, rig.ctlr.LastErrorDetail().find("smaller than the 24C256 chosen"))
       << rig.ctlr.LastErrorDetail();
 }

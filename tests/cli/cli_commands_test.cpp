@@ -6,8 +6,6 @@
 
 #include "atom_decoder.h"
 #include "cli_rig.h"
-#include "device_errors.h"
-#include "error_messages.h"
 #include "hex_text.h"
 #include "uuid_text.h"
 
@@ -72,13 +70,19 @@ const TCommandCase CommandCases[] = {
      }},
     {"read -o saves HEX by the name", BoardOnChip, {"read", "-o", "%chip.hex"}, 0, "", "",
      [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(HexFileText(Board), ReadText(rig / "chip.hex")); }},
-    {"read -o saves raw bytes for any other name", BoardOnChip, {"read", "-o", "%chip.img"}, 0, "", "",
-     [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(Text(Board), ReadText(rig / "chip.img")); }},
+    {"read -o saves raw bytes by the name", BoardOnChip, {"read", "-o", "%chip.bin"}, 0, "", "",
+     [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(Text(Board), ReadText(rig / "chip.bin")); }},
+    {"read -o saves Intel HEX for any other name", BoardOnChip, {"read", "-o", "%chip.img"}, 0, "", "",
+     [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(HexFileText(Board), ReadText(rig / "chip.img")); }},
     {"read -o - writes raw bytes to standard output", BoardOnChip, {"read", "-o", "-"}, 0, "", "",
      [](TCliRig&, const TCliResult& r) { EXPECT_EQ(Text(Board), r.out); }},
-    {"read names the device, the cause and the hint as the window does",
+    {"read names the device, the cause and the hint",
      [](TCliRig& rig) { rig.chip->SetOpenError(EACCES); }, {"read"}, 1, "",
-     std::string("zorvane-cli: ") + msg::ReadArray + ": " + DescribeOpenFailure("/dev/i2c-0", EACCES) + "\n"},
+     "zorvane-cli: cannot read the chip: Could not open /dev/i2c-0: Permission denied. Run as root, or join the i2c "
+     "group (sudo adduser $USER i2c) and log in again.\n"},
+    {"a 24C16 elsewhere than 0x50: the hint names the option", nullptr,
+     {"read", "--capacity", "24c16", "--address", "0x51"}, 1, "",
+     "so it cannot be reached at 0x51 on /dev/i2c-0. Choose address 0x50 (--address).\n"},
     {"decode of the chip: no problems, status 0", BoardOnChip, {"decode"}, 0,
      "UUID :                   " + std::string(BoardUuid), "",
      [](TCliRig&, const TCliResult& r) {
@@ -92,7 +96,12 @@ const TCommandCase CommandCases[] = {
      [](TCliRig& rig) { rig.input = Text(Board); }, {"decode", "-"}, 0, "No problems found", ""},
     {"decode of a blank chip says so", nullptr, {"decode"}, 0, "The chip is blank (all 0xFF)", ""},
     {"decode of a missing file fails with the file's name", nullptr, {"decode", "%none.hex"}, 1, "",
-     "zorvane-cli: Error read hex file: Could not"},
+     "zorvane-cli: cannot load the image: Could not read"},
+    {"decode of Intel HEX in a file of another name reads it as HEX",
+     [](TCliRig& rig) { WriteText(rig / "board.txt", HexFileText(Board)); }, {"decode", "%board.txt"}, 0,
+     "Vendor :                 ACME", ""},
+    {"decode - reads Intel HEX from standard input by its content",
+     [](TCliRig& rig) { rig.input = HexFileText(Board); }, {"decode", "-"}, 0, "No problems found", ""},
     {"build in the HAT+ layout, as chosen", BoardFiles, Build({"--layout", "hatplus", "-o", "%new.eep"}), 0, "UUID ", "",
      [](TCliRig& rig, const TCliResult& r) {
        const TDecodedImage d = DecodedFile(rig, "new.eep");
@@ -142,12 +151,17 @@ const TCommandCase CommandCases[] = {
     {"flash --force writes it all the same", BoardFiles, {"flash", "--yes", "--force", "%bad.eep"}, 0, "Done, verified.",
      "written all the same",
      [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(BoardImage(4096, true), rig.chip->Memory()); }},
-    {"flash onto a write-protected chip: the window's verify failure",
+    {"flash onto a write-protected chip: the hints name options, never a menu",
      [](TCliRig& rig) {
        BoardFiles(rig);
        rig.chip->SetWriteProtect(true);
      },
-     {"flash", "-y", "%board.eep"}, 1, "", "zorvane-cli: Error write array: Verify failed: "},
+     {"flash", "-y", "%board.eep"}, 1, "", "zorvane-cli: the chip does not hold the image: Verify failed: ",
+     [](TCliRig&, const TCliResult& r) {
+       EXPECT_NE(std::string::npos, r.err.find("write-protect jumper or pad, or drive its WP pin while writing "
+                                               "(--wp-gpio LINE). If it is smaller, choose its size (--capacity).")) << r.err;
+       EXPECT_EQ(std::string::npos, r.err.find("Settings")) << r.err;
+     }},
     {"verify: equal", Both, {"verify", "%board.hex"}, 0, "The chip holds", ""},
     {"verify: the first differing address and the count",
      [](TCliRig& rig) {
@@ -156,7 +170,7 @@ const TCommandCase CommandCases[] = {
        rig.chip->Memory()[0x800] = 0;
      },
      {"verify", "%board.eep"}, 1, "",
-     "2 bytes differ, the first at address 0x0020 (file 0x" },
+     "board.eep: 2 bytes differ, the first at address 0x0020 (image 0x" },
     {"erase --yes fills the chip with 0xFF", BoardOnChip, {"erase", "--yes"}, 0, "Done, verified. The chip was changed:",
      "", [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(std::vector<uint8_t>(4096, 0xFF), rig.chip->Memory()); }},
     {"convert raw to HEX", BoardFiles, {"convert", "%board.eep", "%out.hex"}, 0, "", "",

@@ -31,7 +31,7 @@ TEST(DecodeJson, APlatformImageWithABadCrcAndAwkwardTexts) {
   EXPECT_EQ(json({{"state", "hat"}, {"text", ""}, {"signature", "R-Pi"}, {"version", 1}, {"atoms", 3},
                   {"length", w.Pos()}}),
             j["header"]);
-  EXPECT_EQ("platform", j["layout"]["family"]);
+  EXPECT_EQ("HAT layout", j["layout"]["name"]);
   EXPECT_EQ("majority", j["layout"]["basis"]);
   ASSERT_EQ(3u, j["atoms"].size());
   EXPECT_EQ(json({{"index", 2}, {"type", 4}, {"type_text", "0x0004 custom data"}, {"count", 2},

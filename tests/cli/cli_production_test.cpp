@@ -162,8 +162,8 @@ TEST(Production, BoardsComeAndGoOneWriteProtectedIsRecordedAsFailedItsSerialNeve
     EXPECT_EQ(uuids[i], m[3].str());
     EXPECT_EQ(results[i], m[4].str());
   }
-  EXPECT_EQ(0u, said[2].find("zorvane-cli: board 2: Error write array: Verify failed")) << said[2];
-  EXPECT_NE(std::string::npos, said[2].find("give --wp-gpio LINE to drive its WP pin")) << said[2];
+  EXPECT_EQ(0u, said[2].find("zorvane-cli: board 2: the chip does not hold the image: Verify failed")) << said[2];
+  EXPECT_NE(std::string::npos, said[2].find("drive its WP pin while writing (--wp-gpio LINE)")) << said[2];
   EXPECT_EQ("2 good, 1 failed; the log is " + log + ".", said[4]);
 
   // The registry beside the log has every board, the failed one too.
@@ -382,7 +382,7 @@ TEST(Production, ADeviceThatCannotBeUsedEndsTheRunWithTheWindowsWords) {
   WriteText(rig / "board.eep", Text(BoardImage()));
   const TCliResult r = rig.Run({"production", rig / "board.eep", "--log", rig / "boards.csv"});
   EXPECT_EQ(1, r.status);
-  EXPECT_NE(std::string::npos, r.err.find("zorvane-cli: Error read value: Could not open /dev/i2c-0")) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("zorvane-cli: cannot read the chip: Could not open /dev/i2c-0")) << r.err;
   EXPECT_FALSE(std::filesystem::exists(rig / "boards.csv"));
 }
 }  // namespace

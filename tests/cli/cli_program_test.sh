@@ -17,11 +17,11 @@ esac
 "$program" bogus 2>/dev/null
 [ $? -eq 2 ] || fail "an unknown command does not end with status 2"
 
-# A missing bus is a device failure, status 1, in the window's words.
+# A missing bus is a device failure, status 1, its hint naming the option.
 message=$("$program" --device /dev/zorvane-no-such-bus read 2>&1 >/dev/null)
 [ $? -eq 1 ] || fail "a missing device does not end with status 1"
 case "$message" in
-  "zorvane-cli: Error read array: Could not open /dev/zorvane-no-such-bus: No such file or directory."*) ;;
+  "zorvane-cli: cannot read the chip: Could not open /dev/zorvane-no-such-bus: No such file or directory."*"--device"*) ;;
   *) fail "missing device: $message" ;;
 esac
 

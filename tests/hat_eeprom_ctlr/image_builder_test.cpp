@@ -86,7 +86,7 @@ TEST_F(TBuilderTest, BuiltImageDecodesToTheAtomsItWasBuiltFrom) {
 
 TEST_F(TBuilderTest, PlatformLayoutsBuildTheWritersImageAndDescribeIt) {
   for (const TImageLayout layout : {ilHat, ilHatPlus}) {
-    SCOPED_TRACE(LayoutCaption(layout));
+    SCOPED_TRACE(LayoutText(layout));
     ctlr.SetLayout(layout);
     ctlr.InitAtoms("ACME", "Board", 1, 1);
     ctlr.BuildBuffer();

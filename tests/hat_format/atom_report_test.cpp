@@ -50,12 +50,12 @@ TEST(AtomReport, TableRowsAndProblemLines) {
   EXPECT_EQ("0xFFFF invalid", AtomTypeText(0xFFFF));
 
   EXPECT_EQ((std::vector<std::string>{
-                "Atom 2: CRC mismatch (stored " + Hex4(dtStored) + ", the platform layout gives " + Hex4(dtArc) + ")",
+                "Atom 2: CRC mismatch (stored " + Hex4(dtStored) + ", the HAT layout gives " + Hex4(dtArc) + ")",
                 "Custom atom 3 is empty: the Pi drops the HAT node",
                 "Atom 4: unknown type 0x0010: the Pi stops reading here",
             }),
             ProblemLines(d));
-  EXPECT_EQ("Layout: platform (CRC-16/ARC), from the CRCs of 4 of 5 atoms", LayoutLine(d));
+  EXPECT_EQ("HAT layout (CRC-16/ARC), from the CRCs of 4 of 5 atoms", LayoutLine(d));
   EXPECT_EQ("", HeaderStateText(d));
 }
 
@@ -63,19 +63,19 @@ TEST(AtomReport, SoundImageAndHowTheLayoutWasFound) {
   THatImageWriter w(4096);
   w.Header(2, 0, 2).Vendor(0, Uuid, 1, 1, "A", "B").Crc(TWriterCrc::Arc).Atom(4, 1, {1}).Eeplen();
   const TDecodedImage tie = DecodeImage(w.Image());
-  EXPECT_EQ("Layout: platform (CRC-16/ARC), from header version 2: as many atoms match either CRC", LayoutLine(tie));
+  EXPECT_EQ("HAT+ layout (CRC-16/ARC), from header version 2: as many atoms match either CRC", LayoutLine(tie));
 
   THatImageWriter s(4096);
   s.Header(2).Vendor(0, Uuid, 1, 1, "A", "B").Gpio(1, 0, 0, {}).Eeplen();
   const TDecodedImage sound = DecodeImage(s.Image());
   EXPECT_EQ(std::vector<std::string>{"No problems found"}, ProblemLines(sound));
-  EXPECT_EQ("Layout: classic (CRC-16/CCITT-FALSE), from the CRCs of 2 of 2 atoms", LayoutLine(sound));
+  EXPECT_EQ("Classic layout (CRC-16/CCITT-FALSE), from the CRCs of 2 of 2 atoms", LayoutLine(sound));
 
   THatImageWriter n(4096);
   n.Header(2).Vendor(0, Uuid, 1, 1, "A", "B").SpoilLastCrc().Gpio(1, 0, 0, {}).SpoilLastCrc().Eeplen();
-  EXPECT_EQ("Layout: platform (CRC-16/ARC), the chosen one: no atom's CRC matches either",
+  EXPECT_EQ("HAT layout (CRC-16/ARC), the chosen one: no atom's CRC matches either",
             LayoutLine(DecodeImage(n.Image(), TLayoutFamily::Platform)));
-  EXPECT_EQ("Layout: classic (CRC-16/CCITT-FALSE), the chosen one: no atoms to tell",
+  EXPECT_EQ("Classic layout (CRC-16/CCITT-FALSE), the chosen one: no atoms to tell",
             LayoutLine(DecodeImage(std::vector<uint8_t>(64, 0xFF))));
 }
 

@@ -58,7 +58,7 @@ TImageContent Content(TImageLayout layout) {
 TEST(ImageLayouts, EachLayoutBuildsTheWritersBytesAndDecodesBack) {
   for (const TLayoutCase& c : Layouts) {
     SCOPED_TRACE(c.caption);
-    EXPECT_EQ(std::string(c.caption), LayoutCaption(c.layout));
+    EXPECT_EQ(std::string(c.caption), LayoutText(c.layout));
     THatImageWriter w = Expected(c);
     w.Eeplen();
 

@@ -37,7 +37,7 @@ TEST(ImageUuid, TheUuidGoesInTheImagesOwnOrderAndOnlyItAndItsCrcChange) {
     // The fallback is the other family: the image's CRCs decide.
     const TLayoutFamily other = c.family == TLayoutFamily::Classic ? TLayoutFamily::Platform : TLayoutFamily::Classic;
     const TUuidChange change = ReplaceImageUuid(c.image, uuid, other);
-    ASSERT_EQ("", change.failure) << c.what;
+    ASSERT_FALSE(change.failure.Failed()) << c.what;
     EXPECT_EQ(c.family, change.layout) << c.what;
 
     std::vector<uint8_t> expected = c.image;
@@ -74,7 +74,8 @@ TEST(ImageUuid, AnImageThatCannotHoldAUuidIsRefused) {
   };
   for (const auto& c : cases) {
     const TUuidChange change = ReplaceImageUuid(c.image, *ParseUuidText(NewUuid));
-    EXPECT_EQ(c.failure, change.failure) << c.what;
+    EXPECT_EQ(c.failure, change.failure.detail) << c.what;
+    EXPECT_EQ(TFailureKind::FormatError, change.failure.kind) << c.what;
     EXPECT_TRUE(change.image.empty()) << c.what;
   }
 }

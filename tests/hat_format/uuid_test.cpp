@@ -3,8 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "temp_dir.h"
-#include "uuid_source.h"
+#include "uuid_bytes.h"
 #include "uuid_text.h"
 
 namespace {
@@ -15,12 +14,6 @@ TGUID Guid(uint32_t d1, uint16_t d2, uint16_t d3, std::array<uint8_t, 8> d4) {
   uuid.D3 = d3;
   uuid.D4 = d4;
   return uuid;
-}
-
-// Version digit 4 and variant digit 8..B, as RFC 4122 random UUIDs read.
-bool ReadsAsRandomUuid(const TGUID& uuid) {
-  const std::string text = UuidText(uuid);
-  return text[15] == '4' && std::string("89AB").find(text[20]) != std::string::npos;
 }
 }  // namespace
 
@@ -46,34 +39,11 @@ TEST(UuidText, RefusesMalformedText) {
   }
 }
 
-TEST(UuidSource, RandomBytesGetVersionAndVariantBits) {
+TEST(RandomUuid, RandomBytesGetVersionAndVariantBits) {
   std::array<uint8_t, 16> ones;
   ones.fill(0xFF);
   EXPECT_EQ("{FFFFFFFF-FFFF-4FFF-BFFF-FFFFFFFFFFFF}", UuidText(RandomUuid(ones)));
   EXPECT_EQ("{00000000-0000-4000-8000-000000000000}", UuidText(RandomUuid({})));
   const std::array<uint8_t, 16> counting = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   EXPECT_EQ("{00010203-0405-4607-8809-0A0B0C0D0E0F}", UuidText(RandomUuid(counting)));
-}
-
-TEST(UuidSource, TakesTheFileTextAsIs) {
-  TTempDir dir;
-  WriteText(dir / "uuid", "3f2504e0-4f89-41d3-9a0c-0305e82c3301\n");
-  EXPECT_EQ("{3F2504E0-4F89-41D3-9A0C-0305E82C3301}", UuidText(SystemUuid((dir / "uuid").c_str())));
-}
-
-TEST(UuidSource, FallsBackToRandomBytesWhenTheFileIsMissingOrNotAUuid) {
-  TTempDir dir;
-  WriteText(dir / "garbage", "not a uuid\n");
-  for (const std::string& path : {dir / "missing", dir / "garbage", dir.Path().string()}) {
-    const TGUID first = SystemUuid(path.c_str());
-    const TGUID second = SystemUuid(path.c_str());
-    EXPECT_TRUE(ReadsAsRandomUuid(first)) << path << " " << UuidText(first);
-    EXPECT_NE(first, second) << path;
-  }
-}
-
-TEST(UuidSource, KernelGivesAFreshRandomUuidEachTime) {
-  const TGUID first = SystemUuid();
-  EXPECT_TRUE(ReadsAsRandomUuid(first)) << UuidText(first);
-  EXPECT_NE(first, SystemUuid());
 }

@@ -66,7 +66,7 @@ TEST_F(WindowDecode, APlatformImageShowsEveryAtomCheckedAndTheUuidAsThePiDoes) {
   EXPECT_EQ("0x0002 GPIO map", rows[1].type);
   EXPECT_EQ("0x0004 custom data", rows[2].type);
   for (const TRow& row : rows) EXPECT_EQ("ARC", row.check) << row.type;
-  EXPECT_NE(std::string::npos, w.Find<Gtk::Label>("lLayout").get_text().find("platform")) << "the layout is shown";
+  EXPECT_NE(std::string::npos, w.Find<Gtk::Label>("lLayout").get_text().find("HAT layout")) << "the layout is shown";
   EXPECT_EQ(0u, MemoText("mProblems").find("No problems found")) << MemoText("mProblems");
 
   Select(2);

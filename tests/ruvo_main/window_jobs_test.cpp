@@ -150,7 +150,7 @@ TEST_F(WindowJobs, AChipSmallerThanChosenIsNotFlashedWithoutAQuestion) {
   Choose("miFlash");
   ASSERT_EQ(3u, Messages().size());
   EXPECT_EQ(
-      "The chip's contents repeat every 4,096 bytes: it may be a 24C32, smaller than the 24c256 chosen; flashing "
+      "The chip's contents repeat every 4,096 bytes: it may be a 24C32, smaller than the 24C256 chosen; flashing "
       "would wrap around and overwrite its start. Flash anyway?",
       Messages()[1].text);
   EXPECT_EQ(TMsgButton::No, Messages()[1].defaultButton);

@@ -108,16 +108,16 @@ TEST(WindowSettings, CapacityAndLayoutChosenAreThereNextTimeButNotACommandLinesD
   once.devicePath = "/dev/i2c-7";
   once.address = 0x52;
   {
-    TfHatEeprom window(seams.Seams(), once);
+    const auto window = TfHatEeprom::Create(seams.Seams(), once);
     EXPECT_EQ("/dev/i2c-7", seams.ctlr->Place().devicePath);
-    dynamic_cast<Gtk::MenuItem*>(FindWidget(window, "miC64"))->activate();
-    dynamic_cast<Gtk::MenuItem*>(FindWidget(window, "miLayoutHat"))->activate();
+    dynamic_cast<Gtk::MenuItem*>(FindWidget(*window, "miC64"))->activate();
+    dynamic_cast<Gtk::MenuItem*>(FindWidget(*window, "miLayoutHat"))->activate();
   }
-  TfHatEeprom window(seams.Seams(), seams.Options());
+  const auto window = TfHatEeprom::Create(seams.Seams(), seams.Options());
   EXPECT_EQ(ec64, seams.ctlr->Capacity());
   EXPECT_EQ(ilHat, seams.ctlr->Layout());
-  EXPECT_TRUE(dynamic_cast<Gtk::RadioMenuItem*>(FindWidget(window, "miC64"))->get_active());
-  EXPECT_TRUE(dynamic_cast<Gtk::RadioMenuItem*>(FindWidget(window, "miLayoutHat"))->get_active());
+  EXPECT_TRUE(dynamic_cast<Gtk::RadioMenuItem*>(FindWidget(*window, "miC64"))->get_active());
+  EXPECT_TRUE(dynamic_cast<Gtk::RadioMenuItem*>(FindWidget(*window, "miLayoutHat"))->get_active());
   EXPECT_EQ("/dev/i2c-0", seams.ctlr->Place().devicePath) << "--device is for one run";
   EXPECT_EQ(0x50, seams.ctlr->Place().address);
 }

@@ -71,6 +71,34 @@ TEST_F(WindowProduction, AFailedBoardIsLoggedAsFailedAndNotCounted) {
   EXPECT_NE(std::string::npos, lines[2].find(",failed")) << lines[2];
 }
 
+// The quit question runs the main loop: a board can end while it waits for the answer.
+TEST_F(WindowProduction, ABoardThatEndsWhileTheQuitQuestionWaitsIsLoggedAsItEnded) {
+  const auto endTheBoard = [this] {
+    w.gate->Release();
+    while (w.window->JobRunning()) Glib::MainContext::get_default()->iteration(true);
+  };
+  w.dialogs->AnswerLogFile(log);
+  w.gate->HoldAt(10);
+  Start("miProgramNext");
+  w.gate->WaitUntilHeld();
+  w.dialogs->AnswerMessage(TMsgButton::No, endTheBoard);
+  Start("miQuit");
+  EXPECT_EQ("Board 1 written and verified: " + Text("eUUID"), Status()) << "no: the result is shown then";
+
+  w.chip->Fill(0xFF);
+  w.gate->HoldAt(10);
+  Start("miProgramNext");
+  w.gate->WaitUntilHeld();
+  w.dialogs->AnswerMessage(TMsgButton::Yes, endTheBoard);
+  Start("miQuit");
+
+  EXPECT_EQ(2u, Messages().size()) << "the two quit questions only";
+  const std::vector<std::string> lines = FileLines(log);
+  ASSERT_EQ(3u, lines.size());
+  EXPECT_NE(std::string::npos, lines[1].find(",passed")) << lines[1];
+  EXPECT_NE(std::string::npos, lines[2].find(",passed")) << "yes: logged as it ended, " << lines[2];
+}
+
 TEST_F(WindowProduction, NoLogChosenProgramsNothing) {
   w.dialogs->AnswerLogFile(std::nullopt);
   Choose("miProgramNext");

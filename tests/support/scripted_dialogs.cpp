@@ -18,22 +18,24 @@ TScriptedDialogs::~TScriptedDialogs() {
   }
 }
 
-void TScriptedDialogs::AnswerMessage(TMsgButton button) { FAnswers.push_back({TDialog::Message, button, {}, {}}); }
+void TScriptedDialogs::AnswerMessage(TMsgButton button, std::function<void()> whileShown) {
+  FAnswers.push_back({TDialog::Message, button, {}, {}, std::move(whileShown)});
+}
 
 void TScriptedDialogs::AnswerOpenFile(std::optional<std::string> file) {
-  FAnswers.push_back({TDialog::OpenFile, TMsgButton::Closed, std::move(file), {}});
+  FAnswers.push_back({TDialog::OpenFile, TMsgButton::Closed, std::move(file), {}, {}});
 }
 
 void TScriptedDialogs::AnswerSaveFile(std::optional<std::string> file) {
-  FAnswers.push_back({TDialog::SaveFile, TMsgButton::Closed, std::move(file), {}});
+  FAnswers.push_back({TDialog::SaveFile, TMsgButton::Closed, std::move(file), {}, {}});
 }
 
 void TScriptedDialogs::AnswerChipPlace(std::optional<TChipPlace> place) {
-  FAnswers.push_back({TDialog::ChipPlace, TMsgButton::Closed, {}, std::move(place)});
+  FAnswers.push_back({TDialog::ChipPlace, TMsgButton::Closed, {}, std::move(place), {}});
 }
 
 void TScriptedDialogs::AnswerLogFile(std::optional<std::string> file) {
-  FAnswers.push_back({TDialog::LogFile, TMsgButton::Closed, std::move(file), {}});
+  FAnswers.push_back({TDialog::LogFile, TMsgButton::Closed, std::move(file), {}, {}});
 }
 
 std::optional<TScriptedDialogs::TAnswer> TScriptedDialogs::Take(TDialog dialog, const std::string& what) {
@@ -56,6 +58,7 @@ TMsgButton TScriptedDialogs::ShowMessage(const TMessage& message) {
   const std::optional<TAnswer> answer =
       Take(TDialog::Message, ": \"" + message.text + "\"" + (message.detail.empty() ? "" : " (" + message.detail + ")"));
   if (!answer) return TMsgButton::Closed;
+  if (answer->whileShown) answer->whileShown();
   const bool offered =
       std::find(message.buttons.begin(), message.buttons.end(), answer->button) != message.buttons.end();
   if (answer->button != TMsgButton::Closed && !offered) {

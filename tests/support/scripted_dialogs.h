@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +15,9 @@ class TScriptedDialogs : public TDialogs {
  public:
   ~TScriptedDialogs() override;
 
-  // Answers for the dialogs to come, in the order they are expected.
-  void AnswerMessage(TMsgButton button);
+  // Answers for the dialogs to come, in the order they are expected. A box on
+  // screen runs the main loop: whileShown stands for what happens meanwhile.
+  void AnswerMessage(TMsgButton button, std::function<void()> whileShown = {});
   void AnswerOpenFile(std::optional<std::string> file);
   void AnswerSaveFile(std::optional<std::string> file);
   void AnswerChipPlace(std::optional<TChipPlace> place);
@@ -41,6 +43,7 @@ class TScriptedDialogs : public TDialogs {
     TMsgButton button = TMsgButton::Closed;
     std::optional<std::string> file;
     std::optional<TChipPlace> place;
+    std::function<void()> whileShown;
   };
   // The next answer if it is for this dialog; a test failure otherwise.
   std::optional<TAnswer> Take(TDialog dialog, const std::string& what);

@@ -102,7 +102,7 @@ TWindowSeams TTestSeams::Seams() {
 }
 
 TWindowUnderTest::TWindowUnderTest(std::shared_ptr<TSim24Cxx> chip) : TTestSeams(std::move(chip)) {
-  window = std::make_unique<TfHatEeprom>(Seams(), Options());
+  window = TfHatEeprom::Create(Seams(), Options());
   window->show();
   LayOut(*window);
 }

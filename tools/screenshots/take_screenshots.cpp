@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
   seams.makeCtlr = [chip](TEpromCapacity capacity, const TChipPlace& place) {
     return std::make_unique<THat_eeprom_ctlr>(capacity, place, chip, chip->Clock());
   };
-  TfHatEeprom window(seams);
+  const std::unique_ptr<TfHatEeprom> made = TfHatEeprom::Create(seams);
+  TfHatEeprom& window = *made;
   window.show();
   Settle();
 

@@ -1,0 +1,17 @@
+// What the use cases say about what a write did to the chip.
+#pragma once
+
+#include <string>
+
+#include "hat_types.h"
+#include "write_tally.h"
+
+// " The chip was changed: 3 pages (48 bytes) from 0x0000 to 0x002F were written."
+// or " The chip was not changed."
+std::string ChangeText(const TWriteTally& written);
+// "The flash was stopped.": operation ("flash", "erase") stopped when asked to.
+std::string StoppedText(const char* operation);
+std::string StoppedReadText();
+// The chip holds a smaller part's contents, repeated: flashing the chosen part's image would wrap.
+std::string WrapQuestion(TEpromCapacity seen, TEpromCapacity chosen);
+std::string DeclinedWrapText();

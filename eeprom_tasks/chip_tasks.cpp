@@ -1,0 +1,137 @@
+#include "chip_tasks.h"
+
+#include <optional>
+
+#include "attempt.h"
+#include "capacity_wrap.h"
+#include "chip_change_text.h"
+#include "option_names.h"
+
+namespace {
+uint32_t ChipBytes(const TChipAccess& chip) { return CapacityBytes[chip.Capacity()]; }
+
+// A failure after the first write: a stop says the operation was stopped, any
+// other adds what reached the chip so far.
+TFailure AfterWrites(TFailure failure, const char* operation, const TWriteTally& written) {
+  if (failure.kind == TFailureKind::Cancelled) failure.detail = StoppedText(operation);
+  failure.change = ChangeText(written);
+  if (failure.chip == TChipState::Unchanged && written.pages > 0) failure.chip = TChipState::Changed;
+  failure.written = written;
+  return failure;
+}
+
+TFailure Mismatch(const TChipAccess& chip, const TImageDifference& difference) {
+  TFailure failure;
+  failure.kind = TFailureKind::VerifyMismatch;
+  failure.devicePath = chip.Place().devicePath;
+  failure.address = chip.Place().address;
+  const bool mayWrap = chip.Capacity() != ec16;
+  failure.detail = "Verify failed: " + DifferenceText(difference, "wrote", "read") + " The chip may be write-protected" +
+                   (mayWrap ? std::string(", or smaller than the ") + PartName(chip.Capacity()) +
+                                  " chosen and wrapping around."
+                            : ".");
+  failure.hints.push_back(THint::WriteProtect);
+  if (mayWrap) failure.hints.push_back(THint::ChooseCapacity);
+  return failure;
+}
+
+// How flash and erase bring the whole chip to image. operation names it in the messages.
+TWriteOutcome RewriteChip(TChipAccess& chip, const TEpromBuffer& image, const char* operation, bool askOnWrap,
+                          TChipJob& job) {
+  TWriteOutcome outcome;
+  const auto length = static_cast<uint32_t>(image.size());
+  TEpromBuffer held(length);
+  if (TFailure failure = Attempt([&] { chip.Read(0, length, held.data(), job, TChipPhase::Reading); });
+      failure.Failed()) {
+    outcome.failure = AfterWrites(std::move(failure), operation, outcome.written);
+    return outcome;
+  }
+  if (askOnWrap && held != image) {
+    const std::optional<TEpromCapacity> seen = WrappedCapacity(held.data(), length);
+    if (seen && !job.Confirm(WrapQuestion(*seen, chip.Capacity()))) {
+      outcome.failure = FailureOf(TFailureKind::Cancelled, DeclinedWrapText());
+      outcome.failure.change = ChangeText(outcome.written);
+      return outcome;
+    }
+  }
+  if (TFailure failure = Attempt([&] {
+        chip.WritePages(0, image.data(), length, job, outcome.written, held.data());
+      });
+      failure.Failed()) {
+    outcome.failure = AfterWrites(std::move(failure), operation, outcome.written);
+    return outcome;
+  }
+  TEpromBuffer back(length);
+  TFailure failure = Attempt([&] { chip.Read(0, length, back.data(), job, TChipPhase::Verifying); });
+  if (failure.Failed()) {
+    if (failure.kind != TFailureKind::Cancelled) {
+      failure.detail = "Reading the chip back failed: " + failure.detail;
+      outcome.readBackFailed = true;
+    }
+    outcome.failure = AfterWrites(std::move(failure), operation, outcome.written);
+    return outcome;
+  }
+  const TImageDifference difference = CompareImages(image.data(), back.data(), length);
+  if (difference.count > 0) {
+    outcome.failure = Mismatch(chip, difference);
+    outcome.failure.written = outcome.written;
+    // A write-protected chip acknowledges every page and keeps none of them.
+    outcome.failure.chip = back == held ? TChipState::Unchanged : TChipState::Changed;
+  }
+  return outcome;
+}
+}  // namespace
+
+TReadOutcome ReadChip(TChipAccess& chip, TChipJob& job) {
+  TReadOutcome outcome;
+  TEpromBuffer image(ChipBytes(chip));
+  outcome.failure = Attempt([&] { chip.Read(0, static_cast<uint32_t>(image.size()), image.data(), job, TChipPhase::Reading); });
+  if (outcome.failure.kind == TFailureKind::Cancelled) outcome.failure.detail = StoppedReadText();
+  if (!outcome.failure.Failed()) outcome.image = std::move(image);
+  return outcome;
+}
+
+TWriteOutcome FlashImage(TChipAccess& chip, const TEpromBuffer& image, TChipJob& job, bool askOnWrap) {
+  return RewriteChip(chip, image, "flash", askOnWrap, job);
+}
+
+TWriteOutcome EraseChip(TChipAccess& chip, TChipJob& job) {
+  return RewriteChip(chip, TEpromBuffer(ChipBytes(chip), 0xFF), "erase", false, job);
+}
+
+TVerifyOutcome VerifyChip(TChipAccess& chip, const TEpromBuffer& expected, TChipJob& job) {
+  TVerifyOutcome outcome;
+  const uint32_t length = ChipBytes(chip);
+  TEpromBuffer image = expected;
+  image.resize(length, 0xFF);
+  TEpromBuffer back(length);
+  outcome.failure = Attempt([&] { chip.Read(0, length, back.data(), job, TChipPhase::Verifying); });
+  if (outcome.failure.kind == TFailureKind::Cancelled) outcome.failure.detail = StoppedReadText();
+  if (outcome.failure.Failed()) return outcome;
+  outcome.difference = CompareImages(image.data(), back.data(), length);
+  if (outcome.difference.count > 0) {
+    outcome.failure.kind = TFailureKind::VerifyMismatch;
+    outcome.failure.devicePath = chip.Place().devicePath;
+    outcome.failure.address = chip.Place().address;
+    outcome.failure.detail = DifferenceText(outcome.difference, "image", "chip");
+  }
+  return outcome;
+}
+
+TReadOutcome ReadChipBytes(TChipAccess& chip, uint32_t address, uint32_t length) {
+  TReadOutcome outcome;
+  TEpromBuffer bytes(length);
+  outcome.failure = Attempt([&] { chip.Read(address, length, bytes.data(), NoChipJob(), TChipPhase::Reading); });
+  if (!outcome.failure.Failed()) outcome.image = std::move(bytes);
+  return outcome;
+}
+
+TWriteOutcome WriteChipBytes(TChipAccess& chip, uint32_t address, const std::vector<uint8_t>& bytes) {
+  TWriteOutcome outcome;
+  outcome.failure = Attempt([&] {
+    chip.WritePages(address, bytes.data(), static_cast<uint32_t>(bytes.size()), NoChipJob(), outcome.written);
+    chip.AwaitWriteCycle();
+  });
+  if (outcome.failure.Failed()) outcome.failure = AfterWrites(std::move(outcome.failure), "write", outcome.written);
+  return outcome;
+}

@@ -1,0 +1,42 @@
+// The use cases on the chip. Each works on the chip access it is given, alone,
+// for as long as it runs; reports progress to job and stops at the next page or
+// read piece when job asks it to (kind Cancelled). The chip access's place and
+// capacity say where the chip is and which part it is.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "chip_access.h"
+#include "chip_job.h"
+#include "failure.h"
+#include "hat_types.h"
+#include "image_difference.h"
+#include "write_outcome.h"
+
+struct TReadOutcome {
+  TFailure failure;
+  TEpromBuffer image;  // the whole chip; empty on failure
+};
+
+struct TVerifyOutcome {
+  TFailure failure;  // VerifyMismatch when they differ
+  TImageDifference difference;
+};
+
+// The whole chip.
+TReadOutcome ReadChip(TChipAccess& chip, TChipJob& job);
+// Brings the chip to image (the chip's size): reads it, asks job before writing
+// onto a chip whose contents repeat like a smaller part's (when askOnWrap), writes
+// the pages that differ and reads the whole chip back. Succeeds only when it
+// matches; the outcome says what was written either way.
+TWriteOutcome FlashImage(TChipAccess& chip, const TEpromBuffer& image, TChipJob& job, bool askOnWrap = true);
+// The same with 0xFF throughout, and no question: a blank chip of any size is blank.
+TWriteOutcome EraseChip(TChipAccess& chip, TChipJob& job);
+// Reads the chip and compares it with expected, byte for byte over the chip.
+TVerifyOutcome VerifyChip(TChipAccess& chip, const TEpromBuffer& expected, TChipJob& job);
+
+// Single transfers, for the facade's byte operations and the jig's presence probe.
+TReadOutcome ReadChipBytes(TChipAccess& chip, uint32_t address, uint32_t length);
+// Writes bytes from address on and waits for the chip's write cycle.
+TWriteOutcome WriteChipBytes(TChipAccess& chip, uint32_t address, const std::vector<uint8_t>& bytes);

@@ -1,0 +1,50 @@
+#include "failure_text.h"
+
+#include "device_errors.h"
+#include "option_names.h"
+
+namespace {
+// The setting as the front end names it, in brackets, or nothing.
+std::string Where(TSettingWords settings, TSetting setting) {
+  return settings ? " (" + settings(setting) + ")" : "";
+}
+
+// The same after "given in", or nothing.
+std::string GivenIn(TSettingWords settings, TSetting setting) {
+  return settings ? " given in " + settings(setting) : "";
+}
+}  // namespace
+
+std::string HintText(THint hint, const TFailure& failure, TSettingWords settings) {
+  switch (hint) {
+    case THint::EnableBus: return EnableBusText(failure.devicePath);
+    case THint::ChooseDevice:
+      return "Check the bus number" + GivenIn(settings, TSetting::Device) +
+             " (ls /dev/i2c-*) and that the i2c-dev module is loaded (sudo modprobe i2c-dev).";
+    case THint::Permission: return "Run as root, or join the i2c group (sudo adduser $USER i2c) and log in again.";
+    case THint::AddressBusy: {
+      const std::string owner = "A kernel driver such as at24 owns " + EepromAddressText(failure.address) + ": unbind it";
+      const std::string client = ClientName(failure.devicePath, failure.address);
+      if (client.empty()) return owner + " from /sys/bus/i2c/drivers/at24 or remove its overlay.";
+      return owner + " (echo " + client + " | sudo tee /sys/bus/i2c/drivers/at24/unbind) or remove its overlay.";
+    }
+    case THint::CheckBoard: return "Check that the board is fitted and powered.";
+    case THint::WriteProtect:
+      return "Check the board's write-protect jumper or pad" +
+             (settings ? ", or drive its WP pin while writing (" + settings(TSetting::WriteProtectLine) + ")" : "") + ".";
+    case THint::WriteProtectLevel:
+      return "If the board's WP pin protects when low, say so" + Where(settings, TSetting::WriteProtectLevel) + ".";
+    case THint::ChooseCapacity: return "If it is smaller, choose its size" + Where(settings, TSetting::Capacity) + ".";
+    case THint::ChooseAddress: return "Choose address 0x50" + Where(settings, TSetting::Address) + ".";
+  }
+  return "";
+}
+
+std::string FailureText(const TFailure& failure, TSettingWords settings) {
+  std::string text = failure.detail;
+  for (THint hint : failure.hints) {
+    const std::string words = HintText(hint, failure, settings);
+    if (!words.empty()) text += (text.empty() ? "" : " ") + words;
+  }
+  return text + failure.change;
+}

@@ -1,0 +1,16 @@
+// A failure in a front end's words: its detail, then each hint. The hints that
+// send the user to a setting name it as the front end does (a menu, an option).
+#pragma once
+
+#include <string>
+
+#include "failure.h"
+
+enum class TSetting { Capacity, Device, Address, WriteProtectLine, WriteProtectLevel };
+
+// How a front end names a setting: a menu item, an option; nullptr where it names none.
+using TSettingWords = std::string (*)(TSetting setting);
+
+std::string HintText(THint hint, const TFailure& failure, TSettingWords settings);
+// The detail, the hints after it, then what became of the chip.
+std::string FailureText(const TFailure& failure, TSettingWords settings);

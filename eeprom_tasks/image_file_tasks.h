@@ -1,0 +1,33 @@
+// Image files in and out: Intel HEX or raw, by the one file-type rule unless a
+// form is asked for.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "failure.h"
+#include "hat_types.h"
+#include "image_file_format.h"
+
+struct TLoadOutcome {
+  TFailure failure;
+  TEpromBuffer image;                 // the base with the file's bytes in it; empty on failure
+  std::vector<std::string> warnings;  // what it could not place, or may have missed
+  // The form it was read in; for a file that could not be read, the one its name gives.
+  TImageFileFormat format = ifIntelHex;
+};
+
+// content, read from the file called name, put into a copy of base. Only content
+// read to its end without fault gives an image.
+TLoadOutcome LoadImageContent(std::string_view content, const std::string& name, const TEpromBuffer& base,
+                              std::optional<TImageFileFormat> format = std::nullopt);
+TLoadOutcome LoadImageFile(const std::string& path, const TEpromBuffer& base,
+                           std::optional<TImageFileFormat> format = std::nullopt);
+
+// The file's bytes for image in format.
+std::string ImageFileContent(const TEpromBuffer& image, TImageFileFormat format);
+// Replaces the file at path whole, or leaves it as it was.
+TFailure SaveImageFile(const std::string& path, const TEpromBuffer& image,
+                       std::optional<TImageFileFormat> format = std::nullopt);

@@ -1,0 +1,134 @@
+#include "atom_pages.h"
+
+#include "atom_report.h"
+#include "dump_view.h"
+#include "joined_lines.h"
+#include "valid_utf8.h"
+#include "window_builder.h"
+#include "window_style.h"
+
+namespace {
+constexpr const char* PendingUuidTip = "Not yet in the image: Validate puts it there.";
+}  // namespace
+
+TAtomPages::TAtomPages(const Glib::RefPtr<Gtk::Builder>& builder, const TLayoutScale& scale)
+    : FBufferPage(BuiltWidget<Gtk::Widget>(builder, "tsBuffer")),
+      FHeaderPage(BuiltWidget<Gtk::Widget>(builder, "tsHeader")),
+      FVendorPage(BuiltWidget<Gtk::Widget>(builder, "tsVendor")),
+      FGpioPage(BuiltWidget<Gtk::Widget>(builder, "tsGPIO")),
+      FCustomPage(BuiltWidget<Gtk::Widget>(builder, "tsCustom")),
+      FAtomsPage(BuiltWidget<Gtk::Widget>(builder, "tsAtoms")),
+      FDump(BuiltDerivedWidget<TMemo>(builder, "mDump")),
+      FCustom(BuiltDerivedWidget<TMemo>(builder, "mCustom")),
+      FAtomData(BuiltDerivedWidget<TMemo>(builder, "mAtomData")),
+      FProblems(BuiltDerivedWidget<TMemo>(builder, "mProblems")),
+      FAtoms(BuiltDerivedWidget<TAtomListView>(builder, "tvAtoms")),
+      FLayout(BuiltWidget<Gtk::Label>(builder, "lLayout")),
+      FNewUuid(BuiltWidget<Gtk::Button>(builder, "bNewUUID")),
+      FUuid(BuiltWidget<Gtk::Entry>(builder, "eUUID")),
+      FProductId(BuiltWidget<Gtk::Entry>(builder, "eProductID")),
+      FProductVer(BuiltWidget<Gtk::Entry>(builder, "eProductVer")),
+      FVendor(BuiltWidget<Gtk::Entry>(builder, "eVendor")),
+      FProduct(BuiltWidget<Gtk::Entry>(builder, "eProduct")) {
+  const auto box = [&](const char* id) { return &BuiltWidget<Gtk::Entry>(builder, id); };
+  FVendorRow = {box("eaVendorNo"), box("eaVendorLen"), box("eaVendorCRC")};
+  using T = TAtomPageTexts;
+  FBoxes = {{box("eRPi"), &T::rpi},           {box("eVersion"), &T::version},
+            {box("eNumAtoms"), &T::numAtoms}, {box("eELen"), &T::eLen},
+            {FVendorRow[0], &T::vendorNo},    {FVendorRow[1], &T::vendorLen},
+            {FVendorRow[2], &T::vendorCrc},   {&FUuid, &T::uuid},
+            {&FProductId, &T::productId},     {&FProductVer, &T::productVer},
+            {&FVendor, &T::vendor},           {&FProduct, &T::product},
+            {box("eaGPIONo"), &T::gpioNo},    {box("eaGPIOLen"), &T::gpioLen},
+            {box("eaGPIOCRC"), &T::gpioCrc},  {box("eaGPIOBank"), &T::gpioBank},
+            {box("eaGPIOPower"), &T::gpioPower}};
+  FCustomBoxes = {{box("eaCustomNo"), &T::customNo}, {box("eaCustomLen"), &T::customLen},
+                  {box("eaCustomCRC"), &T::customCrc}};
+  for (int pin = 0; pin < GpioPinCount; ++pin) FPins[pin] = box(("eaGPIO" + std::to_string(pin)).c_str());
+
+  for (TMemo* memo : {&FDump, &FCustom, &FAtomData, &FProblems}) ApplyMemoStyle(*memo, scale);
+  FAtoms.get_selection()->signal_changed().connect(sigc::mem_fun(*this, &TAtomPages::ShowSelectedAtom));
+}
+
+void TAtomPages::ShowText(Gtk::Entry& box, const std::string& bytes) { box.set_text(ValidUtf8(bytes)); }
+
+void TAtomPages::ShowBuffer(const TShownImage& shown) {
+  DumpImage(FDump, shown.image, 0, static_cast<uint32_t>(shown.image->size()) - 1);
+  FBufferPage.show();
+}
+
+void TAtomPages::ShowAtoms(const TShownImage& shown) {
+  const TAtomPageTexts t = AtomPageTexts(shown.decoded);
+  FHeaderPage.show();
+  FVendorPage.show();
+  // Zeros would look like a GPIO map the image does not have.
+  FGpioPage.set_visible(t.hasGpio);
+  for (const auto& [box, text] : FBoxes) ShowText(*box, t.*text);
+  MarkUuidPending(false);
+  for (int pin = 0; pin < GpioPinCount; ++pin) ShowText(*FPins[pin], t.pins[pin]);
+
+  // Filled before the custom dump below lets other commands run.
+  FAtomsShown = shown;
+  FAtomsPage.show();
+  const std::string headerState = HeaderStateText(shown.decoded);
+  FLayout.set_text(headerState.empty() ? LayoutLine(shown.decoded) : headerState);
+  FAtoms.Show(AtomRows(shown.decoded));
+  FAtomData.get_buffer()->set_text("");
+  std::vector<std::string> lines = ProblemLines(shown.decoded);
+  lines.insert(lines.end(), shown.decoded.notes.begin(), shown.decoded.notes.end());
+  FProblems.get_buffer()->set_text(JoinedLines(lines));
+
+  if (!t.hasCustom) {
+    FCustomPage.hide();
+    return;
+  }
+  FCustomPage.show();
+  for (const auto& [box, text] : FCustomBoxes) ShowText(*box, t.*text);
+  DumpImage(FCustom, shown.image, t.customFirst, t.customLast);
+}
+
+void TAtomPages::ShowNewBoard() {
+  FBufferPage.hide();
+  FHeaderPage.hide();
+  FAtomsPage.hide();
+  FVendorPage.show();
+  for (Gtk::Entry* box : FVendorRow) box->set_text("");
+  FProductId.set_text("1");
+  FProductVer.set_text("1");
+  FVendor.set_text("< your company>");
+  FProduct.set_text("< your product name>");
+  FGpioPage.hide();
+  FCustomPage.hide();
+}
+
+void TAtomPages::ShowPendingUuid(const std::string& uuid) {
+  ShowText(FUuid, uuid);
+  MarkUuidPending(true);
+}
+
+std::variant<TVendorInputs, TInputRefusal> TAtomPages::ReadVendorPage() const {
+  return ReadVendorInputs(FProductVer.get_text().raw(), FProductId.get_text().raw(), FVendor.get_text().raw(),
+                          FProduct.get_text().raw());
+}
+
+void TAtomPages::MarkUuidPending(bool pending) {
+  const Glib::RefPtr<Gtk::StyleContext> style = FUuid.get_style_context();
+  if (pending) {
+    style->add_class(PendingUuidClass);
+    FUuid.set_tooltip_text(PendingUuidTip);
+  } else {
+    style->remove_class(PendingUuidClass);
+    FUuid.set_has_tooltip(false);
+  }
+}
+
+void TAtomPages::ShowSelectedAtom() {
+  const std::optional<size_t> selected = FAtoms.Selected();
+  if (!selected || !FAtomsShown.image || *selected >= FAtomsShown.decoded.entries.size()) {
+    FAtomData.get_buffer()->set_text("");
+    return;
+  }
+  const TAtomEntry& atom = FAtomsShown.decoded.entries[*selected];
+  // An atom without data is the empty range just before its data offset.
+  DumpImage(FAtomData, FAtomsShown.image, atom.dataOffset, atom.dataOffset + atom.dataBytes - 1);
+}

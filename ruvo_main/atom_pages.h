@@ -1,0 +1,65 @@
+// The pages under the menu: the Buffer page's dump, the atom pages filled from a
+// decoded image, and the Vendor page's boxes that a new image is built from.
+#pragma once
+
+#include <gtkmm.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "atom_decoder.h"
+#include "atom_list_view.h"
+#include "atom_page_texts.h"
+#include "layout_scale.h"
+#include "memo.h"
+#include "vendor_inputs.h"
+
+// What the pages show, taken at once: a dump lets other commands run, and they
+// may give the controller a new image or new atoms meanwhile.
+struct TShownImage {
+  std::shared_ptr<const TEpromBuffer> image;
+  TDecodedImage decoded;
+};
+
+// Trackable: the atom list's selection is connected to it, and the list outlives it.
+class TAtomPages : public sigc::trackable {
+ public:
+  TAtomPages(const Glib::RefPtr<Gtk::Builder>& builder, const TLayoutScale& scale);
+
+  // Shows bytes from the chip or a file in a box, whatever their encoding.
+  static void ShowText(Gtk::Entry& box, const std::string& bytes);
+
+  // The whole image in the Buffer page.
+  void ShowBuffer(const TShownImage& shown);
+  // Every atom page the decoded image has, filled.
+  void ShowAtoms(const TShownImage& shown);
+  // "Init atoms": the Vendor page alone, with a new board's defaults.
+  void ShowNewBoard();
+  // The UUID box shows a UUID that is not in the image yet.
+  void ShowPendingUuid(const std::string& uuid);
+  // The Vendor page's values, checked.
+  std::variant<TVendorInputs, TInputRefusal> ReadVendorPage() const;
+
+  Gtk::Button& NewUuidButton() { return FNewUuid; }
+
+ private:
+  void MarkUuidPending(bool pending);
+  void ShowSelectedAtom();
+
+  Gtk::Widget &FBufferPage, &FHeaderPage, &FVendorPage, &FGpioPage, &FCustomPage, &FAtomsPage;
+  TMemo &FDump, &FCustom, &FAtomData, &FProblems;
+  TAtomListView& FAtoms;
+  Gtk::Label& FLayout;
+  Gtk::Button& FNewUuid;
+  Gtk::Entry &FUuid, &FProductId, &FProductVer, &FVendor, &FProduct;
+  std::array<Gtk::Entry*, 3> FVendorRow;
+  // The boxes a decode fills, each with its text; the Custom page's apart, filled
+  // only when the image has a custom atom.
+  std::vector<std::pair<Gtk::Entry*, std::string TAtomPageTexts::*>> FBoxes, FCustomBoxes;
+  std::array<Gtk::Entry*, GpioPinCount> FPins;
+  TShownImage FAtomsShown;  // what the Atoms page lists
+};

@@ -1,0 +1,73 @@
+#include "window_builder.h"
+
+#include "main_window_resources.h"
+
+namespace {
+constexpr const char* MainWindowUi = "/org/zorvane/Zorvane/main_window.ui";
+
+int Scaled(const TLayoutScale& scale, int designPixels) {
+  return designPixels > 0 ? scale.Px(designPixels) : designPixels;  // -1: no request
+}
+
+// The toolkit's own calls: the window and its memos get wrappers of the
+// program's classes later, which a C++ wrapper made here would stand in the way of.
+void ScaleWidget(GtkWidget* widget, const TLayoutScale& scale) {
+  int width = -1, height = -1;
+  gtk_widget_get_size_request(widget, &width, &height);
+  gtk_widget_set_size_request(widget, Scaled(scale, width), Scaled(scale, height));
+  gtk_widget_set_margin_start(widget, scale.Px(gtk_widget_get_margin_start(widget)));
+  gtk_widget_set_margin_end(widget, scale.Px(gtk_widget_get_margin_end(widget)));
+  gtk_widget_set_margin_top(widget, scale.Px(gtk_widget_get_margin_top(widget)));
+  gtk_widget_set_margin_bottom(widget, scale.Px(gtk_widget_get_margin_bottom(widget)));
+  if (GTK_IS_WINDOW(widget)) {
+    gtk_window_get_default_size(GTK_WINDOW(widget), &width, &height);
+    gtk_window_set_default_size(GTK_WINDOW(widget), Scaled(scale, width), Scaled(scale, height));
+  }
+  GtkWidget* parent = gtk_widget_get_parent(widget);
+  if (parent != nullptr && GTK_IS_FIXED(parent)) {
+    int x = 0, y = 0;
+    gtk_container_child_get(GTK_CONTAINER(parent), widget, "x", &x, "y", &y, nullptr);
+    gtk_fixed_move(GTK_FIXED(parent), widget, scale.Px(x), scale.Px(y));
+  }
+}
+
+bool TakesFocus(GtkWidget* widget) {
+  // A scrolled memo counts by the memo it holds.
+  if (GTK_IS_SCROLLED_WINDOW(widget)) widget = gtk_bin_get_child(GTK_BIN(widget));
+  return widget != nullptr && gtk_widget_get_can_focus(widget);
+}
+
+void OrderFocusAsListed(GtkContainer* page) {
+  GList* children = gtk_container_get_children(page);
+  GList* chain = nullptr;
+  for (GList* child = children; child != nullptr; child = child->next)
+    if (TakesFocus(GTK_WIDGET(child->data))) chain = g_list_append(chain, child->data);
+  // Deprecated in GTK 3.24 but still the way to order focus inside a fixed container.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_container_set_focus_chain(page, chain);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  g_list_free(chain);
+  g_list_free(children);
+}
+}  // namespace
+
+Glib::RefPtr<Gtk::Builder> MainWindowBuilder(const TLayoutScale& scale) {
+  static const bool registered = (zorvane_main_window_register_resource(), true);
+  (void)registered;
+  const Glib::RefPtr<Gtk::Builder> builder = Gtk::Builder::create_from_resource(MainWindowUi);
+  GSList* objects = gtk_builder_get_objects(builder->gobj());
+  for (GSList* object = objects; object != nullptr; object = object->next) {
+    if (!GTK_IS_WIDGET(object->data)) continue;
+    GtkWidget* widget = GTK_WIDGET(object->data);
+    const char* id = gtk_buildable_get_name(GTK_BUILDABLE(widget));
+    // The builder makes up an id for a widget the .ui gives none, as the tab captions.
+    if (!g_str_has_prefix(id, "___")) {
+      gtk_widget_set_name(widget, id);
+      if (GTK_IS_ENTRY(widget)) gtk_entry_set_text(GTK_ENTRY(widget), id);
+    }
+    if (GTK_IS_FIXED(widget)) OrderFocusAsListed(GTK_CONTAINER(widget));
+    ScaleWidget(widget, scale);
+  }
+  g_slist_free(objects);
+  return builder;
+}

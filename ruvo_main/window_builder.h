@@ -1,0 +1,37 @@
+// The main window's widgets as main_window.ui declares them, built from the
+// program's own resources at the screen's resolution.
+#pragma once
+
+#include <gtkmm.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "layout_scale.h"
+
+// The window's id in the .ui, and so its name.
+constexpr const char* MainWindowId = "fHatEeprom";
+
+// A builder holding a new main window, with the .ui's rules applied: each widget
+// is named by its id, each box shows its name until a command fills it, each
+// fixed page takes the focus in the order of its children, and every size,
+// margin and place is scaled to the screen once.
+Glib::RefPtr<Gtk::Builder> MainWindowBuilder(const TLayoutScale& scale);
+
+// The widget of that id and kind; a missing one is a fault of the .ui.
+template <class TWidget>
+TWidget& BuiltWidget(const Glib::RefPtr<Gtk::Builder>& builder, const char* id) {
+  TWidget* widget = nullptr;
+  builder->get_widget(id, widget);
+  if (widget == nullptr) throw std::logic_error(std::string("main_window.ui has no widget ") + id + " of that kind");
+  return *widget;
+}
+
+// The same for a widget of a class of the window's own.
+template <class TWidget, class... TArgs>
+TWidget& BuiltDerivedWidget(const Glib::RefPtr<Gtk::Builder>& builder, const char* id, TArgs&&... args) {
+  TWidget* widget = nullptr;
+  builder->get_widget_derived(id, widget, std::forward<TArgs>(args)...);
+  if (widget == nullptr) throw std::logic_error(std::string("main_window.ui has no widget ") + id + " of that kind");
+  return *widget;
+}

@@ -1,0 +1,12 @@
+// The window's boxes send the user to its menus, never to the command line's options.
+#include <gtest/gtest.h>
+
+#include "window_failure_text.h"
+
+TEST(WindowFailureText, HintsNameTheSettingsMenu) {
+  TFailure failure = FailureOf(TFailureKind::DeviceUnavailable, "Cannot be reached at 0x54.");
+  failure.hints = {THint::ChooseAddress, THint::ChooseCapacity};
+  EXPECT_EQ("Cannot be reached at 0x54. Choose address 0x50 (Settings > I2C device…). If it is smaller, choose its "
+            "size (Settings > 24C…).",
+            WindowFailureText(failure));
+}
