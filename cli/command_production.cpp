@@ -80,18 +80,19 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
                                 "production: --count \"" + *countText + "\" is no number of boards: give 1 or more.");
     count = *value;
   }
+  const std::optional<TWriteProtectPlan> wp = wpOptions.Plan(session, command.name, status);
+  if (!wp) return status;
   std::string problem;
-  const std::optional<TWriteProtectLine> wp = wpOptions.Read(problem);
   std::optional<TProductionRun> run;
   try {
-    if (problem.empty()) run = boardOptions.Read(problem);
+    run = boardOptions.Read(problem);
   } catch (const TFailed& failed) {
     session.Say("Nothing was written: " + failed.failure.detail);
     return ExitFailure;
   }
   if (!run) return session.UsageError(command.name, "production: " + problem);
   TBoardPlan& plan = run->board;
-  plan.writeProtect = {wp, session.Env().gpio};
+  plan.writeProtect = *wp;
   plan.fallback = FamilyOf(session.Layout());
 
   if (log)

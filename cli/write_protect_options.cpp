@@ -7,6 +7,17 @@ void TWriteProtectOptions::Bind(TCommandOptions& options) {
   options.Flag("wp-active-low", 0, "The board's WP pin protects when low: drive it high to write", activeLow);
 }
 
+std::optional<TWriteProtectPlan> TWriteProtectOptions::Plan(TCliSession& session, const std::string& command,
+                                                           int& status) const {
+  std::string problem;
+  std::optional<TWriteProtectLine> wp = Read(problem);
+  if (!problem.empty()) {
+    status = session.UsageError(command, command + ": " + problem);
+    return std::nullopt;
+  }
+  return TWriteProtectPlan{std::move(wp), session.Env().gpio};
+}
+
 std::optional<TWriteProtectLine> TWriteProtectOptions::Read(std::string& problem) const {
   if (!line) {
     if (activeLow) problem = "--wp-active-low needs --wp-gpio.";

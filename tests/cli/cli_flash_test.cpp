@@ -5,6 +5,7 @@
 
 #include "atom_decoder.h"
 #include "cli_rig.h"
+#include "interrupting_device.h"
 #include "uuid_bytes.h"
 #include "uuid_text.h"
 
@@ -105,28 +106,6 @@ TEST(FlashProgress, ABarOnATerminalNothingOnAPipe) {
     EXPECT_EQ('K', r.err.back()) << "the line is cleared at the end";
   }
 }
-
-// Sets the stop flag, as Ctrl-C does, once the chip has taken a number of page writes.
-class TInterruptingDevice : public TI2cDevice {
- public:
-  TInterruptingDevice(std::shared_ptr<TSim24Cxx> chip, std::atomic<bool>& stop, int afterPages)
-      : FChip(std::move(chip)), FStop(stop), FAfterPages(afterPages) {}
-  int Open(const std::string& path) override { return FChip->Open(path); }
-  int BindAddress(int fd, int address) override { return FChip->BindAddress(fd, address); }
-  ssize_t Write(int fd, const uint8_t* data, size_t count) override {
-    const ssize_t result = FChip->Write(fd, data, count);
-    if (result > 2 && ++FPages == FAfterPages) FStop = true;
-    return result;
-  }
-  ssize_t Read(int fd, uint8_t* data, size_t count) override { return FChip->Read(fd, data, count); }
-  int Close(int fd) override { return FChip->Close(fd); }
-
- private:
-  std::shared_ptr<TSim24Cxx> FChip;
-  std::atomic<bool>& FStop;
-  int FAfterPages;
-  int FPages = 0;
-};
 
 TEST(FlashInterrupted, CtrlCStopsAfterThePageInProgressAndSaysWhatChanged) {
   TCliRig rig;
