@@ -51,7 +51,7 @@ int RunRegistry(const TCommand& command, TCliSession& session, const std::vector
     if (action == "show") {
       const std::optional<TBoardRecord> board = registry->Find((*operands)[1]);
       if (!board) {
-        session.Say("No board in the registry " + place + " has the serial, UUID or MAC " + (*operands)[1] + ".");
+        session.Say("No board in the registry " + RegistryText(place) + " has the serial, UUID or MAC " + (*operands)[1] + ".");
         return ExitFailure;
       }
       session.Env().out << RowText(*board) << std::flush;

@@ -27,11 +27,11 @@ std::string Trimmed(const char* message) {
 
 class TPostgresConnection : public TSqlConnection {
  public:
-  explicit TPostgresConnection(const std::string& url) : FUrl(url), FConn(PQconnectdb(url.c_str())) {
+  explicit TPostgresConnection(const std::string& url) : FUrl(RegistryText(url)), FConn(PQconnectdb(url.c_str())) {
     if (!FConn || PQstatus(FConn) != CONNECTION_OK) {
       const std::string why = FConn ? Trimmed(PQerrorMessage(FConn)) : "out of memory";
       PQfinish(FConn);
-      throw TRegistryError("Could not reach the registry " + url + ": " + why + ".");
+      throw TRegistryError("Could not reach the registry " + FUrl + ": " + why + ".");
     }
     // "relation already exists, skipping" and the like are no news for an operator.
     PQsetNoticeProcessor(FConn, IgnoreNotice, nullptr);
@@ -70,7 +70,7 @@ class TPostgresConnection : public TSqlConnection {
   const char* IdColumn() const override { return "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"; }
 
  private:
-  std::string FUrl;
+  std::string FUrl;  // as messages name it
   PGconn* FConn;
 };
 }  // namespace

@@ -61,4 +61,7 @@ class TProductionRegistry {
 // A postgresql:// or postgres:// URL reaches a server; anything else is the
 // SQLite file, created on first use.
 bool IsServerRegistry(const std::string& where);
+// where as a message names it: a URL's password, in its user part or its
+// query, shown as ***, so that an error on a shared screen or log gives none away.
+std::string RegistryText(const std::string& where);
 std::unique_ptr<TProductionRegistry> OpenRegistry(const std::string& where);

@@ -127,3 +127,28 @@ TEST(Registry, RefusalsTakeNothing) {
   }
 }
 }  // namespace
+
+TEST(Registry, MessagesNameAServerWithoutItsPassword) {
+  const struct {
+    const char* where;
+    const char* text;
+  } cases[] = {
+      {"postgresql://line:s3cr%40t@db.example:5432/boards", "postgresql://line:***@db.example:5432/boards"},
+      {"postgres://line@db/boards?password=s3cret&sslmode=require",
+       "postgres://line@db/boards?password=***&sslmode=require"},
+      {"postgresql://line:a@b@db/boards?sslmode=require&password=x", "postgresql://line:***@db/boards?sslmode=require&password=***"},
+      {"postgresql://db/boards", "postgresql://db/boards"},
+      {"jig:a@b.sqlite", "jig:a@b.sqlite"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.text, RegistryText(c.where)) << c.where;
+
+  // A server that cannot be reached: the error names it, not its password.
+  try {
+    OpenRegistry("postgresql://line:s3cret@127.0.0.1:1/boards?connect_timeout=2");
+    ADD_FAILURE() << "nothing listens on port 1";
+  } catch (const TRegistryError& error) {
+    const std::string text = error.what();
+    EXPECT_EQ(0u, text.find("Could not reach the registry postgresql://line:***@127.0.0.1:1/boards")) << text;
+    EXPECT_EQ(std::string::npos, text.find("s3cret")) << text;
+  }
+}
