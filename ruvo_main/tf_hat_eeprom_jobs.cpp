@@ -40,12 +40,6 @@ void TfHatEeprom::miBlankClick() {
 }
 
 void TfHatEeprom::miProgramNextClick() {
-  if (FSettings.productionLog.empty()) {
-    const std::optional<std::string> log = FDialogs->ChooseLogFile();
-    if (!log) return;
-    FSettings.productionLog = *log;
-    SaveSettings();
-  }
   // The image on screen, built, opened or read, every atom kept; each board gets its own UUID in it.
   const TEpromBuffer image = *FCtlr->Buffer();
   const TLayoutFamily family = FamilyOf(FCtlr->Layout());
@@ -53,6 +47,12 @@ void TfHatEeprom::miProgramNextClick() {
     Tell(*FDialogs, TMsgKind::Error, "The image on screen cannot take a UUID for each board.",
          WindowFailureText(refused));
     return;
+  }
+  if (FSettings.productionLog.empty()) {
+    const std::optional<std::string> log = FDialogs->ChooseLogFile();
+    if (!log) return;
+    FSettings.productionLog = *log;
+    SaveSettings();
   }
   // Asked once for an image: the next board of the same run goes without a question.
   if (image != FLastBoardImage &&

@@ -53,6 +53,13 @@ TEST_F(WindowProduction, EveryBoardGetsItsOwnUuidAndALogLineAfterOneQuestion) {
   int width = 0, height = 0;
   w.window->get_size(width, height);
   EXPECT_EQ(700, width) << "the status gives way rather than widen the window";
+  // Cut short on screen, it is still copied whole.
+  auto& status = w.Find<Gtk::Label>("lStatus");
+  ASSERT_TRUE(status.get_selectable());
+  status.select_region(0, -1);
+  int start = 0, end = 0;
+  ASSERT_TRUE(status.get_selection_bounds(start, end));
+  EXPECT_EQ(Status().size(), static_cast<size_t>(end - start));
 
   const std::vector<std::string> lines = FileLines(log);
   ASSERT_EQ(3u, lines.size());
