@@ -1,9 +1,12 @@
+#include <cstdlib>
 #include <iostream>
 
+#include "standard_descriptors.h"
 #include "start_options.h"
 #include "zorvane_app.h"
 
 int main(int argc, char** argv) {
+  if (!HoldStandardDescriptors()) return EXIT_FAILURE;
   std::string out, err;
   const auto parsed = ParseStartOptions(argc, argv, out, err);
   std::cout << out;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "block_addressed_probe.h"
 #include "chip_addressing.h"
 #include "device_errors.h"
 #include "write_cycle.h"
@@ -26,6 +27,7 @@ void TChipAccess::Close() {
   if (FHandle >= 0) FDevice->Close(FHandle);
   FHandle = -1;
   FBoundAddress = -1;
+  FPartChecked = false;  // the next open may find another board
 }
 
 void TChipAccess::SetPlace(const TChipPlace& place) {
@@ -42,6 +44,15 @@ void TChipAccess::OpenOrThrow() {
   if (fd < 0) throw TFailed(OpenFailure(FPlace.devicePath, -fd));
   FHandle = fd;
   FBoundAddress = -1;
+}
+
+void TChipAccess::CheckPart(TChipJob& job) {
+  if (FPartChecked || WireAddress(FCapacity, FPlace.address, 0).wordByteCount != 2) return;
+  const bool blockAddressed = AnswersLikeA24C16(*FDevice, FHandle, FPlace.address);
+  FBoundAddress = -1;  // the probe bound other addresses
+  if (blockAddressed && !job.Confirm(BlockAddressedQuestion(FCapacity)))
+    throw TFailed(BlockAddressedPart(FPlace));
+  FPartChecked = true;
 }
 
 TWireAddress TChipAccess::Select(uint32_t address) {
@@ -85,6 +96,7 @@ void TChipAccess::StopIfAsked(TChipJob& job) {
 
 void TChipAccess::Read(uint32_t address, uint32_t length, uint8_t* out, TChipJob& job, TChipPhase phase) {
   OpenOrThrow();
+  CheckPart(job);
   uint32_t done = 0;
   while (done < length) {
     StopIfAsked(job);
@@ -145,6 +157,7 @@ void TChipAccess::WritePages(uint32_t address, const uint8_t* data, uint32_t len
   }
   if (pieces.empty()) return;
   OpenOrThrow();
+  CheckPart(job);
   uint32_t done = 0;
   for (const TPiece& piece : pieces) {
     StopIfAsked(job);

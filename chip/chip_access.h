@@ -27,13 +27,19 @@ class TChipAccess {
   // Another bus or address: the device is closed, the next transfer opens the new one.
   void SetPlace(const TChipPlace& place);
   // The part's addressing; the next transfer uses it.
-  void SetCapacity(TEpromCapacity capacity) { FCapacity = capacity; }
+  void SetCapacity(TEpromCapacity capacity) {
+    FCapacity = capacity;
+    FPartChecked = false;
+  }
   TEpromCapacity Capacity() const { return FCapacity; }
   void Close();
 
   // All throw TFailed. The device is opened on first use; a job that asks to
   // stop ends the operation between read pieces or pages with kind Cancelled.
   // After a page write the next transfer waits for the chip's write cycle.
+  // Before the first two-byte address goes out after an open, a place or a
+  // capacity change, a chip that answers like a 24C16 stops the operation (kind
+  // Declined) unless the job confirms the capacity chosen.
 
   // Reads in pieces, reporting phase progress after each.
   void Read(uint32_t address, uint32_t length, uint8_t* out, TChipJob& job, TChipPhase phase);
@@ -47,6 +53,8 @@ class TChipAccess {
 
  private:
   void OpenOrThrow();
+  // The check before the first two-byte address write; see above.
+  void CheckPart(TChipJob& job);
   // Selects the chip address that reaches the byte address (a new ioctl only when it changes).
   TWireAddress Select(uint32_t address);
   // The place with the chip address in use, for the messages.
@@ -63,6 +71,7 @@ class TChipAccess {
   std::shared_ptr<TClock> FClock;
   int FHandle = -1;
   int FBoundAddress = -1;
+  bool FPartChecked = false;
   // When the chip took the last page write whose cycle no transfer has outlasted yet, and where it went.
   std::optional<std::chrono::microseconds> FWriteCycleFrom;
   uint32_t FLastPageAddress = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "block_addressed_probe.h"
 #include "number_text.h"
 #include "option_names.h"
 #include "write_cycle.h"
@@ -118,7 +119,11 @@ TFailure TransferFailure(const TChipPlace& place, const char* direction, uint32_
   const int error = static_cast<int>(-result);
   text += std::string(std::strerror(error)) + ".";
   std::vector<THint> hints;
-  if (error == EREMOTEIO || error == ENXIO || error == EIO) {
+  if (error == EIO) {
+    // Not a missing acknowledge: the adapter saw the bus itself fail.
+    text += " The bus reported an I/O error at " + ChipText(place) + ".";
+    hints.push_back(THint::CheckBoard);
+  } else if (error == EREMOTEIO || error == ENXIO) {
     text += reading ? " No chip acknowledged at " + ChipText(place) + "."
                     : " No acknowledge from " + ChipText(place) + ": no chip there, or a write-protected chip refusing data.";
     hints.push_back(THint::CheckBoard);
@@ -141,4 +146,16 @@ TFailure UnfinishedLastWrite(const TChipPlace& place, uint32_t writeAddress, int
                        "The chip at " + ChipText(place) + " on " + place.devicePath +
                            " did not finish the write cycle after the write at address " + AddressText(writeAddress) +
                            ": " + CycleWait(error));
+}
+
+TFailure BlockAddressedPart(const TChipPlace& place) {
+  return DeviceFailure(TFailureKind::Declined, place, 0,
+                       std::string("This looks like a ") + PartName(ec16) + " (it answers at " +
+                           HexByteText(BlockOnlyFirst) + "\u2013" + HexByteText(BlockOnlyLast) + "); choose " +
+                           PartName(ec16) + ".");
+}
+
+std::string BlockAddressedQuestion(TEpromCapacity chosen) {
+  return BlockAddressedPart({}).detail + " Go on as a " + PartName(chosen) + " anyway? A " + PartName(ec16) +
+         " takes a two-byte address's second byte as data, so even a read would overwrite its bytes.";
 }

@@ -24,6 +24,11 @@ TFailure UnfinishedWriteCycle(const TChipPlace& place, const char* direction, ui
                               int error);
 // The same, with no transfer after the write: writeAddress is where the write went.
 TFailure UnfinishedLastWrite(const TChipPlace& place, uint32_t writeAddress, int error);
+// A chip at place answering at 0x54 to 0x57 as a 24C16 does, with another part
+// chosen (kind Declined: the question below was answered no).
+TFailure BlockAddressedPart(const TChipPlace& place);
+// Whether to go on as chosen all the same.
+std::string BlockAddressedQuestion(TEpromCapacity chosen);
 // "I2C bus 0 is not enabled: ...": what EnableBus advises for the device at path.
 std::string EnableBusText(const std::string& path);
 // The kernel's name of the client at address on the device's bus ("0-0050"), or

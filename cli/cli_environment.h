@@ -1,6 +1,6 @@
 // What the command line runs with: the bus, the GPIO lines, the time, the
-// standard streams, the terminal and Ctrl-C. main() gives the real ones; tests
-// a simulated chip, recording GPIO lines and string streams.
+// standard streams, the terminal and the stop signals. main() gives the real
+// ones; tests a simulated chip, recording GPIO lines and string streams.
 #pragma once
 
 #include <atomic>
@@ -14,7 +14,7 @@
 
 struct TCliEnvironment {
   TCliEnvironment(std::shared_ptr<TI2cDevice> device, std::shared_ptr<TClock> clock, std::istream& in,
-                  std::ostream& out, std::ostream& err, const std::atomic<bool>& stop)
+                  std::ostream& out, std::ostream& err, const std::atomic<int>& stop)
       : device(std::move(device)), clock(std::move(clock)), in(in), out(out), err(err), stop(stop) {}
 
   std::shared_ptr<TI2cDevice> device;
@@ -24,7 +24,6 @@ struct TCliEnvironment {
   std::ostream& err;
   bool inIsTerminal = false;   // questions can be asked on standard input
   bool errIsTerminal = false;  // progress is shown on standard error
-  const std::atomic<bool>& stop;  // set when Ctrl-C is pressed
-  std::string settingsPath;       // where the window's settings are read from
+  const std::atomic<int>& stop;  // the signal that asked to stop (SIGINT: Ctrl-C), 0 until one did
   std::shared_ptr<TGpioLines> gpio = LinuxGpioLines();  // the write-protect line's
 };

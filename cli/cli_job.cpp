@@ -25,7 +25,7 @@ void TCliJob::Progress(TChipPhase phase, uint32_t done, uint32_t total) {
   FShown = std::move(line);
 }
 
-bool TCliJob::StopRequested() { return FStoppable && FEnv.stop.load(); }
+bool TCliJob::StopRequested() { return FStoppable && FEnv.stop.load() != 0; }
 
 bool TCliJob::Confirm(const std::string& question) {
   ClearLine();

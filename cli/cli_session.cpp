@@ -6,7 +6,6 @@
 #include "failure_text.h"
 #include "option_names.h"
 #include "usage_error.h"
-#include "zorvane_settings.h"
 
 namespace {
 // A script has no menus: the hints name the global options.
@@ -46,10 +45,7 @@ std::optional<int> TCliSession::CheckGlobals(const std::string& command) {
     if (!layout)
       return UsageError(command, "--layout \"" + FGlobal.layout + "\" is no layout: give " + LayoutNamesText() + ".");
     FLayout = *layout;
-  } else {
-    std::vector<std::string> warnings;
-    FLayout = LoadSettings(FEnv.settingsPath, warnings).layout;
-    for (const std::string& warning : warnings) Warn(warning);
+    FLayoutChosen = true;
   }
   return std::nullopt;
 }
@@ -80,7 +76,7 @@ std::string TCliSession::FailureLine(const std::string& headline, const TFailure
 
 int TCliSession::ReportFailure(const std::string& headline, const TFailure& failure) {
   Say(FailureLine(headline, failure));
-  return failure.kind == TFailureKind::Cancelled && Interrupted() ? ExitInterrupted : ExitFailure;
+  return failure.kind == TFailureKind::Cancelled && Interrupted() ? StoppedStatus() : ExitFailure;
 }
 
 const char* TCliSession::FlashHeadline(const TFailure& failure) {

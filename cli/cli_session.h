@@ -8,6 +8,7 @@
 
 #include "chip_access.h"
 #include "cli_environment.h"
+#include "exit_status.h"
 #include "failure.h"
 #include "global_options.h"
 #include "image_layout.h"
@@ -26,12 +27,14 @@ class TCliSession {
 
   TCliEnvironment& Env() { return FEnv; }
 
-  // Reads the global options, the layout falling back on the window's settings;
-  // after a usage error, says so and gives its status.
+  // Reads the global options; after a usage error, says so and gives its status.
+  // No settings file is read: a script gives the same result on every machine.
   std::optional<int> CheckGlobals(const std::string& command);
   const TChipPlace& Place() const { return FPlace; }
   TEpromCapacity Capacity() const { return FCapacity; }
+  // HAT+ unless --layout chose another, as the platform's own builder makes.
   TImageLayout Layout() const { return FLayout; }
+  bool LayoutChosen() const { return FLayoutChosen; }
   // An image of the chosen chip's size as an erased chip holds it: all 0xFF.
   TEpromBuffer ErasedImage() const;
   // Made on first use, after CheckGlobals; it touches the chip only when a use case does.
@@ -43,14 +46,16 @@ class TCliSession {
   // A usage error of command, and the way to its help; returns ExitUsage.
   int UsageError(const std::string& command, const std::string& text);
   // "headline: detail and hints", the hints naming the options; a stop says only
-  // what was stopped. Returns the status: ExitInterrupted when Ctrl-C stopped
+  // what was stopped. Returns the status: StoppedStatus() when a stop signal stopped
   // it, else ExitFailure.
   int ReportFailure(const std::string& headline, const TFailure& failure);
   std::string FailureLine(const std::string& headline, const TFailure& failure) const;
   // The headline of a failed flash: a chip that does not hold the image, or one that could not be written.
   static const char* FlashHeadline(const TFailure& failure);
-  // Whether Ctrl-C was pressed.
-  bool Interrupted() const { return FEnv.stop.load(); }
+  // Whether Ctrl-C was pressed, or SIGTERM or SIGHUP came.
+  bool Interrupted() const { return FEnv.stop.load() != 0; }
+  // The status after that signal: 128 + its number.
+  int StoppedStatus() const { return ExitStoppedBy(FEnv.stop.load()); }
 
   // "the EEPROM at 0x50 on /dev/i2c-0"
   std::string EepromText() const;
@@ -60,6 +65,7 @@ class TCliSession {
   TGlobalOptions FGlobal;
   TChipPlace FPlace;
   TEpromCapacity FCapacity = ec32;
-  TImageLayout FLayout = ilClassic;
+  TImageLayout FLayout = ilHatPlus;
+  bool FLayoutChosen = false;
   std::unique_ptr<TChipAccess> FChip;
 };

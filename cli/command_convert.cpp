@@ -10,10 +10,12 @@ int RunConvert(const TCommand& command, TCliSession& session, const std::vector<
                           "name is written as Intel HEX (- for standard input, or raw bytes on standard output). The "
                           "image is the size of the chip chosen with --capacity; after a shorter raw file it holds "
                           "0xFF, as an erased chip.");
+  bool force = false;
+  options.Flag("force", 0, "Leave out what lies beyond the capacity chosen", force);
   int status = ExitSuccess;
   const auto operands = options.Parse(session, words, 2, 2, status);
   if (!operands) return status;
-  const std::optional<TEpromBuffer> image = LoadImage(session, (*operands)[0]);
+  const std::optional<TEpromBuffer> image = LoadWholeImage(session, (*operands)[0], force, "convert");
   if (!image) return ExitFailure;
   return SaveImage(session, *image, (*operands)[1]) ? ExitSuccess : ExitFailure;
 }

@@ -1,5 +1,10 @@
-// decode [FILE] [--json]: the image as the Pi reads it.
+// decode [FILE] [--json | --settings [-o FILE]]: the image as the Pi reads it,
+// or as the platform's settings text.
 #include <ostream>
+
+#include "attempt.h"
+#include "settings_text_writer.h"
+#include "text_files.h"
 
 #include "chip_tasks.h"
 #include "cli_job.h"
@@ -8,16 +13,51 @@
 #include "exit_status.h"
 #include "image_files.h"
 
+namespace {
+// The path without its extension: where the files beside the text are named from.
+std::string Stem(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) ? path.substr(0, dot) : path;
+}
+
+int WriteSettings(TCliSession& session, const TEpromBuffer& image, const std::optional<std::string>& output,
+                  const std::string& baseName) {
+  const TSettingsText written = WriteSettingsText(image, baseName);
+  if (!written.failure.empty()) {
+    session.Say("cannot write the settings text: " + written.failure);
+    return ExitFailure;
+  }
+  const TFailure failure = Attempt([&] {
+    for (const TSettingsFile& file : written.files) ReplaceFileText(file.name, std::string(file.bytes.begin(), file.bytes.end()));
+    if (output && *output != StandardStream) ReplaceFileText(*output, written.text);
+  });
+  if (failure.Failed()) return session.ReportFailure("cannot write the settings text", failure);
+  if (!output || *output == StandardStream) session.Env().out << written.text << std::flush;
+  for (const TSettingsFile& file : written.files) session.Say("wrote " + file.name + ", named in the settings text.");
+  return ExitSuccess;
+}
+}  // namespace
+
 int RunDecode(const TCommand& command, TCliSession& session, const std::vector<std::string>& words) {
-  bool json = false;
+  bool json = false, settings = false, force = false;
+  std::optional<std::string> output;
   TCommandOptions options(command,
                           "Decodes FILE, or the chip without one: the header, each atom with its type, offset, "
                           "length and CRC check, the vendor fields, the GPIO map and the problems the Pi would "
-                          "trip over. The exit status is 0 when no problem was found, 1 when some were.");
+                          "trip over. The exit status is 0 when no problem was found, 1 when some were. With "
+                          "--settings, the platform's settings text of the image instead, which builds the same "
+                          "bytes again; a compiled overlay goes into a file beside it.");
   options.Flag("json", 0, "Print the same as one JSON object", json);
+  options.Flag("settings", 0, "Print the image's settings text instead", settings);
+  options.Value("output", 'o', "FILE", "With --settings: the file the text goes to, files it names beside it",
+                output);
+  options.Flag("force", 0, "Read a chip that answers like a 24C16 with the capacity chosen", force);
   int status = ExitSuccess;
   const auto operands = options.Parse(session, words, 0, 1, status);
   if (!operands) return status;
+  if (output && !settings) return session.UsageError(command.name, "decode: --output goes with --settings.");
+  if (json && settings) return session.UsageError(command.name, "decode: give --json or --settings, not both.");
 
   TEpromBuffer image;
   if (!operands->empty()) {
@@ -25,14 +65,20 @@ int RunDecode(const TCommand& command, TCliSession& session, const std::vector<s
     if (!loaded) return ExitFailure;
     image = std::move(*loaded);
   } else {
-    TCliJob job(session.Env(), false, false);
+    TCliJob job(session.Env(), false, force);
     TReadOutcome read = ReadChip(session.Chip(), job);
     job.ClearLine();
     if (read.failure.Failed()) return session.ReportFailure(CannotReadChip, read.failure);
     image = std::move(read.image);
   }
+  if (settings) {
+    const std::string base = output && *output != StandardStream ? *output
+                             : !operands->empty() && operands->front() != StandardStream ? operands->front()
+                                                                                         : std::string("eeprom");
+    return WriteSettings(session, image, output, Stem(base));
+  }
   // An atom list that breaks off is one of the problems listed.
   const TDecodedImage decoded = DecodeImage(image, FamilyOf(session.Layout()));
-  session.Env().out << (json ? DecodeReportJson(decoded) : DecodeReportText(decoded)) << std::flush;
+  session.Env().out << (json ? DecodeReportJson(decoded, image) : DecodeReportText(decoded)) << std::flush;
   return decoded.problems.empty() ? ExitSuccess : ExitFailure;
 }

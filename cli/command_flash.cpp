@@ -22,7 +22,7 @@ int RunFlash(const TCommand& command, TCliSession& session, const std::vector<st
       "compared. Asks first on a terminal; without one, --yes is needed. An image with problems the Pi would "
       "trip over is refused unless --force. Ctrl-C stops after the page in progress and says what changed.");
   options.Flag("yes", 'y', "Write without asking", yes);
-  options.Flag("force", 0, "Write an image with problems; answer yes to questions when there is no terminal", force);
+  options.Flag("force", 0, "Write an image with problems or larger than the chip; answer yes to questions when there is no terminal", force);
   options.Flag("fresh-uuid", 0, "Give the image a new random UUID first, and print it", freshUuid);
   TWriteProtectOptions wpOptions;
   wpOptions.Bind(options);
@@ -32,7 +32,7 @@ int RunFlash(const TCommand& command, TCliSession& session, const std::vector<st
   const std::optional<TWriteProtectPlan> wp = wpOptions.Plan(session, command.name, status);
   if (!wp) return status;
   const std::string& file = operands->front();
-  std::optional<TEpromBuffer> image = LoadImage(session, file);
+  std::optional<TEpromBuffer> image = LoadWholeImage(session, file, force, "flash");
   if (!image) return ExitFailure;
 
   std::string uuidText;

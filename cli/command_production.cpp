@@ -1,14 +1,11 @@
 // production FILE [--log CSV] [--count N] [board data, registry, WP options]: the jig loop.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
-#include <filesystem>
+#include <optional>
 #include <ostream>
 
+#include "attempt.h"
 #include "board_presence.h"
 #include "cli_job.h"
 #include "command_options.h"
@@ -30,18 +27,6 @@ void ShowWaiting(TCliSession& session, const std::string& text) {
 
 void ClearWaiting(TCliSession& session) {
   if (session.Env().errIsTerminal) session.Env().err << "\r\033[K" << std::flush;
-}
-
-// Why the log could not take a line, found before the first board is flashed
-// rather than after; empty when it looks writable.
-std::string LogProblem(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) == 0) {
-    if (!S_ISREG(info.st_mode)) return "it is not a regular file";
-    return access(path.c_str(), W_OK) == 0 ? "" : std::strerror(errno);
-  }
-  const std::string folder = std::filesystem::path(path).parent_path().string();
-  return access(folder.empty() ? "." : folder.c_str(), W_OK) == 0 ? "" : std::strerror(errno);
 }
 
 std::string Seconds(std::chrono::microseconds span) {
@@ -95,19 +80,21 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
   plan.writeProtect = *wp;
   plan.fallback = FamilyOf(session.Layout());
 
-  if (log)
-    if (const std::string why = LogProblem(*log); !why.empty()) {
-      session.Say("Nothing was written: the log " + *log + " cannot be written (" + why + ").");
-      return ExitFailure;
-    }
   const std::string& file = operands->front();
-  const std::optional<TEpromBuffer> image = LoadImage(session, file);
+  const std::optional<TEpromBuffer> image = LoadWholeImage(session, file, force, "flash");
   if (!image) return ExitFailure;
   if (!PassesLint(session, *image, InputName(file), force)) return ExitFailure;
   if (const TFailure refused = BoardImageFailure(*image, plan.fallback); refused.Failed()) {
     session.Say("Nothing was written: " + InputName(file) + " cannot take a UUID for each board: " + refused.detail);
     return ExitFailure;
   }
+  // Opened before the first board: a board flashed must never miss its line.
+  std::optional<TProductionLog> productionLog;
+  if (log)
+    if (const TFailure opened = Attempt([&] { productionLog.emplace(*log); }); opened.Failed()) {
+      session.Say(opened.detail + " Nothing was written.");
+      return ExitFailure;
+    }
   std::unique_ptr<TProductionRegistry> registry;
   try {
     registry = OpenRegistry(boardOptions.RegistryPlace(log));
@@ -116,7 +103,7 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
     return ExitFailure;
   }
 
-  TRegistryRecorder recorder(*registry, run->allocation, log);
+  TRegistryRecorder recorder(*registry, run->allocation, productionLog ? &*productionLog : nullptr);
   std::ostream& err = session.Env().err;
   TClock& clock = *session.Env().clock;
   const std::string waiting = "Waiting for a board on " + session.Place().devicePath + " at " +
@@ -186,6 +173,6 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
   }
   err << (interrupted ? "Stopped: " : "") << passed << " good, " << failed << " failed"
       << (logged ? "; the log is " + *log : "") << "." << std::endl;
-  if (interrupted) return ExitInterrupted;
+  if (interrupted) return session.StoppedStatus();
   return failed > 0 || stopped ? ExitFailure : ExitSuccess;
 }

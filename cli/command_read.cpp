@@ -15,12 +15,14 @@ int RunRead(const TCommand& command, TCliSession& session, const std::vector<std
                           "it saves the image, raw when FILE ends in .eep or .bin, else as Intel HEX (- for raw "
                           "bytes on standard output).");
   options.Value("output", 'o', "FILE", "Save the image to FILE", output);
+  bool force = false;
+  options.Flag("force", 0, "Read a chip that answers like a 24C16 with the capacity chosen", force);
   int status = ExitSuccess;
   if (!options.Parse(session, words, 0, 0, status)) return status;
 
   TReadOutcome read;
   {
-    TCliJob job(session.Env(), false, false);
+    TCliJob job(session.Env(), false, force);
     read = ReadChip(session.Chip(), job);
   }
   if (read.failure.Failed()) return session.ReportFailure(CannotReadChip, read.failure);

@@ -11,16 +11,18 @@ int RunVerify(const TCommand& command, TCliSession& session, const std::vector<s
   TCommandOptions options(command,
                           "Reads the whole chip and compares it with FILE. The exit status is 0 when they are "
                           "equal, 1 when they differ; then the first differing address and the count are given.");
+  bool force = false;
+  options.Flag("force", 0, "Compare the part of a larger file that fits; read a chip that answers like a 24C16", force);
   int status = ExitSuccess;
   const auto operands = options.Parse(session, words, 1, 1, status);
   if (!operands) return status;
   const std::string& file = operands->front();
-  const std::optional<TEpromBuffer> expected = LoadImage(session, file);
+  const std::optional<TEpromBuffer> expected = LoadWholeImage(session, file, force, "verify");
   if (!expected) return ExitFailure;
 
   TVerifyOutcome verified;
   {
-    TCliJob job(session.Env(), false, false);
+    TCliJob job(session.Env(), false, force);
     verified = VerifyChip(session.Chip(), *expected, job);
   }
   if (verified.failure.kind == TFailureKind::VerifyMismatch)

@@ -4,7 +4,8 @@ const std::vector<TCommand>& Commands() {
   static const std::vector<TCommand> commands = {
       {"read", "", "Read the whole chip: its dump rows, or the image into a file with -o", RunRead},
       {"decode", "[FILE]", "Decode FILE, or the chip, as the Pi reads it", RunDecode},
-      {"build", "", "Build a new image in the chosen layout", RunBuild},
+      {"build", "", "Build a new image in the chosen layout, or from the platform's settings text", RunBuild},
+      {"edit", "IN", "Change custom atoms or vendor fields of IN, keeping the rest", RunEdit},
       {"flash", "FILE", "Write FILE to the chip, then verify it", RunFlash},
       {"verify", "FILE", "Compare the chip with FILE", RunVerify},
       {"erase", "", "Fill the chip with 0xFF, then verify it", RunErase},

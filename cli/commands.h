@@ -22,6 +22,7 @@ const std::vector<TCommand>& Commands();
 int RunRead(const TCommand& command, TCliSession& session, const std::vector<std::string>& words);
 int RunDecode(const TCommand& command, TCliSession& session, const std::vector<std::string>& words);
 int RunBuild(const TCommand& command, TCliSession& session, const std::vector<std::string>& words);
+int RunEdit(const TCommand& command, TCliSession& session, const std::vector<std::string>& words);
 int RunFlash(const TCommand& command, TCliSession& session, const std::vector<std::string>& words);
 int RunVerify(const TCommand& command, TCliSession& session, const std::vector<std::string>& words);
 int RunErase(const TCommand& command, TCliSession& session, const std::vector<std::string>& words);

@@ -5,7 +5,9 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "atom_bytes.h"
 #include "atom_report.h"
+#include "gpio_map.h"
 #include "number_text.h"
 #include "printable_text.h"
 #include "uuid_text.h"
@@ -92,6 +94,11 @@ const char* ProblemName(TProblemKind kind) {
     case TProblemKind::NoVendor: return "no-vendor";
     case TProblemKind::VendorPastDlen: return "vendor-past-dlen";
     case TProblemKind::GpioWrongLength: return "gpio-wrong-length";
+    case TProblemKind::PowerWrongLength: return "power-wrong-length";
+    case TProblemKind::PowerInHat: return "power-in-hat";
+    case TProblemKind::PowerNotLast: return "power-not-last";
+    case TProblemKind::OverlayInHatPlus: return "overlay-in-hat-plus";
+    case TProblemKind::OutOfOrder: return "out-of-order";
     case TProblemKind::UnknownType: return "unknown-type";
     case TProblemKind::InvalidType: return "invalid-type";
     case TProblemKind::EeplenNotEnd: return "eeplen-not-end";
@@ -100,12 +107,45 @@ const char* ProblemName(TProblemKind kind) {
   }
   return "truncated";
 }
+std::string HexData(const TEpromBuffer& image, const TAtomEntry& e) {
+  static const char Digits[] = "0123456789abcdef";
+  std::string text;
+  for (uint32_t i = e.dataOffset; i < e.dataOffset + e.dataBytes; ++i) {
+    text += Digits[image[i] >> 4];
+    text += Digits[image[i] & 0x0F];
+  }
+  return text;
+}
+
+template <size_t N>
+Json GpioPins(const std::array<uint8_t, N>& pins, int first) {
+  Json named = Json::array();
+  for (size_t i = 0; i < N; ++i) {
+    const TGpioPin pin = GpioPinOf(pins[i]);
+    named.push_back({
+        {"gpio", first + static_cast<int>(i)},
+        {"byte", pins[i]},
+        {"used", pin.used},
+        {"function", pin.used ? Json(GpioFunctionName(pin.function)) : Json()},
+        {"pull", pin.used ? Json(GpioPullName(pin.pull)) : Json()},
+    });
+  }
+  return named;
+}
+
+// The bank's byte 0 by name, after the fields already in object.
+void AddBankControl(Json& object, uint8_t byte) {
+  const TGpioBankControl c = GpioBankControlOf(byte);
+  object["drive"] = c.drive;
+  object["slew"] = c.slew;
+  object["hysteresis"] = c.hysteresis;
+}
 }  // namespace
 
 std::string DecodeReportText(const TDecodedImage& d) {
   std::string text;
   if (d.headerState != THeaderState::HatImage) {
-    text += HeaderStateText(d) + "\n";
+    text += HeaderStateText(d, TBytesOf::Chip) + "\n";
   } else {
     const TheHeader& header = d.atoms.header;
     text += Field("Signature", PrintableText(SignatureText(d.atoms.header)));
@@ -134,6 +174,9 @@ std::string DecodeReportText(const TDecodedImage& d) {
       text += Field(PinRowCaptions[row], pins);
     }
   }
+  const std::vector<std::string> fields = AtomFieldLines(d);
+  if (!fields.empty()) text += "\n";
+  for (const std::string& line : fields) text += PrintableText(line) + "\n";
   if (!d.notes.empty()) {
     text += "\nNotes:\n";
     for (const std::string& note : d.notes) text += "  " + note + "\n";
@@ -143,7 +186,7 @@ std::string DecodeReportText(const TDecodedImage& d) {
   return text;
 }
 
-std::string DecodeReportJson(const TDecodedImage& d) {
+std::string DecodeReportJson(const TDecodedImage& d, const TEpromBuffer& image) {
   const bool hat = d.headerState == THeaderState::HatImage;
   const TheHeader& header = d.atoms.header;
   const Json none;
@@ -159,6 +202,7 @@ std::string DecodeReportJson(const TDecodedImage& d) {
         {"crc", e.storedCrc},
         {"check", CheckName(e.check)},
         {"check_text", JsonText(CrcCheckText(e))},
+        {"data", HexData(image, e)},
     });
   Json vendor;
   if (HasVendor(d)) {
@@ -172,12 +216,27 @@ std::string DecodeReportJson(const TDecodedImage& d) {
     };
   }
   Json gpio;
-  if (d.hasGpioMap)
+  if (d.hasGpioMap) {
     gpio = {
         {"bank_drive", d.atoms.gpio.bank_drive},
         {"power", d.atoms.gpio.power},
         {"pins", d.atoms.gpio.pins},
     };
+    AddBankControl(gpio, d.atoms.gpio.bank_drive);
+    gpio["back_power"] = d.atoms.gpio.power;
+    gpio["gpios"] = GpioPins(d.atoms.gpio.pins, 0);
+  }
+  Json bank1;
+  if (d.hasGpioBank1) {
+    bank1 = {{"bank_drive", d.atoms.gpioBank1.bank_drive}};
+    AddBankControl(bank1, d.atoms.gpioBank1.bank_drive);
+    bank1["gpios"] = GpioPins(d.atoms.gpioBank1.pins, GpioBank1FirstPin);
+  }
+  Json power;
+  if (d.hasPower) power = {{"current_supply_ma", d.atoms.power.current_ma}};
+  Json dtName;
+  if (d.atoms.dt.type == atDeviceTree && !IsCompiledOverlay(d.atoms.dt.data))
+    dtName = JsonText(OverlayName(d.atoms.dt.data));
   Json notes = Json::array();
   for (const std::string& note : d.notes) notes.push_back(JsonText(note));
   Json problems = Json::array();
@@ -191,7 +250,7 @@ std::string DecodeReportJson(const TDecodedImage& d) {
       {"header",
        {
            {"state", HeaderStateName(d.headerState)},
-           {"text", JsonText(HeaderStateText(d))},
+           {"text", JsonText(HeaderStateText(d, TBytesOf::Chip))},
            {"signature", hat ? JsonText(SignatureText(d.atoms.header)) : none},
            {"version", hat ? Json(header.version) : none},
            {"atoms", hat ? Json(header.numatoms) : none},
@@ -206,6 +265,9 @@ std::string DecodeReportJson(const TDecodedImage& d) {
       {"atoms", atoms},
       {"vendor", vendor},
       {"gpio", gpio},
+      {"gpio_bank1", bank1},
+      {"power", power},
+      {"dt_name", dtName},
       {"notes", notes},
       {"problems", problems},
   };

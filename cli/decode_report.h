@@ -8,4 +8,5 @@
 #include "atom_decoder.h"
 
 std::string DecodeReportText(const TDecodedImage& decoded);
-std::string DecodeReportJson(const TDecodedImage& decoded);
+// image: what was decoded, for each atom's data bytes.
+std::string DecodeReportJson(const TDecodedImage& decoded, const TEpromBuffer& image);

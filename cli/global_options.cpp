@@ -23,7 +23,7 @@ void AddGlobalEntries(Glib::OptionGroup& group, TGlobalOptions& options, bool wi
       Entry("capacity", "PART", "The chip: " + CapacityNamesText() + " (default " + CapacityName(ec32) + ")"),
       options.capacity);
   group.add_entry_filename(
-      Entry("layout", "LAYOUT", LayoutNamesText() + " (default: the window's choice, else " + LayoutName(ilClassic) + ")"),
+      Entry("layout", "LAYOUT", LayoutNamesText() + " (default: " + LayoutName(ilHatPlus) + ")"),
       options.layout);
   if (withVersion) group.add_entry(Entry("version", nullptr, "Print the version and end"), options.version);
 }

@@ -5,10 +5,29 @@
 
 #include "attempt.h"
 #include "image_file_tasks.h"
+#include "number_text.h"
+#include "option_names.h"
 #include "text_files.h"
 
 namespace {
 bool IsStandardStream(const std::string& path) { return path == StandardStream; }
+
+// The load of path with its warnings reported; nothing once a failure has been reported.
+std::optional<TLoadOutcome> LoadReported(TCliSession& session, const std::string& path) {
+  std::string content;
+  if (const TFailure failure = Attempt([&] { content = ReadInput(session, path); }); failure.Failed()) {
+    session.ReportFailure(CannotLoadImage, failure);
+    return std::nullopt;
+  }
+  // "standard input" has no extension: its content tells its form.
+  TLoadOutcome outcome = LoadImageContent(content, InputName(path), session.ErasedImage());
+  if (outcome.failure.Failed()) {
+    session.ReportFailure(CannotLoadImage, outcome.failure);
+    return std::nullopt;
+  }
+  for (const std::string& warning : outcome.warnings) session.Warn(warning);
+  return outcome;
+}
 }  // namespace
 
 std::string InputName(const std::string& path) { return IsStandardStream(path) ? "standard input" : path; }
@@ -29,31 +48,38 @@ std::string ReadInput(TCliSession& session, const std::string& path) {
 }
 
 std::optional<TEpromBuffer> LoadImage(TCliSession& session, const std::string& path) {
-  std::string content;
-  if (const TFailure failure = Attempt([&] { content = ReadInput(session, path); }); failure.Failed()) {
-    session.ReportFailure(CannotLoadImage, failure);
+  std::optional<TLoadOutcome> outcome = LoadReported(session, path);
+  if (!outcome) return std::nullopt;
+  return std::move(outcome->image);
+}
+
+std::optional<TEpromBuffer> LoadWholeImage(TCliSession& session, const std::string& path, bool force,
+                                           const char* verb) {
+  std::optional<TLoadOutcome> outcome = LoadReported(session, path);
+  if (!outcome) return std::nullopt;
+  if (outcome->dataBytes == 0) {
+    session.Say(std::string("nothing to ") + verb + ": " + InputName(path) + " holds no data.");
     return std::nullopt;
   }
-  // "standard input" has no extension: its content tells its form.
-  TLoadOutcome outcome = LoadImageContent(content, InputName(path), session.ErasedImage());
-  if (outcome.failure.Failed()) {
-    session.ReportFailure(CannotLoadImage, outcome.failure);
-    return std::nullopt;
+  const size_t lost = outcome->droppedBytes;
+  if (lost > 0) {
+    const std::string count = CountText(lost) + (lost == 1 ? " byte" : " bytes");
+    const std::string part = PartName(session.Capacity());
+    if (!force) {
+      session.Say(InputName(path) + " does not fit the " + part + " chosen: " + count +
+                  " would be lost (--force leaves them out).");
+      return std::nullopt;
+    }
+    session.Warn(count + " of " + InputName(path) + " beyond the " + part + " are left out (--force).");
   }
-  for (const std::string& warning : outcome.warnings) session.Warn(warning);
-  return std::move(outcome.image);
+  return std::move(outcome->image);
 }
 
 bool SaveImage(TCliSession& session, const TEpromBuffer& image, const std::string& path) {
   if (IsStandardStream(path)) {
     const std::string bytes = ImageFileContent(image, ifRaw);
-    std::ostream& out = session.Env().out;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      session.Say("Could not write the image to standard output.");
-      return false;
-    }
+    // RunCli checks that it all reached standard output.
+    session.Env().out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return true;
   }
   const TFailure failure = SaveImageFile(path, image);

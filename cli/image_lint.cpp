@@ -6,7 +6,7 @@ bool PassesLint(TCliSession& session, const TEpromBuffer& image, const std::stri
   // An atom list that breaks off is one of the problems listed.
   const TDecodedImage decoded = DecodeImage(image, FamilyOf(session.Layout()));
   if (decoded.headerState != THeaderState::HatImage)
-    session.Say("note: " + name + " holds no HAT data: " + HeaderStateText(decoded) + ".");
+    session.Say("note: " + name + " holds no HAT data: " + HeaderStateText(decoded, TBytesOf::Image) + ".");
   if (decoded.problems.empty()) return true;
   for (const TImageProblem& problem : decoded.problems) session.Say("problem: " + problem.text);
   if (force) {

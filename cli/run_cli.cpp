@@ -6,6 +6,8 @@
 #include <glibmm/optionentry.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 #include "argument_words.h"
@@ -60,9 +62,8 @@ std::string ProgramHelp() {
   context.set_main_group(group);
   return context.get_help(true).raw();
 }
-}  // namespace
 
-int RunCli(int argc, char** argv, TCliEnvironment& env) {
+int RunWords(int argc, char** argv, TCliEnvironment& env) {
   Glib::init();
   Glib::set_prgname(ProgramName);
   TGlobalOptions global;
@@ -90,4 +91,15 @@ int RunCli(int argc, char** argv, TCliEnvironment& env) {
   words.erase(name);
   TCliSession session(env, global);
   return command->run(*command, session, words);
+}
+}  // namespace
+
+int RunCli(int argc, char** argv, TCliEnvironment& env) {
+  const int status = RunWords(argc, argv, env);
+  // A stream stays failed from its first lost write on: one check covers them all.
+  if (env.out.flush()) return status;
+  const int error = errno;
+  env.err << ProgramName << ": could not write to standard output" << (error ? ": " : "")
+          << (error ? std::strerror(error) : "") << "." << std::endl;
+  return status == ExitSuccess ? ExitFailure : status;
 }

@@ -16,5 +16,5 @@ std::optional<int> RefusedWrite(TCliSession& session, bool yes, bool canAsk, con
   }
   if (AskYesNo(session.Env(), question)) return std::nullopt;
   session.Say("Nothing was written.");
-  return session.Interrupted() ? ExitInterrupted : ExitFailure;
+  return session.Interrupted() ? session.StoppedStatus() : ExitFailure;
 }

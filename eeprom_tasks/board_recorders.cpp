@@ -2,15 +2,14 @@
 
 #include "attempt.h"
 #include "image_digest.h"
-#include "production_log.h"
 #include "uuid_source.h"
 #include "uuid_text.h"
 
 namespace {
 const char* ResultOf(const TBoardOutcome& board) { return board.Passed() ? BoardPassed : BoardFailed; }
 
-TFailure AppendToLog(const std::string& path, const TBoardOutcome& board) {
-  return Attempt([&] { AppendProductionLine(path, ProductionLogLine(board.board.when, board.uuid, board.Passed())); });
+std::string LogLine(const TBoardOutcome& board) {
+  return ProductionLogLine(board.board.when, board.uuid, board.Passed());
 }
 
 // The registry's cause in full; it is a file or a server, reached or not.
@@ -23,7 +22,9 @@ TFailure TCsvBoardLog::Allocate(TBoardData& board) {
   return {};
 }
 
-TFailure TCsvBoardLog::Record(const TBoardOutcome& board) { return AppendToLog(FPath, board); }
+TFailure TCsvBoardLog::Record(const TBoardOutcome& board) {
+  return Attempt([&] { AppendProductionLine(FPath, LogLine(board)); });
+}
 
 TFailure TRegistryRecorder::Allocate(TBoardData& board) {
   FRequest.when = std::time(nullptr);
@@ -46,5 +47,5 @@ TFailure TRegistryRecorder::Record(const TBoardOutcome& board) {
   } catch (const TRegistryError& error) {
     return RegistryFailure(error);
   }
-  return FLog ? AppendToLog(*FLog, board) : TFailure{};
+  return FLog ? Attempt([&] { FLog->Append(LogLine(board)); }) : TFailure{};
 }

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
+#include "production_log.h"
 #include "production_registry.h"
 #include "program_board.h"
 
@@ -22,15 +22,16 @@ class TCsvBoardLog : public TBoardRecorder {
 
 class TRegistryRecorder : public TBoardRecorder {
  public:
-  // request's time is each board's own.
-  TRegistryRecorder(TProductionRegistry& registry, TAllocationRequest request, std::optional<std::string> csvLog)
-      : FRegistry(registry), FRequest(std::move(request)), FLog(std::move(csvLog)) {}
+  // request's time is each board's own; csvLog, when given, is opened before
+  // the first board and outlives this recorder.
+  TRegistryRecorder(TProductionRegistry& registry, TAllocationRequest request, TProductionLog* csvLog)
+      : FRegistry(registry), FRequest(std::move(request)), FLog(csvLog) {}
   TFailure Allocate(TBoardData& board) override;
   TFailure Record(const TBoardOutcome& board) override;
 
  private:
   TProductionRegistry& FRegistry;
   TAllocationRequest FRequest;
-  std::optional<std::string> FLog;
+  TProductionLog* FLog;
   int64_t FBoardId = 0;
 };

@@ -14,6 +14,11 @@ std::string ChangeText(const TWriteTally& written) {
          (written.pages == 1 ? " was written." : " were written.");
 }
 
+std::string HeldChangeText(uint32_t changedBytes) {
+  if (changedBytes == 0) return " The chip holds what it held before: not a byte was changed.";
+  return " The chip now holds " + Bytes(changedBytes) + " other than it held before.";
+}
+
 std::string StoppedText(const char* operation) { return std::string("The ") + operation + " was stopped."; }
 
 std::string StoppedReadText() { return "The chip read was stopped: the image was not changed."; }

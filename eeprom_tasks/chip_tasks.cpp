@@ -49,7 +49,7 @@ TWriteOutcome RewriteChip(TChipAccess& chip, const TEpromBuffer& image, const ch
   if (askOnWrap && held != image) {
     const std::optional<TEpromCapacity> seen = WrappedCapacity(held.data(), length);
     if (seen && !job.Confirm(WrapQuestion(*seen, chip.Capacity()))) {
-      outcome.failure = FailureOf(TFailureKind::Cancelled, DeclinedWrapText());
+      outcome.failure = FailureOf(TFailureKind::Declined, DeclinedWrapText());
       outcome.failure.change = ChangeText(outcome.written);
       return outcome;
     }
@@ -75,8 +75,11 @@ TWriteOutcome RewriteChip(TChipAccess& chip, const TEpromBuffer& image, const ch
   if (difference.count > 0) {
     outcome.failure = Mismatch(chip, difference);
     outcome.failure.written = outcome.written;
-    // A write-protected chip acknowledges every page and keeps none of them.
-    outcome.failure.chip = back == held ? TChipState::Unchanged : TChipState::Changed;
+    // A write-protected chip acknowledges every page and keeps none of them;
+    // a wrapping one changes more than was written.
+    const uint32_t changed = CompareImages(held.data(), back.data(), length).count;
+    outcome.failure.chip = changed == 0 ? TChipState::Unchanged : TChipState::Changed;
+    outcome.failure.change = HeldChangeText(changed);
   }
   return outcome;
 }

@@ -11,7 +11,10 @@ TLoadOutcome LoadImageContent(std::string_view content, const std::string& name,
   outcome.format = format.value_or(ReadFormatOf(name, content));
   TEpromBuffer staged = base;
   try {
-    outcome.warnings = outcome.format == ifRaw ? DecodeRawBytes(content, staged) : DecodeHexText(content, staged);
+    TDecodeOutcome decoded = outcome.format == ifRaw ? DecodeRawBytes(content, staged) : DecodeHexText(content, staged);
+    outcome.warnings = std::move(decoded.warnings);
+    outcome.dataBytes = decoded.dataBytes;
+    outcome.droppedBytes = decoded.droppedBytes;
   } catch (const THexLineError& error) {
     outcome.failure.kind = TFailureKind::FormatError;
     outcome.failure.detail = name + ": " + error.what();

@@ -15,6 +15,8 @@ struct TLoadOutcome {
   TFailure failure;
   TEpromBuffer image;                 // the base with the file's bytes in it; empty on failure
   std::vector<std::string> warnings;  // what it could not place, or may have missed
+  size_t dataBytes = 0;               // data bytes the file names, placed or not: 0 means nothing to load
+  size_t droppedBytes = 0;            // of them, the ones beyond the image
   // The form it was read in; for a file that could not be read, the one its name gives.
   TImageFileFormat format = ifIntelHex;
 };

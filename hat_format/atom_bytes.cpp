@@ -24,6 +24,7 @@ struct TDataReader {
   const std::vector<uint8_t>& data;
   uint8_t U8(size_t at) const { return at < data.size() ? data[at] : 0; }
   uint16_t U16(size_t at) const { return static_cast<uint16_t>(U8(at) | U8(at + 1) << 8); }
+  uint32_t U32(size_t at) const { return U16(at) | static_cast<uint32_t>(U16(at + 2)) << 16; }
   std::string Text(size_t at, size_t count) const {
     const size_t from = std::min(at, data.size());
     return std::string(data.begin() + from, data.begin() + std::min(at + count, data.size()));
@@ -103,4 +104,31 @@ void ReadGpioData(const std::vector<uint8_t>& data, TheaGPIO& gpio) {
   gpio.bank_drive = in.U8(0);
   gpio.power = in.U8(1);
   for (int i = 0; i < GpioPinCount; ++i) gpio.pins[i] = in.U8(2 + static_cast<size_t>(i));
+}
+
+void ReadGpioBank1Data(const std::vector<uint8_t>& data, TheaGPIOBank1& bank1) {
+  const TDataReader in{data};
+  bank1.bank_drive = in.U8(0);
+  bank1.reserved = in.U8(1);
+  for (int i = 0; i < GpioBank1PinCount; ++i) bank1.pins[i] = in.U8(2 + static_cast<size_t>(i));
+}
+
+uint32_t ReadPowerData(const std::vector<uint8_t>& data) { return TDataReader{data}.U32(0); }
+
+std::vector<uint8_t> GpioBank1DataOf(uint8_t bankDrive, const std::array<uint8_t, GpioBank1PinCount>& pins) {
+  // Sized once: GCC 12 at -O2 takes an insert after a two-byte start for an overrun.
+  std::vector<uint8_t> out(2 + pins.size());
+  out[0] = bankDrive;
+  std::copy(pins.begin(), pins.end(), out.begin() + 2);
+  return out;
+}
+
+std::vector<uint8_t> PowerDataOf(uint32_t currentMa) {
+  std::vector<uint8_t> out;
+  PutU32(out, currentMa);
+  return out;
+}
+
+bool IsCompiledOverlay(const std::vector<uint8_t>& data) {
+  return data.size() >= FdtMagic.size() && std::equal(FdtMagic.begin(), FdtMagic.end(), data.begin());
 }

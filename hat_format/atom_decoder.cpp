@@ -4,6 +4,7 @@
 
 #include "atom_bytes.h"
 #include "crc16.h"
+#include "escaped_text.h"
 #include "le_bytes.h"
 #include "number_text.h"
 
@@ -25,6 +26,10 @@ THeaderState StateWithoutHeader(const TEpromBuffer& image) {
   if (all(0xFF)) return THeaderState::BlankFF;
   if (all(0x00)) return THeaderState::BlankZero;
   return THeaderState::NoHeader;
+}
+
+std::vector<uint8_t> DataOf(const TEpromBuffer& image, const TAtomEntry& e) {
+  return std::vector<uint8_t>(image.begin() + e.dataOffset, image.begin() + e.dataOffset + e.dataBytes);
 }
 
 // Reads the atom list into entries, each bounded by its own dlen; throws at the
@@ -55,11 +60,8 @@ void ReadEntries(const TEpromBuffer& image, uint16_t numatoms, std::vector<TAtom
     entry.storedCrc = GetU16(image, entry.offset + covered);
     entry.arcCrc = Crc16Arc(image.data() + entry.offset, covered);
     entry.classicCrc = CRC16(image.data() + entry.offset, covered);
-    if (entry.type == atDeviceTree) {
-      const bool blob = entry.dataBytes >= FdtMagic.size() &&
-                        std::equal(FdtMagic.begin(), FdtMagic.end(), image.begin() + entry.dataOffset);
-      entry.dtForm = blob ? TDtForm::Blob : TDtForm::Name;
-    }
+    if (entry.type == atDeviceTree)
+      entry.dtForm = IsCompiledOverlay(DataOf(image, entry)) ? TDtForm::Blob : TDtForm::Name;
     entries.push_back(entry);
     pos = entry.End();
   }
@@ -85,13 +87,29 @@ void DetectLayout(TDecodedImage& d, TLayoutFamily fallback) {
   }
 }
 
-// The text of a name atom, up to a terminating zero byte if it has one.
-std::string OverlayName(const std::vector<uint8_t>& data) {
-  return std::string(data.begin(), std::find(data.begin(), data.end(), 0));
+// Where each known atom stands in the platform's order; -1 for the rest.
+int OrderRank(uint16_t type) {
+  switch (type) {
+    case atVendor: return 0;
+    case atGPIO: return 1;
+    case atDeviceTree: return 2;
+    case atCustom: return 3;
+    case atGPIOBank1: return 4;
+    case atPowerSupply: return 5;
+    default: return -1;
+  }
 }
 
-std::vector<uint8_t> DataOf(const TEpromBuffer& image, const TAtomEntry& e) {
-  return std::vector<uint8_t>(image.begin() + e.dataOffset, image.begin() + e.dataOffset + e.dataBytes);
+
+// A record of e's atom, replacing one found before, with its header fields and stored CRC.
+template <typename TRecord>
+TRecord& Fresh(TRecord& record, const TAtomEntry& e) {
+  record = TRecord{};
+  record.type = e.type;
+  record.count = e.count;
+  record.dlen = e.dlen;
+  record.crc16 = e.storedCrc;
+  return record;
 }
 
 class TChecker {
@@ -124,31 +142,34 @@ class TChecker {
 
     const std::vector<uint8_t> data = DataOf(FImage, e);
     TAtoms& atoms = FD.atoms;
+    if (atoms.header.version == 2) Order(e);
     switch (e.type) {
       case atVendor: Vendor(e, data); break;
       case atGPIO: {
         FD.hasGpioMap = true;
         GpioMap(e, GpioDataBytes);
-        TheaGPIO& gpio = atoms.gpio;
-        gpio = TheaGPIO{};
-        gpio.type = atGPIO;
-        gpio.count = e.count;
-        gpio.dlen = e.dlen;
-        ReadGpioData(data, gpio);
-        gpio.crc16 = e.storedCrc;
+        ReadGpioData(data, Fresh(atoms.gpio, e));
         break;
       }
-      case atGPIOBank1:
+      case atGPIOBank1: {
+        FD.hasGpioBank1 = true;
         GpioMap(e, GpioBank1DataBytes);
-        if (e.index + 1u != atoms.header.numatoms)
+        if (!OnlyPowerAfter(e))
           Problem(TProblemKind::Bank1NotLast, e.index, name + ": the GPIO map of bank 1 is not the last atom");
+        ReadGpioBank1Data(data, Fresh(atoms.gpioBank1, e));
         break;
+      }
+      case atPowerSupply: Power(e, data); break;
       case atDeviceTree:
         atoms.dt = Custom(e, data);
+        if (e.dtForm == TDtForm::Blob && atoms.header.version == 2)
+          Problem(TProblemKind::OverlayInHatPlus, e.index,
+                  name + ": a HAT+ names its overlay; it does not embed it");
         FD.notes.push_back(e.dtForm == TDtForm::Blob
                                ? name + " is a compiled device tree overlay of " + std::to_string(e.dataBytes) +
                                      " bytes"
-                               : name + " names the device tree overlay \"" + OverlayName(data) + "\"");
+                               : name + " names the device tree overlay \"" + EscapedText(OverlayName(data)) +
+                                     "\"");
         break;
       case atCustom:
         if (e.dataBytes == 0)
@@ -202,13 +223,8 @@ class TChecker {
   void Vendor(const TAtomEntry& e, const std::vector<uint8_t>& data) {
     const std::string name = AtomName(e.index);
     if (e.index != 0) Problem(TProblemKind::VendorNotFirst, e.index, name + ": the vendor atom is not first");
-    TheaVendor& vendor = FD.atoms.vendor;
-    vendor = TheaVendor{};
-    vendor.type = atVendor;
-    vendor.count = e.count;
-    vendor.dlen = e.dlen;
+    TheaVendor& vendor = Fresh(FD.atoms.vendor, e);
     ReadVendorData(data, FD.layout, vendor);
-    vendor.crc16 = e.storedCrc;
     if (e.dlen < VendorFixedBytes)
       Problem(TProblemKind::VendorPastDlen, e.index,
               name + ": a dlen of " + std::to_string(e.dlen) + " is too short for the vendor atom's " +
@@ -217,6 +233,54 @@ class TChecker {
       Problem(TProblemKind::VendorPastDlen, e.index,
               name + ": the vendor and product strings (" + std::to_string(vendor.vslen) + " + " +
                   std::to_string(vendor.pslen) + " bytes) run past its dlen of " + std::to_string(e.dlen));
+  }
+
+  // The vendor atom is checked on its own: first in any version.
+  void Order(const TAtomEntry& e) {
+    const int rank = OrderRank(e.type);
+    if (rank <= 0) return;
+    // An atom after the power atom is that atom's problem.
+    if (rank < FLastRank && FLastType != atPowerSupply)
+      Problem(TProblemKind::OutOfOrder, e.index,
+              AtomName(e.index) + ": a " + TypeWords(e.type) + " atom after a " + TypeWords(FLastType) +
+                  " atom is out of the platform's order (vendor, GPIO bank 0, DT, custom, GPIO bank 1, power)");
+    else {
+      FLastRank = rank;
+      FLastType = e.type;
+    }
+  }
+
+  static const char* TypeWords(uint16_t type) {
+    switch (type) {
+      case atGPIO: return "GPIO bank 0";
+      case atDeviceTree: return "device tree";
+      case atCustom: return "custom";
+      case atGPIOBank1: return "GPIO bank 1";
+      default: return "power-supply";
+    }
+  }
+
+  // Bank 1 comes last but for the power atom.
+  bool OnlyPowerAfter(const TAtomEntry& e) const {
+    const size_t next = e.index + 1u;
+    if (next >= FD.atoms.header.numatoms) return true;
+    return next + 1 == FD.atoms.header.numatoms && next < FD.entries.size() &&
+           FD.entries[next].type == atPowerSupply;
+  }
+
+  void Power(const TAtomEntry& e, const std::vector<uint8_t>& data) {
+    const std::string name = AtomName(e.index);
+    FD.hasPower = true;
+    if (e.dlen != PowerDataBytes)
+      Problem(TProblemKind::PowerWrongLength, e.index,
+              name + ": the power-supply atom's dlen is " + std::to_string(e.dlen) + ", not " +
+                  std::to_string(PowerDataBytes));
+    if (FD.atoms.header.version == 1)
+      Problem(TProblemKind::PowerInHat, e.index,
+              name + ": a power-supply atom belongs in a HAT+ image, not in header version 1");
+    else if (e.index + 1u != FD.atoms.header.numatoms)
+      Problem(TProblemKind::PowerNotLast, e.index, name + ": the power-supply atom is not the last atom");
+    Fresh(FD.atoms.power, e).current_ma = ReadPowerData(data);
   }
 
   void GpioMap(const TAtomEntry& e, uint32_t dlen) {
@@ -242,8 +306,14 @@ class TChecker {
   const TEpromBuffer& FImage;
   TDecodedImage& FD;
   bool FStopped = false;
+  int FLastRank = 0;
+  uint16_t FLastType = atVendor;
 };
 }  // namespace
+
+std::string OverlayName(const std::vector<uint8_t>& data) {
+  return std::string(data.begin(), std::find(data.begin(), data.end(), 0));
+}
 
 TDecodedImage DecodeImage(const TEpromBuffer& image, TLayoutFamily fallback) {
   TDecodedImage d;

@@ -50,6 +50,11 @@ enum class TProblemKind {
   NoVendor,
   VendorPastDlen,
   GpioWrongLength,
+  PowerWrongLength,
+  PowerInHat,        // a power-supply atom in a header version 1 image
+  PowerNotLast,
+  OverlayInHatPlus,  // a compiled overlay where a HAT+ names one
+  OutOfOrder,        // HAT+: not in the platform's atom order
   UnknownType,
   InvalidType,
   EeplenNotEnd,
@@ -83,10 +88,16 @@ struct TDecodedImage {
   std::vector<TImageProblem> problems;
   std::vector<std::string> notes;  // information, not problems
   bool hasGpioMap = false;         // a bank-0 GPIO atom is there
+  bool hasGpioBank1 = false;       // atoms.gpioBank1 holds one
+  bool hasPower = false;           // atoms.power holds one
   // Empty, or why the atom list could not be read to its end; what came before
   // the failing atom is decoded, the failing one is not recorded.
   std::string failure;
 };
+
+// The text of a device-tree atom that names its overlay: up to a terminating
+// zero byte if it has one.
+std::string OverlayName(const std::vector<uint8_t>& data);
 
 // How many first bytes a decode keeps of an image without a header.
 constexpr size_t ShownFirstBytes = 8;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "atom_bytes.h"
+#include "escaped_text.h"
+#include "gpio_map.h"
 #include "number_text.h"
 
 namespace {
@@ -13,6 +16,7 @@ const char* TypeName(uint16_t type) {
     case atDeviceTree: return "device tree";
     case atCustom: return "custom data";
     case atGPIOBank1: return "GPIO map bank 1";
+    case atPowerSupply: return "power supply";
     case atInvalid:
     case atInvalidHigh: return "invalid";
     default: return "unknown";
@@ -59,6 +63,32 @@ std::vector<TAtomRow> AtomRows(const TDecodedImage& decoded) {
   return rows;
 }
 
+namespace {
+template <size_t N>
+void PinLines(std::vector<std::string>& lines, const std::array<uint8_t, N>& pins, int first) {
+  for (size_t i = 0; i < N; ++i)
+    if (pins[i] != 0) lines.push_back("GPIO " + std::to_string(first + static_cast<int>(i)) + ": " + GpioPinText(pins[i]));
+}
+}  // namespace
+
+std::vector<std::string> AtomFieldLines(const TDecodedImage& decoded) {
+  const TAtoms& atoms = decoded.atoms;
+  std::vector<std::string> lines;
+  if (atoms.dt.type == atDeviceTree && !IsCompiledOverlay(atoms.dt.data))
+    lines.push_back("Overlay name: " + EscapedText(OverlayName(atoms.dt.data)));
+  if (decoded.hasGpioMap) {
+    lines.push_back("GPIO bank 0: " + GpioBankControlText(atoms.gpio.bank_drive) + ", back power " +
+                    std::to_string(atoms.gpio.power));
+    PinLines(lines, atoms.gpio.pins, 0);
+  }
+  if (decoded.hasGpioBank1) {
+    lines.push_back("GPIO bank 1: " + GpioBankControlText(atoms.gpioBank1.bank_drive));
+    PinLines(lines, atoms.gpioBank1.pins, GpioBank1FirstPin);
+  }
+  if (decoded.hasPower) lines.push_back("Power supply: " + CountText(atoms.power.current_ma) + " mA");
+  return lines;
+}
+
 std::vector<std::string> ProblemLines(const TDecodedImage& decoded) {
   if (decoded.problems.empty()) return {"No problems found"};
   std::vector<std::string> lines;
@@ -81,11 +111,12 @@ std::string LayoutLine(const TDecodedImage& decoded) {
          (decoded.entries.empty() ? "no atoms to tell" : "no atom's CRC matches either");
 }
 
-std::string HeaderStateText(const TDecodedImage& decoded) {
+std::string HeaderStateText(const TDecodedImage& decoded, TBytesOf of) {
+  const std::string blank = of == TBytesOf::Chip ? "The chip is blank" : "The image is blank";
   switch (decoded.headerState) {
     case THeaderState::HatImage: return "";
-    case THeaderState::BlankFF: return "The chip is blank (all 0xFF)";
-    case THeaderState::BlankZero: return "The chip is blank (all 0x00)";
+    case THeaderState::BlankFF: return blank + " (all 0xFF)";
+    case THeaderState::BlankZero: return blank + " (all 0x00)";
     case THeaderState::NoHeader: break;
   }
   if (decoded.firstBytes.empty()) return "No HAT header: the image is empty";

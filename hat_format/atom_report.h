@@ -22,9 +22,17 @@ std::string AtomTypeText(uint16_t type);
 std::string CrcCheckText(const TAtomEntry& entry);
 std::vector<TAtomRow> AtomRows(const TDecodedImage& decoded);
 
+// What the atoms hold by name, one a line: the power supply ("Power supply:
+// 3,000 mA"), the overlay's name, each GPIO bank's controls and its pins that
+// are not all zero ("GPIO 4: OUTPUT, UP").
+std::vector<std::string> AtomFieldLines(const TDecodedImage& decoded);
+
 // The problems, one a line, or the single line "No problems found".
 std::vector<std::string> ProblemLines(const TDecodedImage& decoded);
 // Which layout the image is in and how that was found.
 std::string LayoutLine(const TDecodedImage& decoded);
-// What a chip without a HAT header holds, in words; empty for a HAT image.
-std::string HeaderStateText(const TDecodedImage& decoded);
+// What the words call the bytes decoded: the chip they were read from, or an
+// image (a file, one about to be flashed).
+enum class TBytesOf { Chip, Image };
+// What bytes without a HAT header hold, in words; empty for a HAT image.
+std::string HeaderStateText(const TDecodedImage& decoded, TBytesOf of);

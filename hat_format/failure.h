@@ -16,7 +16,8 @@ enum class TFailureKind {
   DeviceUnavailable,  // the device could not be opened or the address not selected
   TransferFailed,     // the chip did not answer or took fewer bytes
   VerifyMismatch,     // the chip does not hold the image: write-protected, or a smaller part
-  Cancelled,          // stopped when asked to, or a question answered no
+  Cancelled,          // stopped when asked to
+  Declined,           // a question answered no, before any write: the detail says what was asked
   FileError,          // a file could not be read or written
   FormatError,        // a file or an image does not hold what its format says
   Usage,              // the request itself cannot be carried out as given

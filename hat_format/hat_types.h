@@ -46,7 +46,9 @@ struct TheaVendor {
   uint16_t crc16 = 0;
 };
 
-constexpr int GpioPinCount = 28;
+constexpr int GpioPinCount = 28;       // bank 0: GPIO 0-27
+constexpr int GpioBank1PinCount = 18;  // bank 1: GPIO 28-45
+constexpr int GpioBank1FirstPin = GpioPinCount;
 
 struct TheaGPIO {
   uint16_t type = 0;
@@ -55,6 +57,25 @@ struct TheaGPIO {
   uint8_t bank_drive = 0;
   uint8_t power = 0;
   std::array<uint8_t, GpioPinCount> pins{};
+  uint16_t crc16 = 0;
+};
+
+struct TheaGPIOBank1 {
+  uint16_t type = 0;
+  uint16_t count = 0;
+  uint32_t dlen = 0;
+  uint8_t bank_drive = 0;
+  uint8_t reserved = 0;
+  std::array<uint8_t, GpioBank1PinCount> pins{};
+  uint16_t crc16 = 0;
+};
+
+// A HAT+ power-supply atom: the current the board supplies.
+struct TheaPower {
+  uint16_t type = 0;
+  uint16_t count = 0;
+  uint32_t dlen = 0;
+  uint32_t current_ma = 0;
   uint16_t crc16 = 0;
 };
 
@@ -73,6 +94,8 @@ struct TAtoms {
   TheaGPIO gpio;
   TheaCustom dt;
   std::vector<TheaCustom> customs;
+  TheaGPIOBank1 gpioBank1;
+  TheaPower power;
 };
 
 // Sizes of the image forms.
@@ -82,6 +105,7 @@ constexpr uint32_t VendorFixedBytes = 24;  // uuid .. pslen, plus the CRC
 constexpr uint32_t GpioDataBytes = 32;     // bank_drive .. pins, plus the CRC
 constexpr uint32_t GpioAtomBytes = AtomHeaderBytes + GpioDataBytes;
 constexpr uint32_t GpioBank1DataBytes = 22;  // drive, reserved, 18 pins, plus the CRC
+constexpr uint32_t PowerDataBytes = 6;       // u32 mA, plus the CRC
 constexpr uint32_t AtomCrcBytes = 2;
 
 enum TAtomType : uint16_t {
@@ -91,6 +115,7 @@ enum TAtomType : uint16_t {
   atDeviceTree = 3,
   atCustom = 4,
   atGPIOBank1 = 5,
+  atPowerSupply = 6,
   atInvalidHigh = 0xFFFF,
 };
 

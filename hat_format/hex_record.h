@@ -13,7 +13,9 @@ enum THexRecordType : uint8_t {
   hrData = 0,
   hrEndOfFile = 1,
   hrExtendedSegmentAddress = 2,
+  hrStartSegmentAddress = 3,
   hrExtendedLinearAddress = 4,
+  hrStartLinearAddress = 5,
 };
 
 // ":" count AAAA "00" data CC, upper-case digits, no line end.

@@ -5,6 +5,7 @@
 #include "dropped_data.h"
 #include "hex_record.h"
 #include "image_file_format.h"
+#include "number_text.h"
 
 namespace {
 constexpr size_t RecordBytes = 16;
@@ -22,15 +23,18 @@ std::string_view NextLine(std::string_view text, size_t& at) {
 
 // What a decode saw besides the bytes it stored, for its warnings.
 struct TDecodeTally {
-  bool anyData = false;  // a data byte named, stored or not
+  size_t dataBytes = 0;  // data bytes named, stored or not
+  size_t droppedBytes = 0;
   bool ended = false;    // an end record reached
   uint32_t firstDropped = UINT32_MAX;
   uint32_t lastDropped = 0;
   size_t skippedLines = 0;  // neither empty nor a record
   size_t firstSkipped = 0;
 
+  TDecodeOutcome Outcome(size_t imageBytes) const { return {Warnings(imageBytes), dataBytes, droppedBytes}; }
+
   std::vector<std::string> Warnings(size_t imageBytes) const {
-    if (!anyData)
+    if (dataBytes == 0)
       return {"The file holds no Intel HEX data record: nothing was loaded. A raw image opens as one when its "
               "name ends in " +
               RawExtensionsText() + "."};
@@ -56,8 +60,9 @@ std::string HexFileText(const TEpromBuffer& image) {
   return text + HexEndRecord + "\n\n";
 }
 
-std::vector<std::string> DecodeHexText(std::string_view text, TEpromBuffer& image) {
+TDecodeOutcome DecodeHexText(std::string_view text, TEpromBuffer& image) {
   TDecodeTally tally;
+  std::vector<bool> stored(image.size());  // overlapping records must agree
   uint32_t offset = 0;  // from the last type 02 or 04 record
   size_t at = text.compare(0, Utf8ByteOrderMark.size(), Utf8ByteOrderMark) == 0 ? Utf8ByteOrderMark.size() : 0;
   for (size_t number = 1; at < text.size() && !tally.ended; ++number) {
@@ -78,19 +83,29 @@ std::vector<std::string> DecodeHexText(std::string_view text, TEpromBuffer& imag
       case hrEndOfFile:
         tally.ended = true;
         break;
-      case hrData:
-        tally.anyData = tally.anyData || !record.data.empty();
+      case hrData: {
+        tally.dataBytes += record.data.size();
+        // Never wrapped at 0xFFFF: a tail past it belongs at 0x10000, beyond every chip.
+        const uint64_t first = uint64_t{offset} + record.address;
+        if (!record.data.empty() && first + record.data.size() - 1 > UINT32_MAX)
+          throw THexLineError(number, "the record reaches beyond 0xFFFFFFFF, the last address Intel HEX has");
         for (size_t j = 0; j < record.data.size(); ++j) {
-          // The 16-bit address wraps inside the record; the offset is added after.
-          const uint32_t target = offset + ((record.address + j) & 0xFFFF);
-          if (target < image.size()) {
-            image[target] = record.data[j];
-          } else {
+          const uint32_t target = static_cast<uint32_t>(first + j);
+          if (target >= image.size()) {
+            ++tally.droppedBytes;
             tally.firstDropped = std::min(tally.firstDropped, target);
             tally.lastDropped = std::max(tally.lastDropped, target);
+          } else if (stored[target] && image[target] != record.data[j]) {
+            throw THexLineError(number, "the record gives " + AddressText(target) + " the value " +
+                                            HexByteText(record.data[j]) + ", an earlier record " +
+                                            HexByteText(image[target]));
+          } else {
+            image[target] = record.data[j];
+            stored[target] = true;
           }
         }
         break;
+      }
       case hrExtendedSegmentAddress:
       case hrExtendedLinearAddress: {
         if (record.data.size() != 2)
@@ -100,9 +115,13 @@ std::vector<std::string> DecodeHexText(std::string_view text, TEpromBuffer& imag
         offset = record.type == hrExtendedSegmentAddress ? base << 4 : base << 16;
         break;
       }
+      case hrStartSegmentAddress:
+      case hrStartLinearAddress:
+        break;  // a start address means nothing to an EEPROM image
       default:
-        break;  // start addresses and the like mean nothing to an EEPROM image
+        throw THexLineError(number, "record type " + HexByteText(record.type).substr(2) +
+                                        " is none of the Intel HEX types 00\u201305");
     }
   }
-  return tally.Warnings(image.size());
+  return tally.Outcome(image.size());
 }

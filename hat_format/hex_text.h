@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hat_types.h"
+#include "decode_outcome.h"
 
 // One 16-byte data record per line, the end record, then an empty last line; LF line ends.
 std::string HexFileText(const TEpromBuffer& image);
@@ -19,11 +20,12 @@ struct THexLineError : std::runtime_error {
   size_t line;
 };
 
-// Stores the bytes the text names into image, in file order, so that a later
-// record wins; bytes beyond the image are dropped. A UTF-8 byte-order mark at the
-// start and blanks before a record's ':' are passed over; other lines that do not
-// start with ':' are skipped; reading stops at the first end record. Returns the
-// warnings: data dropped, lines skipped, no end record, or no data at all. Throws
-// THexLineError for the first bad record, with the bytes before it already stored:
-// hand in a copy.
-std::vector<std::string> DecodeHexText(std::string_view text, TEpromBuffer& image);
+// Stores the bytes the text names into image; records may overlap inside the image
+// only where they agree. Addresses never wrap: bytes beyond the image are dropped.
+// A UTF-8 byte-order mark at the start and blanks before a record's ':' are passed
+// over; other lines that do not start with ':' are skipped; reading stops at the
+// first end record. The warnings say: data dropped, lines skipped, no end
+// record, or no data at all. Throws THexLineError for the first bad record (a
+// record type beyond 05, overlapping records that disagree), with the bytes before
+// it already stored: hand in a copy.
+TDecodeOutcome DecodeHexText(std::string_view text, TEpromBuffer& image);

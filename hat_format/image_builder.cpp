@@ -95,25 +95,35 @@ TBuiltImage BuildImage(const TImageContent& content, uint32_t capacity) {
       return Refused(std::string("The ") + (text == &content.vendor ? "vendor" : "product") + " text is " +
                      std::to_string(text->size()) + " bytes long; an atom holds at most " +
                      std::to_string(MaxAtomTextBytes) + ".");
-  if (content.gpio && !CarriesGpioMap(content.layout))
+  if ((content.gpio || content.gpioBank1) && !CarriesGpioMap(content.layout))
     return Refused(std::string("A GPIO map was given, but the ") + LayoutText(content.layout) +
                    " carries none: HAT+ boards have no GPIO map.");
+  if (content.currentSupply != 0 && content.layout != ilHatPlus)
+    return Refused(std::string("A current supply was given, but the ") + LayoutText(content.layout) +
+                   " carries none: only a HAT+ has a power-supply atom.");
   const std::vector<uint8_t>& dt = content.deviceTree;
-  if (!dt.empty() && (dt.size() < FdtMagic.size() || !std::equal(FdtMagic.begin(), FdtMagic.end(), dt.begin())))
+  if (!dt.empty() && content.layout == ilClassic && !IsCompiledOverlay(dt))
     return Refused("The device tree is not a compiled overlay: it does not start with d0 0d fe ed.");
+  if (!dt.empty() && content.layout == ilHatPlus && IsCompiledOverlay(dt))
+    return Refused("The device tree is a compiled overlay: a HAT+ names its overlay; it does not embed it.");
 
   const TLayoutFamily family = FamilyOf(content.layout);
   TAtoms atoms = AtomsOf(content.vendor, content.product, content.pid, content.pver, content.uuid, content.layout,
                          content.gpio.value_or(TGpioSettings{}));
   std::vector<uint8_t> more;
   uint32_t count = atoms.header.numatoms;
-  if (!dt.empty()) AppendAtom(more, family, AtomBytesOf(atDeviceTree, static_cast<uint16_t>(count++), dt));
+  const auto append = [&](uint16_t type, const std::vector<uint8_t>& data) {
+    AppendAtom(more, family, AtomBytesOf(type, static_cast<uint16_t>(count++), data));
+  };
+  if (!dt.empty()) append(atDeviceTree, dt);
   for (const std::vector<uint8_t>& data : content.customs) {
     if (data.empty())
       return Refused("Custom atom " + std::to_string(count) + " is empty: the Pi drops the HAT node.");
-    if (count >= 0xFFFF) return Refused("An image holds at most 65535 atoms.");
-    AppendAtom(more, family, AtomBytesOf(atCustom, static_cast<uint16_t>(count++), data));
+    append(atCustom, data);
   }
+  if (content.gpioBank1) append(atGPIOBank1, GpioBank1DataOf(content.gpioBank1->bankDrive, content.gpioBank1->pins));
+  if (content.currentSupply != 0) append(atPowerSupply, PowerDataOf(content.currentSupply));
+  if (count > 0xFFFF) return Refused("An image holds at most 65535 atoms.");
   const uint64_t total = uint64_t{atoms.header.eeplen} + more.size();
   if (total > capacity)
     return Refused("The image needs " + std::to_string(total) + " bytes, more than the chip's " +

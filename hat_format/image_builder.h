@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gpio_map.h"
 #include "hat_types.h"
 #include "image_layout.h"
 
@@ -20,12 +21,6 @@ TAtoms NewAtoms(const std::string& vendorText, const std::string& productText, u
 // with 0xFF. The image keeps its size.
 void LayOutImage(const TAtoms& atoms, TLayoutFamily family, TEpromBuffer& image);
 
-struct TGpioSettings {
-  uint8_t bankDrive = 0;
-  uint8_t power = 0;
-  std::array<uint8_t, GpioPinCount> pins{};
-};
-
 // Everything a new image holds.
 struct TImageContent {
   TImageLayout layout = ilHat;
@@ -34,8 +29,12 @@ struct TImageContent {
   TGUID uuid;
   // Layouts with a GPIO map get an all-zero one when none is given; HAT+ takes none.
   std::optional<TGpioSettings> gpio;
-  std::vector<uint8_t> deviceTree;  // a compiled overlay, or empty for none
+  std::optional<TGpioBank1Settings> gpioBank1;  // only beside a bank-0 map
+  // A compiled overlay (d0 0d fe ed ...) or an overlay's name; empty for none.
+  // A HAT+ takes only a name, the classic layout only a compiled overlay.
+  std::vector<uint8_t> deviceTree;
   std::vector<std::vector<uint8_t>> customs;  // each non-empty
+  uint32_t currentSupply = 0;                 // mA; HAT+ only, no atom when 0
 };
 
 struct TBuiltImage {
@@ -44,6 +43,6 @@ struct TBuiltImage {
 };
 
 // The image of content in its layout: vendor, GPIO map, device tree, custom atoms,
-// in that order. Fails when content breaks a rule of the format or does not fit
+// GPIO bank 1, power supply, in that order. Fails when content breaks a rule of the format or does not fit
 // in capacity bytes.
 TBuiltImage BuildImage(const TImageContent& content, uint32_t capacity);

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "hat_types.h"
+#include "decode_outcome.h"
 
 // Every image byte, in address order, nothing else.
 std::string RawFileBytes(const TEpromBuffer& image);
 
 // Puts bytes at address 0 of image; the rest of the image keeps its bytes, bytes
-// beyond it are dropped. Returns the warnings: data dropped, or nothing to load.
-std::vector<std::string> DecodeRawBytes(std::string_view bytes, TEpromBuffer& image);
+// beyond it are dropped. The warnings say: data dropped, or nothing to load.
+TDecodeOutcome DecodeRawBytes(std::string_view bytes, TEpromBuffer& image);

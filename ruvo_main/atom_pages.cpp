@@ -8,7 +8,11 @@
 #include "window_style.h"
 
 namespace {
-constexpr const char* PendingUuidTip = "Not yet in the image: Validate puts it there.";
+// Validate builds the vendor atom anew, with a UUID of its own: a maker who noted
+// this one would label the board wrongly.
+constexpr const char* PendingUuidTip =
+    "Not in the image: Validate gives the image a new UUID of its own, not this one. Note the UUID shown after "
+    "Validate.";
 }  // namespace
 
 TAtomPages::TAtomPages(const Glib::RefPtr<Gtk::Builder>& builder, const TLayoutScale& scale)
@@ -70,12 +74,14 @@ void TAtomPages::ShowAtoms(const TShownImage& shown) {
   // Filled before the custom dump below lets other commands run.
   FAtomsShown = shown;
   FAtomsPage.show();
-  const std::string headerState = HeaderStateText(shown.decoded);
+  const std::string headerState = HeaderStateText(shown.decoded, TBytesOf::Chip);
   FLayout.set_text(headerState.empty() ? LayoutLine(shown.decoded) : headerState);
   FAtoms.Show(AtomRows(shown.decoded));
   FAtomData.get_buffer()->set_text("");
   std::vector<std::string> lines = ProblemLines(shown.decoded);
   lines.insert(lines.end(), shown.decoded.notes.begin(), shown.decoded.notes.end());
+  const std::vector<std::string> fields = AtomFieldLines(shown.decoded);
+  lines.insert(lines.end(), fields.begin(), fields.end());
   FProblems.get_buffer()->set_text(JoinedLines(lines));
 
   if (!t.hasCustom) {

@@ -10,7 +10,7 @@ const char ConfirmFlashText[] = "Confirm flash : all previous datas will be dest
 
 std::optional<TMessage> DecodeReport(const TDecodedImage& decoded, const std::string& lastError) {
   if (decoded.headerState != THeaderState::HatImage)
-    return TMessage{TMsgKind::Information, HeaderStateText(decoded) + ".", "Nothing in it is HAT data."};
+    return TMessage{TMsgKind::Information, HeaderStateText(decoded, TBytesOf::Chip) + ".", "Nothing in it is HAT data."};
   if (decoded.problems.empty()) return std::nullopt;
   const std::string text =
       lastError.empty() ? "The image has problems that make the Pi misread or drop it." : lastError;
@@ -22,7 +22,7 @@ std::optional<TMessage> DecodeReport(const TDecodedImage& decoded, const std::st
 TMessage FlashConfirmation(const TDecodedImage& image) {
   TMessage confirm{TMsgKind::Warning, ConfirmFlashText, "", {TMsgButton::OK, TMsgButton::Cancel}, TMsgButton::OK};
   if (image.headerState != THeaderState::HatImage)
-    confirm.detail = "The image holds no HAT data: " + HeaderStateText(image) + ".";
+    confirm.detail = "The image holds no HAT data: " + HeaderStateText(image, TBytesOf::Image) + ".";
   else if (!image.problems.empty())
     confirm.detail = "The image breaks rules the Pi's firmware relies on:\n" + JoinedLines(ProblemLines(image));
   return confirm;

@@ -6,8 +6,10 @@
 #include "dump_view.h"
 #include "gtk_dialogs.h"
 #include "i2c_buses.h"
+#include "joined_lines.h"
 #include "text_files.h"
 #include "window_builder.h"
+#include "window_tell.h"
 #include "window_style.h"
 
 std::unique_ptr<THat_eeprom_ctlr> TWindowSeams::OpenChip(TEpromCapacity capacity, const TChipPlace& place) {
@@ -52,6 +54,13 @@ void TfHatEeprom::FormCreate() {
   if (FOptions.settingsPath.empty()) FOptions.settingsPath = SettingsPath();
   FSettings = LoadSettings(FOptions.settingsPath, warnings);
   for (const std::string& warning : warnings) std::cerr << "zorvane: " << warning << "\n";
+  // Once the window is up, not over a window still being built.
+  if (!warnings.empty())
+    Glib::signal_idle().connect_once(sigc::track_obj(
+        [this, detail = JoinedLines(warnings)] {
+          Tell(*FDialogs, TMsgKind::Warning, "The settings file was not read as it stands.", detail);
+        },
+        *this));
   TChipPlace place = FSettings.place;
   if (FOptions.devicePath) place.devicePath = *FOptions.devicePath;
   if (FOptions.address) place.address = *FOptions.address;
@@ -71,14 +80,19 @@ void TfHatEeprom::ConnectSettings(const Glib::RefPtr<Gtk::Builder>& builder) {
   for (const auto& [id, layout] : layouts)
     if (layout == FSettings.layout) BuiltWidget<Gtk::RadioMenuItem>(builder, id).set_active(true);
 
+  // The item a mark leaves is activated too: only the one switched on counts.
   for (const auto& [id, capacity] : capacities) {
     auto& item = BuiltWidget<Gtk::RadioMenuItem>(builder, id);
-    item.signal_activate().connect([this, capacity = capacity] { miCapacityClick(capacity); });
+    item.signal_activate().connect([this, &item, capacity = capacity] {
+      if (item.get_active()) miCapacityClick(capacity);
+    });
     FChipCommands.push_back(&item);
   }
   for (const auto& [id, layout] : layouts) {
     auto& item = BuiltWidget<Gtk::RadioMenuItem>(builder, id);
-    item.signal_activate().connect([this, layout = layout] { miLayoutClick(layout); });
+    item.signal_activate().connect([this, &item, layout = layout] {
+      if (item.get_active()) miLayoutClick(layout);
+    });
     FChipCommands.push_back(&item);
   }
 }

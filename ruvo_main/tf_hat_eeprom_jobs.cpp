@@ -126,7 +126,8 @@ void TfHatEeprom::LoadFinished(const TReadOutcome& read) {
 
 void TfHatEeprom::WriteFinished(const char* message, const TWriteOutcome& outcome) {
   FCtlr->TakeWriteOutcome(message, outcome);
-  if (FCtlr->LastFailureKind() == TFailureKind::Cancelled) {
+  // A question answered no stops a write before it starts, as Stop would.
+  if (FCtlr->LastFailureKind() == TFailureKind::Cancelled || FCtlr->LastFailureKind() == TFailureKind::Declined) {
     Tell(*FDialogs, TMsgKind::Warning, StoppedText(FJobState.Kind()), WindowFailureText(FCtlr->LastFailure()));
     return;
   }

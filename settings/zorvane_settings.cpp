@@ -1,8 +1,9 @@
 #include "zorvane_settings.h"
 
-#include <glibmm/fileutils.h>
 #include <glibmm/keyfile.h>
 #include <glibmm/miscutils.h>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -20,6 +21,21 @@ constexpr const char* ProductionGroup = "production";
 std::optional<std::string> ValueOf(const Glib::KeyFile& file, const char* group, const char* key) {
   if (!file.has_group(group) || !file.has_key(group, key)) return std::nullopt;
   return file.get_value(group, key);
+}
+
+// The file at path into file, its comments and unknown keys kept for a save; false
+// when there is none. Throws TFailed for a file that is not a regular one (a
+// pipe would hold the program up) or does not parse.
+bool ReadKeyFile(const std::string& path, Glib::KeyFile& file) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 && errno == ENOENT) return false;
+  const std::string text = ReadFileText(path);
+  try {
+    file.load_from_data(text, Glib::KEY_FILE_KEEP_COMMENTS | Glib::KEY_FILE_KEEP_TRANSLATIONS);
+  } catch (const Glib::Error& error) {
+    throw FileFailure(path, path + " does not parse: " + error.what() + ".");
+  }
+  return true;
 }
 
 template <typename TValue, typename TParse>
@@ -43,13 +59,9 @@ TSettings LoadSettings(const std::string& path, std::vector<std::string>& warnin
   TSettings settings;
   Glib::KeyFile file;
   try {
-    if (!file.load_from_file(path)) return settings;
-  } catch (const Glib::FileError& error) {
-    if (error.code() != Glib::FileError::NO_SUCH_ENTITY)
-      warnings.push_back(path + ": " + error.what() + "; the settings are ignored.");
-    return settings;
-  } catch (const Glib::Error& error) {
-    warnings.push_back(path + " does not parse (" + error.what() + "); the settings are ignored.");
+    if (!ReadKeyFile(path, file)) return settings;
+  } catch (const TFailed& failed) {
+    warnings.push_back(failed.failure.detail + " The defaults are used, and the file is left as it is.");
     return settings;
   }
   Take(file, path, ChipGroup, "capacity", CapacityFromName, settings.capacity, warnings);
@@ -64,6 +76,13 @@ TSettings LoadSettings(const std::string& path, std::vector<std::string>& warnin
 
 void SaveSettings(const std::string& path, const TSettings& settings) {
   Glib::KeyFile file;
+  try {
+    ReadKeyFile(path, file);
+  } catch (const TFailed& failed) {
+    TFailure kept = failed.failure;
+    kept.detail += " It is not overwritten.";
+    throw TFailed(kept);
+  }
   file.set_value(ChipGroup, "capacity", CapacityName(settings.capacity));
   file.set_value(ChipGroup, "device", settings.place.devicePath);
   file.set_value(ChipGroup, "address", EepromAddressText(settings.place.address));
@@ -72,9 +91,5 @@ void SaveSettings(const std::string& path, const TSettings& settings) {
   const std::string folder = Glib::path_get_dirname(path);
   if (g_mkdir_with_parents(folder.c_str(), 0700) != 0)
     throw FileFailure(folder, "Could not make the folder " + folder + ": " + std::strerror(errno) + ".", errno);
-  try {
-    file.save_to_file(path);
-  } catch (const Glib::Error& error) {
-    throw FileFailure(path, "Could not write " + path + ": " + error.what() + ".");
-  }
+  ReplaceFileText(path, file.to_data());
 }

@@ -20,10 +20,13 @@ struct TSettings {
 // $XDG_CONFIG_HOME/zorvane/settings.ini, or ~/.config/zorvane/settings.ini.
 std::string SettingsPath();
 
-// A missing file gives the defaults. A file that does not parse, or a value out of
-// range, is ignored (the default stands) with a line in warnings.
+// A missing file gives the defaults. A file that is not a regular one (never
+// waited on), that does not parse, or a value out of range is ignored (the
+// default stands) with a line in warnings.
 TSettings LoadSettings(const std::string& path, std::vector<std::string>& warnings);
 
-// Writes the file whole (a new file renamed over the old), making its folder when
-// needed. Throws TFailed (FileError) naming the path and the cause.
+// Replaces the file whole (a new file renamed over the old) with these values,
+// keeping its comments and other keys, making its folder when needed. A file
+// that is not a regular one or does not parse is never overwritten. Throws
+// TFailed (FileError) naming the path and the cause.
 void SaveSettings(const std::string& path, const TSettings& settings);

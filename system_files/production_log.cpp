@@ -1,6 +1,7 @@
 #include "production_log.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,15 +15,15 @@ namespace {
   throw FileFailure(path, "Could not " + step + " the log " + path + ": " + std::strerror(error) + ".", error);
 }
 
-void WriteWhole(int fd, const std::string& path, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Refuse(path, "write to", errno);
-    done += static_cast<size_t>(n);
-  }
-}
+// Releases the lock however the append ends.
+struct TFileLock {
+  explicit TFileLock(int fd) : fd(fd) {}
+  ~TFileLock() { flock(fd, LOCK_UN); }
+  int fd;
+};
+
+// Non-blocking, so that a pipe named as the log is refused instead of waited on.
+constexpr int OpenFlags = O_RDWR | O_APPEND | O_CLOEXEC | O_NONBLOCK;
 }  // namespace
 
 std::string ProductionTimeText(std::time_t when) {
@@ -39,27 +40,54 @@ std::string ProductionLogLine(std::time_t when, const std::string& uuid, bool pa
   return ProductionTimeText(when) + "," + uuid + "," + (passed ? BoardPassed : BoardFailed);
 }
 
-void AppendProductionLine(const std::string& path, const std::string& line) {
-  // Non-blocking, so that a pipe named as the log is refused instead of waited on.
-  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd < 0) Refuse(path, "open", errno);
+TProductionLog::TProductionLog(const std::string& path) : FPath(path) {
+  FFd = open(path.c_str(), OpenFlags | O_CREAT | O_EXCL, 0666);
+  const bool created = FFd >= 0;
+  if (!created && errno == EEXIST) FFd = open(path.c_str(), OpenFlags);
+  if (FFd < 0) Refuse(path, "open", errno);
   struct stat info {};
-  if (fstat(fd, &info) != 0) {
+  if (fstat(FFd, &info) != 0) {
     const int error = errno;
-    close(fd);
+    close(FFd);
     Refuse(path, "look at", error);
   }
   if (!S_ISREG(info.st_mode)) {
-    close(fd);
+    close(FFd);
     throw FileFailure(path, "Could not use the log " + path + ": it is not a regular file.");
   }
+  if (!created) return;
   try {
-    WriteWhole(fd, path, (info.st_size == 0 ? std::string(ProductionLogHeader) + "\n" : "") + line + "\n");
+    Append(ProductionLogHeader);
   } catch (...) {
-    close(fd);
+    close(FFd);
+    unlink(path.c_str());  // no header, no log: the next run makes it anew
     throw;
   }
-  const bool synced = fsync(fd) == 0;
-  const int error = errno;
-  if (close(fd) != 0 || !synced) Refuse(path, "flush", synced ? errno : error);
 }
+
+TProductionLog::~TProductionLog() { close(FFd); }
+
+void TProductionLog::Append(const std::string& line) {
+  if (flock(FFd, LOCK_EX) != 0) Refuse(FPath, "lock", errno);
+  const TFileLock held(FFd);
+  AppendLocked(line);
+}
+
+void TProductionLog::AppendLocked(const std::string& line) {
+  struct stat info {};
+  if (fstat(FFd, &info) != 0) Refuse(FPath, "look at", errno);
+  char last = '\n';
+  if (info.st_size > 0 && pread(FFd, &last, 1, info.st_size - 1) != 1) Refuse(FPath, "read", errno);
+  const std::string text = (last == '\n' ? "" : "\n") + line + "\n";
+  if (const int error = WriteAll(FFd, text)) {
+    // No half line left for the next run to glue its own onto.
+    const bool cut = ftruncate(FFd, info.st_size) == 0;
+    throw FileFailure(FPath,
+                      "Could not write to the log " + FPath + ": " + std::strerror(error) + "." +
+                          (cut ? " The log is as it was before." : " The log may end in part of a line."),
+                      error);
+  }
+  if (fsync(FFd) != 0) Refuse(FPath, "flush", errno);
+}
+
+void AppendProductionLine(const std::string& path, const std::string& line) { TProductionLog(path).Append(line); }

@@ -65,18 +65,6 @@ std::string FollowLinks(const std::string& path) {
   ThrowWriteError(path, "following its links", ELOOP);
 }
 
-// Returns 0 or the errno of the first failing write.
-int WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    done += static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 mode_t NewFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
@@ -132,6 +120,17 @@ void WriteBeside(const std::string& path, const std::string& target, const TFile
   }
 }
 }  // namespace
+
+int WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
 
 TFailed FileFailure(const std::string& path, const std::string& detail, int osError) {
   TFailure failure;

@@ -13,6 +13,10 @@ TFailed FileFailure(const std::string& path, const std::string& detail, int osEr
 // (about 180 KiB), far less than a file chosen by mistake can fill memory with.
 constexpr size_t MaxReadBytes = size_t{16} << 20;
 
+// Writes all of text to fd, again after an interrupted write; 0 or the errno of
+// the first write that failed.
+int WriteAll(int fd, const std::string& text);
+
 // The whole content of a regular file, any bytes. A pipe, a device or a directory
 // is refused before it is read, without waiting; so is a file over MaxReadBytes,
 // with its size. Throws TFailed (FileError) naming the path and the cause.

@@ -89,7 +89,7 @@ TEST(AckPolling, ARefusalWithNoWriteBeforeItIsNotRetried) {
   TChipRig rig;
   rig.chip->SetPresent(false);
   rig.ctlr.ReadEeprom();
-  EXPECT_EQ(1u, rig.chip->Log().size());
+  EXPECT_EQ(2u, rig.chip->Log().size()) << "the probe for a 24C16 and the address write, once each";
   EXPECT_EQ(0u, rig.chip->NowUs());
   EXPECT_NE(std::string::npos, rig.ctlr.LastErrorDetail().find("No chip acknowledged at 0x50"))
       << rig.ctlr.LastErrorDetail();

@@ -18,13 +18,14 @@ TEST(ChipAccess, ReadsTheChipIn256BytePiecesEachAfterItsAddressWithProgress) {
   EXPECT_EQ("", rig.ctlr.LastError());
   EXPECT_EQ(Counting(32768), *rig.ctlr.Buffer());
   const auto& log = rig.chip->Log();
-  ASSERT_EQ(2u * 128, log.size());
+  ASSERT_EQ(1 + 2u * 128, log.size());
+  EXPECT_EQ(0x54, log[0].chipAddress) << "the probe for a 24C16 comes first";
   for (size_t i = 0; i < 128; ++i) {
-    EXPECT_EQ(TKind::Write, log[2 * i].kind);
-    EXPECT_EQ(i * 256, log[2 * i].address);
-    EXPECT_EQ(2u, log[2 * i].length);
-    EXPECT_EQ(TKind::Read, log[2 * i + 1].kind);
-    EXPECT_EQ(256u, log[2 * i + 1].length);
+    EXPECT_EQ(TKind::Write, log[1 + 2 * i].kind);
+    EXPECT_EQ(i * 256, log[1 + 2 * i].address);
+    EXPECT_EQ(2u, log[1 + 2 * i].length);
+    EXPECT_EQ(TKind::Read, log[2 + 2 * i].kind);
+    EXPECT_EQ(256u, log[2 + 2 * i].length);
   }
   ASSERT_EQ(128u, job.steps.size());
   EXPECT_EQ(256u, job.steps.front().done);
@@ -76,6 +77,47 @@ TEST(ChipAccess, A24C16TakesASecondAddressByteAsData) {
   EXPECT_EQ(0xFF, chip->Memory()[1]);
 }
 
+TEST(ChipAccess, A24C16SetAsALargerPartIsFoundBeforeAnyAddressIsWritten) {
+  TChipRig rig(ec16, ec32);
+  rig.chip->Load(0, Counting(2048));
+  const std::string found = "This looks like a 24C16 (it answers at 0x54\u20130x57); choose 24C16.";
+  const std::string question = found +
+                               " Go on as a 24C32 anyway? A 24C16 takes a two-byte address's second byte as data, so "
+                               "even a read would overwrite its bytes.";
+
+  TRecordingJob no;
+  rig.ctlr.ReadEeprom(no);
+  rig.ctlr.WriteValue(0x10, 0x42);  // no one to ask: no
+  rig.ctlr.FlashEeprom(no);
+  EXPECT_EQ(TFailureKind::Declined, rig.ctlr.LastFailureKind());
+  EXPECT_EQ(found + " The chip was not changed.", rig.ctlr.LastErrorDetail());
+  EXPECT_EQ((std::vector<std::string>{question, question}), no.questions);
+  EXPECT_TRUE(rig.chip->Writes().empty());
+  EXPECT_EQ(Counting(2048), rig.chip->Memory());
+  for (const auto& transfer : rig.chip->Log()) {
+    EXPECT_EQ(TKind::Read, transfer.kind);
+    EXPECT_EQ(1u, transfer.length);
+  }
+
+  // Forced: asked once until the place or the capacity changes. Each forced read
+  // writes a byte, and its write cycle is let pass before the next probe.
+  TRecordingJob yes;
+  yes.AnswerYes(true);
+  const auto read = [&] {
+    rig.ctlr.ReadEeprom(yes);
+    rig.chip->Advance(10);
+  };
+  read();
+  EXPECT_FALSE(rig.chip->Writes().empty()) << "forced, the two-byte address went out";
+  read();
+  EXPECT_EQ(1u, yes.questions.size());
+  rig.ctlr.SetPlace(TChipPlace{});
+  read();
+  rig.ctlr.SetCapacity(ec64);
+  read();
+  EXPECT_EQ(3u, yes.questions.size());
+}
+
 TEST(ChipAccess, A24C16IsFlashedAndVerifiedInItsBlocks) {
   TChipRig rig(ec16);
   std::vector<uint8_t> image(2048, 0xFF);
@@ -114,7 +156,7 @@ TEST(ChipAccess, TheChipIsReachedAtItsPlace) {
   ctlr.WriteValue(0x0123, 0xAB);
   EXPECT_EQ("", ctlr.LastError()) << ctlr.LastErrorDetail();
   EXPECT_EQ(0xAB, chip->Memory()[0x0123]);
-  EXPECT_EQ(1, chip->Binds()) << "the address is selected once";
+  EXPECT_EQ(2, chip->Binds()) << "0x54 for the 24C16 probe, then the chip's address once";
 }
 
 TEST(ChipAccess, UnalignedWriteIsSplitAtPageBoundaries) {

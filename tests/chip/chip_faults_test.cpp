@@ -80,6 +80,14 @@ const FaultCase Cases[] = {
      {"address 0x57 on /dev/i2c-1", "echo 1-0057 | sudo tee /sys/bus/i2c/drivers/at24/unbind"}},
     {"no_chip", Bus0, [](TSim24Cxx& c) { c.SetPresent(false); }, Read, msg::ReadArray, TFailureKind::TransferFailed,
      {"Could not read 256 bytes at address 0x0000 from /dev/i2c-0: Remote I/O error. No chip acknowledged at 0x50"}},
+    {"bus_io_error", Bus0,
+     [](TSim24Cxx& c) {
+       c.SetPresent(false);
+       c.SetNackError(EIO);
+     },
+     Read, msg::ReadArray, TFailureKind::TransferFailed,
+     {"Could not read 256 bytes at address 0x0000 from /dev/i2c-0: Input/output error. The bus reported an I/O error "
+      "at 0x50. Check that the board is fitted and powered."}},
     {"no_ack_on_read", Bus0, [](TSim24Cxx& c) { c.NackFromTransfer(1); }, Read, msg::ReadArray,
      TFailureKind::TransferFailed, {"0x0000", "/dev/i2c-0", "Remote I/O error", "0x50"}},
     {"write_protected_flash", Bus0,
@@ -89,7 +97,7 @@ const FaultCase Cases[] = {
      },
      Flash, msg::WriteArray, TFailureKind::VerifyMismatch,
      {"Verify failed: 4,080 bytes differ, the first at address 0x0000 (wrote 0x5A, read 0xFF).", "write-protected",
-      "smaller than the 24C32 chosen"}},
+      "smaller than the 24C32 chosen", " The chip holds what it held before: not a byte was changed."}},
     {"write_protected_blank", Bus0, [](TSim24Cxx& c) { c.SetWriteProtect(true); }, Blank, msg::BlankEeprom,
      TFailureKind::VerifyMismatch, {"Verify failed: 4,080 bytes differ", "write-protected"}},
     {"silent_after_page_3", Bus0, Blanked,

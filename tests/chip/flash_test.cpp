@@ -161,11 +161,11 @@ TEST(Flash, AChipSmallerThanChosenIsAskedAboutBeforeAnyWrite) {
   TRecordingJob no;
   rig.ctlr.FlashEeprom(no);
   EXPECT_EQ(std::vector<std::string>{question}, no.questions);
-  EXPECT_EQ(TFailureKind::Cancelled, rig.ctlr.LastFailureKind());
+  EXPECT_EQ(TFailureKind::Declined, rig.ctlr.LastFailureKind());
   EXPECT_EQ("The flash was not started: the chip may be smaller than the size chosen. The chip was not changed.",
             rig.ctlr.LastErrorDetail());
   rig.ctlr.FlashEeprom();  // no one to ask
-  EXPECT_EQ(TFailureKind::Cancelled, rig.ctlr.LastFailureKind());
+  EXPECT_EQ(TFailureKind::Declined, rig.ctlr.LastFailureKind());
   EXPECT_TRUE(rig.PagesWritten().empty());
   EXPECT_EQ(Counting(4096), rig.chip->Memory());
 
@@ -175,5 +175,7 @@ TEST(Flash, AChipSmallerThanChosenIsAskedAboutBeforeAnyWrite) {
   EXPECT_EQ(TFailureKind::VerifyMismatch, rig.ctlr.LastFailureKind());
   EXPECT_NE(std::string::npos, rig.ctlr.LastErrorDetail().find("write-protected")) << rig.ctlr.LastErrorDetail();
   EXPECT_NE(std::string::npos, rig.ctlr.LastErrorDetail().find("smaller than the 24C256 chosen"))
+      << rig.ctlr.LastErrorDetail();
+  EXPECT_NE(std::string::npos, rig.ctlr.LastErrorDetail().find(" The chip now holds 32,640 bytes other than it held before."))
       << rig.ctlr.LastErrorDetail();
 }

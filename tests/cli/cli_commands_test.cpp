@@ -126,8 +126,10 @@ const TCommandCase CommandCases[] = {
        EXPECT_EQ(BoardUuid, CanonicalUuidText(d.atoms.vendor.uuid));
        EXPECT_TRUE(d.problems.empty());
      }},
-    {"build refuses a device tree that is no overlay", BoardFiles, Build({"-o", "%new.hex", "--dt", "%text.dtbo"}), 1,
-     "", "not a compiled overlay"},
+    {"build refuses a classic device tree that is no overlay", BoardFiles,
+     Build({"--layout", "classic", "-o", "%new.hex", "--dt", "%text.dtbo"}), 1, "", "not a compiled overlay"},
+    {"build refuses a compiled overlay in a HAT+", BoardFiles, Build({"-o", "%new.hex", "--dt", "%overlay.dtbo"}), 1,
+     "", "a HAT+ names its overlay; it does not embed it"},
     {"build refuses an empty device tree file", BoardFiles, Build({"-o", "%new.hex", "--dt", "%empty.bin"}), 1, "",
      "empty.bin is empty"},
     {"build refuses an empty custom atom", BoardFiles, Build({"-o", "%new.hex", "--custom", "%empty.bin"}), 1, "",
@@ -180,9 +182,14 @@ const TCommandCase CommandCases[] = {
     {"convert: a short raw file is padded with 0xFF",
      [](TCliRig& rig) { WriteText(rig / "short.eep", "R-Pi"); }, {"convert", "%short.eep", "%out.bin"}, 0, "", "",
      [](TCliRig& rig, const TCliResult&) { EXPECT_EQ("R-Pi" + std::string(4092, '\xFF'), ReadText(rig / "out.bin")); }},
-    {"convert: data beyond the chip is dropped with the core's warning",
-     [](TCliRig& rig) { WriteText(rig / "big.eep", std::string(5000, 'x')); }, {"convert", "%big.eep", "%out.hex"}, 0,
-     "", "zorvane-cli: warning: "},
+    {"convert: a file larger than the chip is refused with the bytes it would lose",
+     [](TCliRig& rig) { WriteText(rig / "big.eep", std::string(5000, 'x')); }, {"convert", "%big.eep", "%out.hex"}, 1,
+     "", "does not fit the 24C32 chosen: 904 bytes would be lost (--force leaves them out).\n"},
+    {"convert --force: what lies beyond the chip is left out, with the core's warning",
+     [](TCliRig& rig) { WriteText(rig / "big.eep", std::string(5000, 'x')); },
+     {"convert", "--force", "%big.eep", "%out.hex"}, 0, "", "zorvane-cli: warning: 904 bytes of "},
+    {"verify: a file larger than the chip is refused", [](TCliRig& rig) { WriteText(rig / "big.eep", std::string(5000, '\xFF')); },
+     {"verify", "%big.eep"}, 1, "", "904 bytes would be lost"},
     {"global options before the command",
      [](TCliRig& rig) {
        rig.chip->SetPlace({"/dev/i2c-3", 0x51});
@@ -196,10 +203,15 @@ const TCommandCase CommandCases[] = {
        rig.input = Text(Board);
      },
      {"verify", "-", "--address=0x51", "--device", "/dev/i2c-3"}, 0, "The chip holds standard input.", ""},
-    {"the layout remembered by the window",
-     [](TCliRig& rig) { WriteText(rig / "settings.ini", "[image]\nlayout=hatplus\n"); },
-     {"build", "-o", "%n.eep", "--vendor", "V", "--product", "P", "--product-id", "1", "--product-version", "1"}, 0, "", "",
-     [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(2, DecodedFile(rig, "n.eep").atoms.header.version); }},
+    {"no settings file is read: build makes a HAT+ image and says so",
+     [](TCliRig& rig) { WriteText(rig / "settings.ini", "[image]\nlayout=classic\n"); },
+     {"build", "-o", "%n.eep", "--vendor", "V", "--product", "P", "--product-id", "1", "--product-version", "1"}, 0, "",
+     "zorvane-cli: building a HAT+ image (header version 2); --layout chooses another.",
+     [](TCliRig& rig, const TCliResult&) {
+       const TDecodedImage d = DecodedFile(rig, "n.eep");
+       EXPECT_EQ(2, d.atoms.header.version);
+       EXPECT_EQ(TLayoutFamily::Platform, d.layout);
+     }},
     {"--version", nullptr, {"read", "--version"}, 0, "zorvane-cli 0.2.0\n", ""},
     {"the program's help", nullptr, {"--help"}, 0, "production  Program board after board", ""},
 };
@@ -226,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, CommandTest, testing::ValuesIn(CommandCases))
 
 // Each command's help, and the command lines that are wrong: status 2, the way to the help.
 TEST(CommandLine, HelpForEveryCommandAndStatus2ForBadUsage) {
-  for (const char* command : {"read", "decode", "build", "flash", "verify", "erase", "convert", "production"}) {
+  for (const char* command : {"read", "decode", "build", "edit", "flash", "verify", "erase", "convert", "production"}) {
     TCliRig rig;
     const TCliResult r = rig.Run({command, "--help"});
     EXPECT_EQ(0, r.status) << command;

@@ -1,10 +1,12 @@
 // What flash asks and tells: the question, fresh UUIDs, progress on a terminal, Ctrl-C.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <regex>
 
 #include "atom_decoder.h"
 #include "cli_rig.h"
+#include "image_files.h"
 #include "interrupting_device.h"
 #include "uuid_bytes.h"
 #include "uuid_text.h"
@@ -26,7 +28,7 @@ TEST(FlashQuestion, AskedOnATerminalRefusedWithoutOne) {
       {"terminal, yes", {"flash", "%b.eep"}, true, "y\n", 0, true, Question.c_str()},
       {"terminal, no", {"flash", "%b.eep"}, true, "n\n", 1, false, "Nothing was written."},
       {"terminal, nothing typed", {"flash", "%b.eep"}, true, "", 1, false, "Nothing was written."},
-      {"the image on standard input", {"flash", "-"}, true, "", 2, false, "give --yes to write"},
+      {"the image on standard input", {"flash", "-"}, true, "\xFF", 2, false, "give --yes to write"},
       {"erase, no terminal", {"erase"}, false, "", 2, false, "\"Erase the EEPROM at 0x50 on /dev/i2c-0?\""},
       {"erase, terminal, yes", {"erase"}, true, "yes\n", 0, true, "Erase the EEPROM at 0x50 on /dev/i2c-0? [y/N] "},
   };
@@ -43,6 +45,42 @@ TEST(FlashQuestion, AskedOnATerminalRefusedWithoutOne) {
     EXPECT_EQ(c.status, r.status) << c.what << "\n" << r.err;
     EXPECT_NE(std::string::npos, r.err.find(c.said)) << c.what << "\n" << r.err;
     EXPECT_EQ(c.written, rig.chip->Memory() != std::vector<uint8_t>(4096, 0x00)) << c.what;
+  }
+}
+
+// Each of these once wrote an all-0xFF image over the board and said "Done, verified.".
+TEST(FlashOfNothing, IsRefusedWhateverTheInputAndTheChipIsNotTouched) {
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string(":0100000011EE\n:00000001FF\n")) utf16 += std::string{c, '\0'};
+  const struct {
+    const char* what;
+    const char* name;  // nullptr: standard input
+    std::string content;
+  } cases[] = {
+      {"empty file", "b.eep", ""},
+      {"HEX file with only its end record", "b.hex", ":00000001FF\n"},
+      {"UTF-16 HEX file", "b.hex", utf16},
+      {"empty standard input", nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    TCliRig rig;
+    rig.chip->Fill(0x00);
+    std::string file = "-";
+    if (c.name) {
+      file = rig / c.name;
+      WriteText(file, c.content);
+    } else {
+      rig.input = c.content;
+    }
+    for (const char* command : {"flash", "production"}) {
+      const TCliResult r = command == std::string("flash") ? rig.Run({"flash", "--yes", file})
+                                                           : rig.Run({"production", file, "--log", rig / "log.csv"});
+      EXPECT_EQ(1, r.status) << c.what << "\n" << r.err;
+      EXPECT_NE(std::string::npos, r.err.find("zorvane-cli: nothing to flash: " + InputName(file) + " holds no data.\n"))
+          << c.what << "\n" << r.err;
+      EXPECT_EQ(std::string::npos, r.out.find("Done")) << c.what;
+    }
+    EXPECT_TRUE(rig.chip->Log().empty()) << c.what;
   }
 }
 
@@ -107,13 +145,16 @@ TEST(FlashProgress, ABarOnATerminalNothingOnAPipe) {
   }
 }
 
-TEST(FlashInterrupted, CtrlCStopsAfterThePageInProgressAndSaysWhatChanged) {
+// SIGTERM and SIGHUP once killed a flash mid-page without a word.
+class FlashInterrupted : public testing::TestWithParam<int> {};
+
+TEST_P(FlashInterrupted, StopsAfterThePageInProgressAndSaysWhatChanged) {
   TCliRig rig;
-  rig.device = std::make_shared<TInterruptingDevice>(rig.chip, rig.stop, 3);
+  rig.device = std::make_shared<TInterruptingDevice>(rig.chip, rig.stop, 3, GetParam());
   const std::vector<uint8_t> image = BoardImage();
   WriteText(rig / "b.eep", Text(image));
   const TCliResult r = rig.Run({"flash", "--yes", rig / "b.eep"});
-  EXPECT_EQ(130, r.status);
+  EXPECT_EQ(128 + GetParam(), r.status);
   EXPECT_EQ(
       "zorvane-cli: The flash was stopped. The chip was changed: 3 pages (48 bytes) from 0x0000 to 0x002F were "
       "written.\n",
@@ -121,4 +162,7 @@ TEST(FlashInterrupted, CtrlCStopsAfterThePageInProgressAndSaysWhatChanged) {
   EXPECT_TRUE(std::equal(image.begin(), image.begin() + 48, rig.chip->Memory().begin()));
   EXPECT_EQ(0xFF, rig.chip->Memory()[48]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, FlashInterrupted, testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 }  // namespace

@@ -36,7 +36,7 @@ TEST(DecodeJson, APlatformImageWithABadCrcAndAwkwardTexts) {
   ASSERT_EQ(3u, j["atoms"].size());
   EXPECT_EQ(json({{"index", 2}, {"type", 4}, {"type_text", "0x0004 custom data"}, {"count", 2},
                   {"offset", 12 + (8 + 24 + 6 + 2) + 40}, {"length", 5}, {"crc", j["atoms"][2]["crc"]},
-                  {"check", "bad"}, {"check_text", j["atoms"][2]["check_text"]}}),
+                  {"check", "bad"}, {"check_text", j["atoms"][2]["check_text"]}, {"data", "010203"}}),
             j["atoms"][2]);
   EXPECT_EQ("arc", j["atoms"][0]["check"]);
   EXPECT_EQ(BoardUuid, j["vendor"]["uuid"]);
@@ -47,10 +47,53 @@ TEST(DecodeJson, APlatformImageWithABadCrcAndAwkwardTexts) {
   EXPECT_EQ(0x12, j["gpio"]["bank_drive"]);
   EXPECT_EQ(0x01, j["gpio"]["power"]);
   EXPECT_EQ(std::vector<int>(28, 0x87), j["gpio"]["pins"].get<std::vector<int>>());
+  EXPECT_EQ(2, j["gpio"]["drive"]);
+  EXPECT_EQ(1, j["gpio"]["slew"]);
+  EXPECT_EQ(0, j["gpio"]["hysteresis"]);
+  EXPECT_EQ(1, j["gpio"]["back_power"]);
+  ASSERT_EQ(28u, j["gpio"]["gpios"].size());
+  EXPECT_EQ(json({{"gpio", 5}, {"byte", 0x87}, {"used", true}, {"function", "ALT3"}, {"pull", "DEFAULT"}}),
+            j["gpio"]["gpios"][5]);
+  EXPECT_TRUE(j["gpio_bank1"].is_null());
+  EXPECT_TRUE(j["power"].is_null());
+  EXPECT_TRUE(j["dt_name"].is_null());
   ASSERT_EQ(1u, j["problems"].size());
   EXPECT_EQ("crc-mismatch", j["problems"][0]["kind"]);
   EXPECT_EQ(2, j["problems"][0]["atom"]);
   EXPECT_EQ(0u, std::string(j["problems"][0]["text"]).find("Atom 2: CRC mismatch"));
+}
+
+TEST(DecodeJson, AHatPlusNamesItsOverlayAndItsPowerSupply) {
+  TCliRig rig;
+  THatImageWriter w(4096);
+  w.Crc(TWriterCrc::Arc).Header(3, 0, 2);
+  w.Vendor(0, THatImageWriter::UuidBytes(BoardUuid, TWriterUuidOrder::Reversed), 1, 1, "A", "B");
+  w.Atom(3, 1, {'m', 'y', '\n'}).Power(2, 3000).Eeplen();
+  rig.chip->Memory() = w.Image();
+  const json j = DecodedJson(rig, 0);
+  EXPECT_EQ("my\n", j["dt_name"]);
+  EXPECT_EQ("6d790a", j["atoms"][1]["data"]);
+  EXPECT_EQ(json({{"current_supply_ma", 3000}}), j["power"]);
+}
+
+TEST(DecodeJson, GpioBank1ByName) {
+  TCliRig rig;
+  std::vector<uint8_t> pins1(18, 0);
+  pins1[2] = 0xC4;
+  THatImageWriter w(4096);
+  w.Crc(TWriterCrc::Arc).Header(3);
+  w.Vendor(0, THatImageWriter::UuidBytes(BoardUuid, TWriterUuidOrder::Reversed), 1, 1, "A", "B");
+  w.Gpio(1, 0, 0, {}).GpioBank1(2, 0x68, pins1).Eeplen();
+  rig.chip->Memory() = w.Image();
+  const json j = DecodedJson(rig, 0);
+  EXPECT_EQ(8, j["gpio_bank1"]["drive"]);
+  EXPECT_EQ(2, j["gpio_bank1"]["slew"]);
+  EXPECT_EQ(1, j["gpio_bank1"]["hysteresis"]);
+  ASSERT_EQ(18u, j["gpio_bank1"]["gpios"].size());
+  EXPECT_EQ(json({{"gpio", 30}, {"byte", 0xC4}, {"used", true}, {"function", "ALT0"}, {"pull", "DOWN"}}),
+            j["gpio_bank1"]["gpios"][2]);
+  EXPECT_EQ(json({{"gpio", 28}, {"byte", 0}, {"used", false}, {"function", nullptr}, {"pull", nullptr}}),
+            j["gpio_bank1"]["gpios"][0]);
 }
 
 TEST(DecodeJson, ABlankChipHasNoHeaderFieldsNoVendorAndNoProblems) {

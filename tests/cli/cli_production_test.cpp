@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <filesystem>
+#include <csignal>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -32,7 +32,7 @@ class TSimJig : public TI2cDevice {
 
   // Past giveUp the run is stopped as by Ctrl-C, so that a loop that waits for
   // ever fails the test instead of hanging it.
-  TSimJig(std::shared_ptr<TSimClock> clock, std::atomic<bool>& stop, milliseconds giveUp)
+  TSimJig(std::shared_ptr<TSimClock> clock, std::atomic<int>& stop, milliseconds giveUp)
       : FClock(std::move(clock)), FStop(stop), FGiveUp(giveUp) {}
 
   TSim24Cxx& Add(std::vector<TSpell> spells) {
@@ -66,7 +66,7 @@ class TSimJig : public TI2cDevice {
  private:
   TBoard* OnJig() {
     const auto now = FClock->Now();
-    if (now > FGiveUp) FStop = true;
+    if (now > FGiveUp) FStop = SIGINT;
     for (TBoard& board : FBoards)
       for (const TSpell& spell : board.spells)
         if (now >= spell.on && now < spell.off) return &board;
@@ -80,7 +80,7 @@ class TSimJig : public TI2cDevice {
   }
 
   std::shared_ptr<TSimClock> FClock;
-  std::atomic<bool>& FStop;
+  std::atomic<int>& FStop;
   milliseconds FGiveUp;
   std::vector<TBoard> FBoards;
   int FAddress = -1;
@@ -350,30 +350,43 @@ TEST(Production, ACustomCommandThatFailsFailsTheBoardAndStopsTheRun) {
   EXPECT_EQ("failed", OpenRegistry(rig / "production.sqlite")->Boards().at(0).result);
 }
 
-TEST(Production, CtrlCFinishesTheBoardInProgressThenStops) {
+// SIGTERM as Ctrl-C: it once killed the run with the board half-written and not logged.
+TEST(Production, AStopSignalFinishesTheBoardInProgressThenStops) {
   TJigRig rig;
   rig.jig->Add({{milliseconds(1000), milliseconds(4000)}});
   rig.jig->Add({{milliseconds(6000), milliseconds(9000)}});
   rig.jig->onFirstWrite = [&](size_t board) {
-    if (board == 1) rig.stop = true;
+    if (board == 1) rig.stop = SIGTERM;
   };
   const std::string log = rig / "boards.csv";
   const TCliResult r = rig.Run({"production", rig / "board.hex", "--log", log});
-  EXPECT_EQ(130, r.status) << r.err;
+  EXPECT_EQ(128 + SIGTERM, r.status) << r.err;
   EXPECT_EQ(3u, Lines(ReadText(log)).size());
   EXPECT_TRUE(DecodeImage(rig.jig->Chip(1).Memory()).problems.empty());
   EXPECT_EQ("Stopped: 2 good, 0 failed; the log is " + log + ".", Lines(r.err).back());
 }
 
-TEST(Production, ALogThatCannotBeWrittenStopsTheRunBeforeTheFirstBoard) {
+// The check before the first board once passed these, and a board was flashed
+// that then "passed but is not in the log".
+TEST(Production, ALogThatCannotBeOpenedStopsTheRunBeforeTheFirstBoard) {
   TJigRig rig;
   rig.jig->Add({{milliseconds(0), milliseconds(4000)}});
-  const std::string log = rig / "missing/boards.csv";
-  const TCliResult r = rig.Run({"production", rig / "board.hex", "--log", log});
-  EXPECT_EQ(1, r.status);
-  EXPECT_EQ("zorvane-cli: Nothing was written: the log " + log + " cannot be written (No such file or directory).\n",
-            r.err);
-  EXPECT_TRUE(rig.jig->Chip(0).Log().empty());
+  WriteText(rig / "file", "");
+  const struct {
+    std::string log;
+    const char* cause;
+  } cases[] = {
+      {rig / "missing/boards.csv", "No such file or directory"},
+      {"", "No such file or directory"},
+      {rig / "file/boards.csv", "Not a directory"},
+      {rig / (std::string(256, 'b') + ".csv"), "File name too long"},
+  };
+  for (const auto& c : cases) {
+    const TCliResult r = rig.Run({"production", rig / "board.hex", "--log", c.log});
+    EXPECT_EQ(1, r.status) << c.log;
+    EXPECT_EQ("zorvane-cli: Could not open the log " + c.log + ": " + c.cause + ". Nothing was written.\n", r.err);
+    EXPECT_TRUE(rig.jig->Chip(0).Log().empty()) << c.log;
+  }
 }
 
 TEST(Production, ADeviceThatCannotBeUsedEndsTheRunWithTheWindowsWords) {
@@ -383,6 +396,6 @@ TEST(Production, ADeviceThatCannotBeUsedEndsTheRunWithTheWindowsWords) {
   const TCliResult r = rig.Run({"production", rig / "board.eep", "--log", rig / "boards.csv"});
   EXPECT_EQ(1, r.status);
   EXPECT_NE(std::string::npos, r.err.find("zorvane-cli: cannot read the chip: Could not open /dev/i2c-0")) << r.err;
-  EXPECT_FALSE(std::filesystem::exists(rig / "boards.csv"));
+  EXPECT_EQ("time,uuid,result\n", ReadText(rig / "boards.csv")) << "opened before the first board, no board in it";
 }
 }  // namespace

@@ -28,8 +28,35 @@ esac
 # Without a terminal the flash is refused before anything is touched.
 image=$(mktemp)
 trap 'rm -f "$image"' EXIT
-# An empty file: an erased image, no HAT data, no problems.
-: >"$image"
-"$program" --device /dev/zorvane-no-such-bus flash "$image" </dev/null 2>/dev/null
+# One byte 0xFF: an erased image, no HAT data, no problems.
+printf '\377' >"$image"
+message=$("$program" --device /dev/zorvane-no-such-bus flash "$image" 2>&1 </dev/null)
 [ $? -eq 2 ] || fail "a flash without a terminal and without --yes does not end with status 2"
+case "$message" in
+  "zorvane-cli: note: $image holds no HAT data: The image is blank (all 0xFF)."*) ;;
+  *) fail "the note on a blank image: $message" ;;
+esac
+# An empty file is nothing to flash, whatever the terminal and --yes say.
+: >"$image"
+message=$("$program" --device /dev/zorvane-no-such-bus flash --yes "$image" 2>&1 </dev/null)
+[ $? -eq 1 ] || fail "a flash of an empty file does not end with status 1"
+case "$message" in
+  *"zorvane-cli: nothing to flash: $image holds no data."*) ;;
+  *) fail "flash of nothing: $message" ;;
+esac
+
+# Output that does not reach standard output is a failure with its reason: once
+# status 0 and no word.
+for target in full closed; do
+  if [ $target = full ]; then
+    message=$("$program" --version 2>&1 >/dev/full)
+  else
+    message=$("$program" --version 2>&1 >&-)
+  fi
+  [ $? -eq 1 ] || fail "--version to a $target standard output does not end with status 1"
+  case "$message" in
+    "zorvane-cli: could not write to standard output: "?*) ;;
+    *) fail "--version to a $target standard output: $message" ;;
+  esac
+done
 echo "zorvane-cli: all checks passed"

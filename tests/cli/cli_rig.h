@@ -39,7 +39,7 @@ struct TCliRig {
   std::shared_ptr<TI2cDevice> device = chip;  // what the command line reaches: the chip unless replaced
   std::shared_ptr<TRecordingGpioLines> gpio =
       std::make_shared<TRecordingGpioLines>([clock = clock] { return static_cast<uint64_t>(clock->Now().count()); });
-  std::atomic<bool> stop{false};
+  std::atomic<int> stop{0};  // the stop signal, as the handlers store it
   std::string input;  // standard input
   bool inIsTerminal = false, errIsTerminal = false;
   TTempDir dir;
@@ -52,7 +52,6 @@ struct TCliRig {
     TCliEnvironment env(device, clock, in, out, err, stop);
     env.inIsTerminal = inIsTerminal;
     env.errIsTerminal = errIsTerminal;
-    env.settingsPath = dir / "settings.ini";
     env.gpio = gpio;
     std::vector<std::string> words = {"zorvane-cli"};
     words.insert(words.end(), args.begin(), args.end());

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Require(AtomRows(d).size() == d.entries.size());
   Require(!ProblemLines(d).empty() && !LayoutLine(d).empty());
-  HeaderStateText(d);
+  HeaderStateText(d, TBytesOf::Image);
   ValidateDropQuestion(d);
   return 0;
 }

@@ -93,7 +93,7 @@ TEST(AtomParser, ImageWithoutSignatureClearsTheEarlierChipsValues) {
   EXPECT_EQ(0, atoms.vendor.crc16);
   EXPECT_EQ(0, atoms.gpio.pins[0]);
   EXPECT_EQ(0, atoms.gpio.bank_drive);
-  EXPECT_EQ("No HAT header: the first bytes are 58 FF FF FF FF FF FF FF", HeaderStateText(p.ctlr.Decoded()));
+  EXPECT_EQ("No HAT header: the first bytes are 58 FF FF FF FF FF FF FF", HeaderStateText(p.ctlr.Decoded(), TBytesOf::Image));
   EXPECT_TRUE(p.ctlr.Decoded().entries.empty());
   EXPECT_FALSE(p.ctlr.Decoded().hasGpioMap);
 }

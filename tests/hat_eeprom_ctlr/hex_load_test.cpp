@@ -51,7 +51,7 @@ TEST_F(THexLoadTest, StoresWhatTheRecordsSay) {
       {"type 04 offset puts data beyond the image", ":020000040001F9\n:020000000102FB\n", {}},
       {"type 02 segment 0x0010 is offset 0x100", ":020000020010EC\n:020000000102FB\n", {{0x100, 1}, {0x101, 2}}},
       {"the last offset record counts", ":020000040001F9\n:020000040000FA\n:020000000102FB\n", {{0, 1}, {1, 2}}},
-      {"address wraps inside a record", ":04FFFE0001020304F5\n", {{0, 3}, {1, 4}}},
+      {"overlapping records that agree", std::string(GoodLine) + ":0100010002FC\n", {{0, 1}, {1, 2}}},
       {"data beyond the image is dropped", ":101FF00001010101010101010101010101010101D1\n", {}},
       {"lines after the end record are not read", std::string(GoodLine) + ":00000001FF\n:bad\n", {{0, 1}, {1, 2}}},
       {"byte count 0", ":00100000F0\n", {}},
@@ -60,7 +60,6 @@ TEST_F(THexLoadTest, StoresWhatTheRecordsSay) {
        "\r\n# note\r\n:020000000102FB\r:020020001122AB\r\n",
        {{0, 1}, {1, 2}, {0x20, 0x11}, {0x21, 0x22}}},
       {"start address records are ignored", ":0400000300000000F9\n:0400000500000100F6\n", {}},
-      {"a later record wins", std::string(GoodLine) + ":0100000011EE\n", {{0, 0x11}, {1, 2}}},
       {"no end record, no final line end", ":020000000102FB", {{0, 1}, {1, 2}}},
   };
   for (const TCase& c : cases) {
@@ -86,6 +85,8 @@ TEST_F(THexLoadTest, BadRecordFailsTheWholeLoadAndNamesTheLine) {
       {":00000001FE", "checksum mismatch"},  // the end record's too
       {":0100000400FB", "needs a byte count of 2, not 1"},
       {":03000002000000FB", "needs a byte count of 2, not 3"},
+      {":00000006FA", "record type 06 is none of the Intel HEX types 00\u201305"},
+      {":0100010003FB", "the record gives 0x0001 the value 0x03, an earlier record 0x02"},
   };
   for (const TCase& c : cases) {
     Load(std::string(GoodLine) + c.line + "\n" + GoodLine);
@@ -162,6 +163,11 @@ TEST_F(THexLoadTest, LoadsWhatFitsAndSaysWhatItCouldNot) {
        nullptr},
       {"data beyond every capacity", text(":020000040001F9\n" + std::string(GoodLine) + EndLine), Expected({}),
        {"The file holds data up to 0x10001, beyond the 4,096 bytes of a 24C32: 0x10000\u20130x10001 was dropped. "
+        "No chip this tool knows would hold it."},
+       nullptr},
+      {"a record across 0xFFFF is not wrapped to 0x0000",
+       text(":10FFF800000102030405060708090A0B0C0D0E0F81\n" + std::string(EndLine)), Expected({}),
+       {"The file holds data up to 0x10007, beyond the 4,096 bytes of a 24C32: 0xFFF8\u20130x10007 was dropped. "
         "No chip this tool knows would hold it."},
        nullptr},
       {"one byte beyond the capacity, no end record", text(":01100000AA45\n"), Expected({}),

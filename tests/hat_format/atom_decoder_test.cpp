@@ -102,7 +102,7 @@ std::vector<TDecodeCase> DecodeCases() {
   }
   {
     THatImageWriter w = WithVendor(Arc, 4);
-    w.Gpio(1, 0, 0, {}).Atom(6, 2, {1, 2, 3}).Atom(4, 3, {7}).Eeplen();
+    w.Gpio(1, 0, 0, {}).Atom(7, 2, {1, 2, 3}).Atom(4, 3, {7}).Eeplen();
     add("unknown_type_then_more", w, P, std::vector<std::string>(4, "ARC"), {{K::UnknownType, 2}});
   }
   {
@@ -124,6 +124,51 @@ std::vector<TDecodeCase> DecodeCases() {
     THatImageWriter w = WithVendor(Arc, 2, 2);
     w.Gpio(1, 0, 0, {}).Eeplen();
     add("gpio_in_hat_plus", w, P, {"ARC", "ARC"}, {{K::GpioInHatPlus, 1}});
+  }
+  {
+    THatImageWriter w = WithVendor(Arc, 4, 2);
+    w.Atom(3, 1, {'o', 'v', 'l'}).Atom(4, 2, {1}).Power(3, 3000).Eeplen();
+    add("hat_plus_in_full", w, P, std::vector<std::string>(4, "ARC"), {});
+  }
+  {
+    THatImageWriter w = WithVendor(Arc, 4);
+    w.Gpio(1, 0, 0, {}).Atom(3, 2, FdtBlob).GpioBank1(3, 0, {}).Eeplen();
+    add("hat_with_blob_and_bank1", w, P, std::vector<std::string>(4, "ARC"), {});
+  }
+  {
+    THatImageWriter w = WithVendor(Arc, 3);
+    w.Gpio(1, 0, 0, {}).Power(2, 500).Eeplen();
+    add("power_in_hat", w, P, std::vector<std::string>(3, "ARC"), {{K::PowerInHat, 2}});
+  }
+  {
+    THatImageWriter w = WithVendor(Arc, 3, 2);
+    w.Power(1, 500).Atom(4, 2, {1}).Eeplen();
+    add("power_not_last", w, P, std::vector<std::string>(3, "ARC"), {{K::PowerNotLast, 1}});
+  }
+  {
+    THatImageWriter w = WithVendor(Arc, 2, 2);
+    w.Atom(6, 1, {1, 2, 3, 4, 5}).Eeplen();
+    add("power_of_the_wrong_length", w, P, {"ARC", "ARC"}, {{K::PowerWrongLength, 1}});
+  }
+  {
+    THatImageWriter w = WithVendor(Arc, 2, 2);
+    w.Atom(3, 1, FdtBlob).Eeplen();
+    add("compiled_overlay_in_hat_plus", w, P, {"ARC", "ARC"}, {{K::OverlayInHatPlus, 1}});
+  }
+  {
+    THatImageWriter w = WithVendor(Arc, 4, 2);
+    w.Atom(4, 1, {1}).Atom(3, 2, {'o'}).Atom(4, 3, {2}).Eeplen();
+    add("hat_plus_custom_before_dt", w, P, std::vector<std::string>(4, "ARC"), {{K::OutOfOrder, 2}});
+  }
+  {
+    THatImageWriter w = WithVendor(Arc, 3);
+    w.Atom(4, 1, {1}).Atom(3, 2, {'o'}).Eeplen();
+    add("hat_order_is_free", w, P, std::vector<std::string>(3, "ARC"), {});
+  }
+  {
+    THatImageWriter w = WithVendor(Arc, 4);
+    w.Gpio(1, 0, 0, {}).GpioBank1(2, 0, {}).Power(3, 1).Eeplen();
+    add("bank1_before_power_is_last", w, P, std::vector<std::string>(4, "ARC"), {{K::PowerInHat, 3}});
   }
   {
     THatImageWriter w = WithVendor(Arc, 2);
@@ -378,9 +423,29 @@ TEST(AtomDecoder, ClassicImageIsNotedNotBlamed) {
             classic.notes);
 
   THatImageWriter p(4096);
-  p.Crc(Arc).Header(3).Vendor(0, PlatformUuid, 1, 1, "ACME", "Board").Atom(3, 1, FdtBlob);
-  p.Atom(3, 2, {'o', 'v', 'l', 0}).Eeplen();
+  p.Crc(Arc).Header(4).Vendor(0, PlatformUuid, 1, 1, "ACME", "Board").Atom(3, 1, FdtBlob);
+  p.Atom(3, 2, {'o', 'v', 'l', 0}).Atom(3, 3, {'o', 'v', 'l', '\t', 0x1B, '\n'}).Eeplen();
   EXPECT_EQ((std::vector<std::string>{"Atom 1 is a compiled device tree overlay of 10 bytes",
-                                      "Atom 2 names the device tree overlay \"ovl\""}),
+                                      "Atom 2 names the device tree overlay \"ovl\"",
+                                      "Atom 3 names the device tree overlay \"ovl\\t\\x1B\\n\""}),
             DecodeImage(p.Image()).notes);
+}
+
+TEST(AtomDecoder, RecordsBank1AndThePowerSupply) {
+  std::vector<uint8_t> pins(18, 0);
+  pins[17] = 0xA4;
+  THatImageWriter hat(4096);
+  hat.Crc(Arc).Header(3).Vendor(0, PlatformUuid, 1, 1, "A", "B").Gpio(1, 0, 0, {}).GpioBank1(2, 0x5A, pins).Eeplen();
+  const TDecodedImage h = DecodeImage(hat.Image());
+  EXPECT_TRUE(h.hasGpioBank1);
+  EXPECT_EQ(0x5A, h.atoms.gpioBank1.bank_drive);
+  EXPECT_EQ(0xA4, h.atoms.gpioBank1.pins[17]);
+  EXPECT_FALSE(h.hasPower);
+
+  THatImageWriter plus(4096);
+  plus.Crc(Arc).Header(2, 0, 2).Vendor(0, PlatformUuid, 1, 1, "A", "B").Power(1, 0x00012345).Eeplen();
+  const TDecodedImage p = DecodeImage(plus.Image());
+  EXPECT_TRUE(p.hasPower);
+  EXPECT_EQ(0x00012345u, p.atoms.power.current_ma);
+  EXPECT_TRUE(p.problems.empty()) << testing::PrintToString(ProblemLines(p));
 }

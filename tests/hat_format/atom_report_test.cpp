@@ -47,6 +47,7 @@ TEST(AtomReport, TableRowsAndProblemLines) {
   EXPECT_EQ("2", rows[3].length);
   EXPECT_EQ("0x0010 unknown", rows[4].type);
   EXPECT_EQ("0x0005 GPIO map bank 1", AtomTypeText(5));
+  EXPECT_EQ("0x0006 power supply", AtomTypeText(6));
   EXPECT_EQ("0xFFFF invalid", AtomTypeText(0xFFFF));
 
   EXPECT_EQ((std::vector<std::string>{
@@ -56,7 +57,7 @@ TEST(AtomReport, TableRowsAndProblemLines) {
             }),
             ProblemLines(d));
   EXPECT_EQ("HAT layout (CRC-16/ARC), from the CRCs of 4 of 5 atoms", LayoutLine(d));
-  EXPECT_EQ("", HeaderStateText(d));
+  EXPECT_EQ("", HeaderStateText(d, TBytesOf::Chip));
 }
 
 TEST(AtomReport, SoundImageAndHowTheLayoutWasFound) {
@@ -83,15 +84,18 @@ TEST(AtomReport, ChipsWithoutAHeaderInWords) {
   std::vector<uint8_t> other(4096, 0xFF);
   other[0] = 0x12;
   other[7] = 0xAB;
+  // A file about to be flashed was once called a blank chip.
   const struct {
     std::vector<uint8_t> image;
+    TBytesOf of;
     const char* text;
   } cases[] = {
-      {std::vector<uint8_t>(4096, 0xFF), "The chip is blank (all 0xFF)"},
-      {std::vector<uint8_t>(4096, 0x00), "The chip is blank (all 0x00)"},
-      {other, "No HAT header: the first bytes are 12 FF FF FF FF FF FF AB"},
+      {std::vector<uint8_t>(4096, 0xFF), TBytesOf::Chip, "The chip is blank (all 0xFF)"},
+      {std::vector<uint8_t>(4096, 0x00), TBytesOf::Chip, "The chip is blank (all 0x00)"},
+      {std::vector<uint8_t>(4096, 0xFF), TBytesOf::Image, "The image is blank (all 0xFF)"},
+      {other, TBytesOf::Image, "No HAT header: the first bytes are 12 FF FF FF FF FF FF AB"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.text, HeaderStateText(DecodeImage(c.image)));
+  for (const auto& c : cases) EXPECT_EQ(c.text, HeaderStateText(DecodeImage(c.image), c.of));
 }
 
 TEST(RebuildLosses, NamesWhatValidateWouldDrop) {
@@ -113,4 +117,23 @@ TEST(RebuildLosses, NamesWhatValidateWouldDrop) {
   EXPECT_EQ(head + "the GPIO map" + tail, ValidateDropQuestion(image({1}, false, 0, false)));
   EXPECT_EQ("", ValidateDropQuestion(image({}, false, 0, false))) << "an all-zero map is rebuilt the same";
   EXPECT_EQ("", ValidateDropQuestion(DecodeImage(std::vector<uint8_t>(4096, 0xFF))));
+}
+
+TEST(AtomReport, FieldLinesNameThePinsThePowerAndTheOverlay) {
+  std::vector<uint8_t> pins(28, 0), pins1(18, 0);
+  pins[4] = 0xA1;
+  pins[27] = 0x02;  // not used, yet not zero: shown
+  pins1[2] = 0xC4;
+  THatImageWriter hat(4096);
+  hat.Crc(TWriterCrc::Arc).Header(4).Vendor(0, Uuid, 1, 1, "A", "B").Gpio(1, 0x93, 1, pins);
+  hat.Atom(3, 2, {'m', 'y', '\n'}).GpioBank1(3, 0x08, pins1).Eeplen();
+  EXPECT_EQ((std::vector<std::string>{"Overlay name: my\\n", "GPIO bank 0: drive 3, slew 1, hysteresis 2, back power 1",
+                                      "GPIO 4: OUTPUT, UP", "GPIO 27: unused (0x02)",
+                                      "GPIO bank 1: drive 8, slew 0, hysteresis 0", "GPIO 30: ALT0, DOWN"}),
+            AtomFieldLines(DecodeImage(hat.Image())));
+
+  THatImageWriter plus(4096);
+  plus.Crc(TWriterCrc::Arc).Header(3, 0, 2).Vendor(0, Uuid, 1, 1, "A", "B");
+  plus.Atom(3, 1, {0xD0, 0x0D, 0xFE, 0xED}).Power(2, 3000).Eeplen();
+  EXPECT_EQ((std::vector<std::string>{"Power supply: 3,000 mA"}), AtomFieldLines(DecodeImage(plus.Image())));
 }

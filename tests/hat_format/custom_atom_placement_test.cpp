@@ -10,13 +10,13 @@ const std::vector<uint8_t> Uuid =
     THatImageWriter::UuidBytes("f325ec9b-256a-49ef-800b-06e10b83ccf4", TWriterUuidOrder::Reversed);
 const std::vector<uint8_t> Board = {'S', 'N', '1'};
 
-// A platform image (HAT+, or HAT with the bank-1 map): vendor, a device tree, two
-// custom atoms and, when asked, a bank-1 GPIO map after them.
+// A platform image (HAT+, or HAT with the bank-1 map): vendor, an overlay's name,
+// two custom atoms and, when asked, a bank-1 GPIO map after them.
 std::vector<uint8_t> Image(uint32_t size = 4096, bool bank1 = false) {
   THatImageWriter w(size);
   w.Crc(TWriterCrc::Arc).Header(bank1 ? 5 : 4, 0, bank1 ? 1 : 2);  // HAT+ has no GPIO map
   w.Vendor(0, Uuid, 1, 1, "ACME", "Board");
-  w.Atom(atDeviceTree, 1, {0xD0, 0x0D, 0xFE, 0xED, 0, 0, 0, 8});
+  w.Atom(atDeviceTree, 1, {'a', 'c', 'm', 'e', '-', 'h', 'a', 't'});
   w.Atom(atCustom, 2, {'a'});
   w.Atom(atCustom, 3, {'b', 'b'});
   if (bank1) w.Atom(atGPIOBank1, 4, std::vector<uint8_t>(20, 0));

@@ -87,3 +87,14 @@ TEST(HexText, LineEndsAndLineNumbers) {
   expected[2] = 0x33;
   EXPECT_EQ(expected, image);
 }
+
+TEST(HexText, RecordAcrossTheLastIntelHexAddressIsRefused) {
+  TEpromBuffer image(4096, 0);
+  try {
+    DecodeHexText(":02000004FFFFFC\n:02FFFF000102FD\n", image);
+    FAIL() << "accepted";
+  } catch (const THexLineError& error) {
+    EXPECT_EQ(2u, error.line);
+    EXPECT_STREQ("line 2: the record reaches beyond 0xFFFFFFFF, the last address Intel HEX has", error.what());
+  }
+}

@@ -83,28 +83,45 @@ TEST(ImageLayouts, EachLayoutBuildsTheWritersBytesAndDecodesBack) {
   }
 }
 
-TEST(ImageLayouts, BuildsGpioDeviceTreeAndCustomAtomsInOrder) {
+TEST(ImageLayouts, BuildsEveryAtomInThePlatformsOrder) {
   const std::vector<uint8_t> overlay = {0xD0, 0x0D, 0xFE, 0xED, 0, 0, 0, 0x38, 1, 2, 3};
+  const std::vector<uint8_t> name = {'m', 'y', '-', 'h', 'a', 't', '\n'};
   const std::vector<std::vector<uint8_t>> customs = {{0xC0}, {0xC1, 0xC2, 0xC3}};
   TGpioSettings gpio;
   gpio.bankDrive = 0x12;
   gpio.power = 0x01;
   gpio.pins[4] = 0x83;
+  TGpioBank1Settings bank1;
+  bank1.bankDrive = 0x21;
+  bank1.pins[17] = 0xA1;
   for (const TLayoutCase& c : Layouts) {
     SCOPED_TRACE(c.caption);
+    const bool plus = c.layout == ilHatPlus;
+    const std::vector<uint8_t>& dt = plus ? name : overlay;
     TImageContent content = Content(c.layout);
-    if (c.gpio) content.gpio = gpio;
-    content.deviceTree = overlay;
+    if (c.gpio) {
+      content.gpio = gpio;
+      content.gpioBank1 = bank1;
+    } else {
+      content.currentSupply = 3000;
+    }
+    content.deviceTree = dt;
     content.customs = customs;
 
     THatImageWriter w(4096);
     const uint16_t first = c.gpio ? 2 : 1;
-    w.Crc(c.crc).Header(static_cast<uint16_t>(first + 3), 0, c.version);
+    w.Crc(c.crc).Header(static_cast<uint16_t>(first + 4), 0, c.version);
     w.Vendor(0, THatImageWriter::UuidBytes(UuidCanonical, c.order), 0x1234, 2, "ACME", "Board");
-    std::vector<uint8_t> pins(28, 0);
+    std::vector<uint8_t> pins(28, 0), pins1(18, 0);
     pins[4] = 0x83;
+    pins1[17] = 0xA1;
     if (c.gpio) w.Gpio(1, 0x12, 0x01, pins);
-    w.Atom(3, first, overlay).Atom(4, first + 1, customs[0]).Atom(4, first + 2, customs[1]).Eeplen();
+    w.Atom(3, first, dt).Atom(4, first + 1, customs[0]).Atom(4, first + 2, customs[1]);
+    if (c.gpio)
+      w.GpioBank1(first + 3, 0x21, pins1);
+    else
+      w.Power(first + 3, 3000);
+    w.Eeplen();
 
     const TBuiltImage built = BuildImage(content, 4096);
     ASSERT_EQ("", built.failure);
@@ -135,8 +152,23 @@ TEST(ImageLayouts, BuildRefusesWhatThePiWouldDropOrTheChipCannotHold) {
          c.gpio = TGpioSettings{};
        }),
        4096, "A GPIO map was given, but the HAT+ layout carries none: HAT+ boards have no GPIO map."},
-      {with([](TImageContent& c) { c.deviceTree = {'m', 'y', '-', 'h', 'a', 't'}; }), 4096,
-       "The device tree is not a compiled overlay: it does not start with d0 0d fe ed."},
+      {with([](TImageContent& c) {
+         c.layout = ilClassic;
+         c.deviceTree = {'m', 'y', '-', 'h', 'a', 't'};
+       }),
+       4096, "The device tree is not a compiled overlay: it does not start with d0 0d fe ed."},
+      {with([](TImageContent& c) {
+         c.layout = ilHatPlus;
+         c.deviceTree = {0xD0, 0x0D, 0xFE, 0xED, 0};
+       }),
+       4096, "The device tree is a compiled overlay: a HAT+ names its overlay; it does not embed it."},
+      {with([](TImageContent& c) {
+         c.layout = ilHatPlus;
+         c.gpioBank1 = TGpioBank1Settings{};
+       }),
+       4096, "A GPIO map was given, but the HAT+ layout carries none: HAT+ boards have no GPIO map."},
+      {with([](TImageContent& c) { c.currentSupply = 1; }), 4096,
+       "A current supply was given, but the HAT layout carries none: only a HAT+ has a power-supply atom."},
       {with([](TImageContent& c) { c.customs = {{1}, {}}; }), 4096,
        "Custom atom 3 is empty: the Pi drops the HAT node."},
       {with([](TImageContent& c) { c.customs = {std::vector<uint8_t>(2000, 1)}; }), 2048,

@@ -39,5 +39,6 @@ TEST(DecodeReport, TheFlashConfirmationAddsWhatTheImageBreaks) {
   EXPECT_EQ("Confirm flash : all previous datas will be destroyed", confirm.text);
   EXPECT_EQ(TMsgButton::OK, confirm.defaultButton);
   EXPECT_NE(std::string::npos, confirm.detail.find("eeplen")) << confirm.detail;
-  EXPECT_NE(std::string::npos, FlashConfirmation(DecodeImage(TEpromBuffer(4096, 0))).detail.find("no HAT data"));
+  EXPECT_EQ("The image holds no HAT data: The image is blank (all 0x00).",
+            FlashConfirmation(DecodeImage(TEpromBuffer(4096, 0))).detail);
 }

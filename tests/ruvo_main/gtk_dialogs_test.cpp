@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 
+#include "temp_dir.h"
 #include "window_harness.h"
 
 namespace {
@@ -133,7 +134,9 @@ class GtkFileDialogs : public testing::Test {
     return names;
   }
 
-  const std::string FFolder = testing::TempDir();
+  // A folder of its own: the chooser loads it at once, and parallel runs never share a name.
+  TTempDir FDir;
+  const std::string FFolder = FDir.Path().string() + "/";
   TWindowUnderTest w;
   TGtkDialogs dialogs{*w.window};
 };
@@ -183,7 +186,6 @@ TEST_F(GtkFileDialogs, OpenReturnsTheChosenFileAndNothingOnCancel) {
     TWhenShown whenShown([](Gtk::Dialog& dialog) { Press(dialog, "_Cancel"); });
     EXPECT_EQ(dialogs.ChooseOpenFile(), std::nullopt);
   }
-  std::remove(path.c_str());
 }
 TEST_F(GtkFileDialogs, TheI2cDeviceDialogOffersTheBusesAndTheAddressesWithTheirMeanings) {
   std::vector<std::string> addresses;

@@ -74,6 +74,27 @@ TEST_F(WindowDecode, APlatformImageShowsEveryAtomCheckedAndTheUuidAsThePiDoes) {
   EXPECT_NE(std::string::npos, MemoText("mAtomData").find("cal"));
 }
 
+TEST_F(WindowDecode, TheAtomsPageNamesThePowerSupplyAndTheGpioPins) {
+  THatImageWriter plus(4096);
+  plus.Crc(TWriterCrc::Arc).Header(3, 0, 2);
+  plus.Vendor(0, THatImageWriter::UuidBytes(PiUuid, TWriterUuidOrder::Reversed), 1, 1, "ACME", "Sensor");
+  plus.Atom(3, 1, {'o', 'v', 'l', '\n'}).Power(2, 3000).Eeplen();
+  w.chip->Load(0, plus.Image());
+  Choose("miLoad");
+  EXPECT_NE(std::string::npos, MemoText("mProblems").find("\nOverlay name: ovl\\n\nPower supply: 3,000 mA"))
+      << MemoText("mProblems");
+
+  THatImageWriter hat(4096);
+  hat.Crc(TWriterCrc::Arc).Header(2);
+  hat.Vendor(0, THatImageWriter::UuidBytes(PiUuid, TWriterUuidOrder::Reversed), 1, 1, "ACME", "Sensor");
+  hat.Gpio(1, 0x93, 1, {0, 0, 0, 0, 0xA1}).Eeplen();
+  w.chip->Load(0, hat.Image());
+  Choose("miLoad");
+  EXPECT_NE(std::string::npos,
+            MemoText("mProblems").find("GPIO bank 0: drive 3, slew 1, hysteresis 2, back power 1\nGPIO 4: OUTPUT, UP"))
+      << MemoText("mProblems");
+}
+
 TEST_F(WindowDecode, ALoadWhoseImageHasProblemsEndsWithOneBoxListingThem) {
   THatImageWriter image = PlatformImage(3);
   image.SpoilLastCrc();
@@ -140,14 +161,20 @@ TEST_F(WindowDecode, ValidateOverAnImageWithMoreInItAsksFirst) {
   EXPECT_EQ("Sensor", Text("eProduct")) << "built from the Vendor page";
 }
 
-TEST_F(WindowDecode, NewUuidIsMarkedUntilValidatePutsItInTheImage) {
+// The tip once said Validate puts the UUID shown into the image; it makes another.
+TEST_F(WindowDecode, NewUuidIsMarkedUntilValidateGivesTheImageItsOwn) {
   Choose("miInitAtoms");
   auto& box = w.Find<Gtk::Entry>("eUUID");
   EXPECT_TRUE(box.get_style_context()->has_class("pending-uuid"));
-  EXPECT_EQ("Not yet in the image: Validate puts it there.", box.get_tooltip_text());
+  EXPECT_EQ(
+      "Not in the image: Validate gives the image a new UUID of its own, not this one. Note the UUID shown after "
+      "Validate.",
+      box.get_tooltip_text());
+  const std::string pending = box.get_text();
   Type("eVendor", "ACME");
   Type("eProduct", "Board");
   Choose("miValidateAtom");
+  EXPECT_NE(pending, box.get_text());
   EXPECT_FALSE(box.get_style_context()->has_class("pending-uuid"));
   EXPECT_FALSE(box.get_has_tooltip());
   w.Find<Gtk::Button>("bNewUUID").clicked();

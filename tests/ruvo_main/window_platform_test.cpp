@@ -7,6 +7,7 @@
 
 #include "hat_image_writer.h"
 #include "i2c_buses.h"
+#include "temp_dir.h"
 #include "window_commands_fixture.h"
 #include "zorvane_settings.h"
 
@@ -125,4 +126,40 @@ TEST(WindowSettings, CapacityAndLayoutChosenAreThereNextTimeButNotACommandLinesD
 TEST_F(WindowCommands, AboutShowsTheVersionBox) {
   Choose("miAbout");
   EXPECT_EQ(1, w.dialogs->AboutBoxes());
+}
+
+// Starting once rewrote the file (comments and other keys gone), and a file with
+// one stray line was replaced by defaults at the first Settings click.
+TEST(WindowSettings, AreWrittenOnlyWhenChangedKeepingTheRestAndNeverOverAFileThatDoesNotParse) {
+  TTestSeams seams(TSim24Cxx::For(ec64));
+  const std::string path = seams.SettingsPath();
+  const std::string mine =
+      "# jig 2\n[chip]\ncapacity=24c64\ndevice=/dev/i2c-3\naddress=0x51\nspeed=fast\n[image]\nlayout=hat\n";
+  WriteText(path, mine);
+  {
+    const auto window = TfHatEeprom::Create(seams.Seams(), seams.Options());
+    window->show();
+    RunPendingEvents();
+    EXPECT_EQ(mine, ReadText(path)) << "written at start";
+    dynamic_cast<Gtk::MenuItem*>(FindWidget(*window, "miC128"))->activate();
+    const std::string saved = ReadText(path);
+    for (const char* kept : {"# jig 2\n", "speed=fast\n", "capacity=24c128\n", "device=/dev/i2c-3\n"})
+      EXPECT_NE(std::string::npos, saved.find(kept)) << kept << " in\n" << saved;
+    EXPECT_TRUE(seams.dialogs->Messages().empty());
+  }
+
+  const std::string stray = "[chip]\ncapacity=24c256\nstray line\n";
+  WriteText(path, stray);
+  const auto window = TfHatEeprom::Create(seams.Seams(), seams.Options());
+  seams.dialogs->AnswerMessage(TMsgButton::OK);
+  window->show();
+  RunPendingEvents();
+  ASSERT_EQ(1u, seams.dialogs->Messages().size());
+  EXPECT_NE(std::string::npos, seams.dialogs->Messages()[0].detail.find("\u201cstray line\u201d"))
+      << seams.dialogs->Messages()[0].detail;
+  dynamic_cast<Gtk::MenuItem*>(FindWidget(*window, "miC128"))->activate();
+  dynamic_cast<Gtk::MenuItem*>(FindWidget(*window, "miLayoutHat"))->activate();
+  RunPendingEvents();
+  EXPECT_EQ(stray, ReadText(path));
+  EXPECT_EQ(1u, seams.dialogs->Messages().size()) << "said once";
 }

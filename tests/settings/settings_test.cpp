@@ -2,6 +2,9 @@
 #include "zorvane_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "text_files.h"
 
 #include "temp_dir.h"
 
@@ -60,6 +63,52 @@ TEST(Settings, ADamagedFileOrAValueOutOfRangeIsIgnoredWithAWarning) {
     EXPECT_NE(std::string::npos, warnings[0].find(c.warned)) << warnings[0];
     EXPECT_NE(std::string::npos, warnings[0].find(path)) << warnings[0];
   }
+}
+
+TEST(Settings, ASaveKeepsTheCommentsAndKeysItDoesNotKnow) {
+  TTempDir dir;
+  const std::string path = dir / "settings.ini";
+  WriteText(path, "# the jig in room 2\n[chip]\n# measured\ncapacity=24c64\nspeed=fast\n[later]\nx=1\n");
+  std::vector<std::string> warnings;
+  TSettings settings = LoadSettings(path, warnings);
+  settings.capacity = ec128;
+  SaveSettings(path, settings);
+  const std::string saved = ReadText(path);
+  for (const char* kept : {"# the jig in room 2\n", "# measured\n", "speed=fast\n", "[later]\nx=1\n", "capacity=24c128\n"})
+    EXPECT_NE(std::string::npos, saved.find(kept)) << kept << " in\n" << saved;
+}
+
+// A stray line once made the whole file ignored and the next save replaced it with
+// defaults; a FIFO held both programs up at start.
+TEST(Settings, AFileThatDoesNotParseOrIsNoRegularFileIsReadAsDefaultsAndNeverOverwritten) {
+  TTempDir dir;
+  const std::string stray = dir / "stray.ini";
+  const std::string strayText = "[chip]\ncapacity=24c256\nstray line\n";
+  WriteText(stray, strayText);
+  const std::string fifo = dir / "fifo.ini";
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  const struct {
+    std::string path;
+    const char* warned;
+  } cases[] = {
+      {stray, "does not parse: Key file contains line \u201cstray line\u201d"},
+      {fifo, "it is a named pipe (FIFO), not a regular file"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> warnings;
+    const TSettings loaded = LoadSettings(c.path, warnings);
+    EXPECT_EQ(ec32, loaded.capacity) << c.path;
+    ASSERT_EQ(1u, warnings.size()) << c.path;
+    EXPECT_NE(std::string::npos, warnings[0].find(c.warned)) << warnings[0];
+    EXPECT_NE(std::string::npos, warnings[0].find("the file is left as it is")) << warnings[0];
+    try {
+      SaveSettings(c.path, loaded);
+      ADD_FAILURE() << "saved over " << c.path;
+    } catch (const TFailed& failed) {
+      EXPECT_NE(std::string::npos, failed.failure.detail.find("It is not overwritten.")) << failed.failure.detail;
+    }
+  }
+  EXPECT_EQ(strayText, ReadText(stray));
 }
 
 TEST(Settings, TheFileLivesUnderTheXdgConfigFolder) {

@@ -119,6 +119,24 @@ THatImageWriter& THatImageWriter::Gpio(uint16_t count, uint8_t bankDrive, uint8_
   return *this;
 }
 
+THatImageWriter& THatImageWriter::GpioBank1(uint16_t count, uint8_t bankDrive, const std::vector<uint8_t>& pins) {
+  const uint32_t start = FPos;
+  AtomHeader(5, count, 22);
+  Put(bankDrive);
+  Put(0);
+  for (size_t i = 0; i < 18; ++i) Put(i < pins.size() ? pins[i] : 0);
+  PutCrcFrom(start);
+  return *this;
+}
+
+THatImageWriter& THatImageWriter::Power(uint16_t count, uint32_t milliamps) {
+  const uint32_t start = FPos;
+  AtomHeader(6, count, 6);
+  Put32(milliamps);
+  PutCrcFrom(start);
+  return *this;
+}
+
 THatImageWriter& THatImageWriter::Atom(uint16_t type, uint16_t count, const std::vector<uint8_t>& payload,
                                        int64_t dlen) {
   const uint32_t start = FPos;

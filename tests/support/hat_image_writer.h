@@ -26,6 +26,10 @@ class THatImageWriter {
   THatImageWriter& Vendor(uint16_t count, const std::vector<uint8_t>& uuid, uint16_t pid, uint16_t pver,
                           const std::string& vendor, const std::string& product, int64_t dlen = -1);
   THatImageWriter& Gpio(uint16_t count, uint8_t bankDrive, uint8_t power, const std::vector<uint8_t>& pins);
+  // Bank 1: drive byte, a reserved 0, 18 pin bytes.
+  THatImageWriter& GpioBank1(uint16_t count, uint8_t bankDrive, const std::vector<uint8_t>& pins);
+  // Type 6: the current in mA, 32 bits little-endian.
+  THatImageWriter& Power(uint16_t count, uint32_t milliamps);
   // Any atom with its payload and CRC; dlen is payload + 2 unless given.
   THatImageWriter& Atom(uint16_t type, uint16_t count, const std::vector<uint8_t>& payload, int64_t dlen = -1);
   // Only the 8 bytes of an atom header.

@@ -2,7 +2,14 @@
 #include "production_log.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <regex>
 
@@ -15,6 +22,67 @@ TEST(ProductionLog, ANewLogGetsItsHeaderThenEveryBoardALine) {
   AppendProductionLine(path, "first");
   AppendProductionLine(path, "second");
   EXPECT_EQ("time,uuid,result\nfirst\nsecond\n", ReadText(path));
+}
+
+// Two runs starting together on a new log once both wrote the header.
+TEST(ProductionLog, OnlyTheRunThatCreatesTheLogWritesTheHeader) {
+  TTempDir dir;
+  const std::string path = dir / "boards.csv";
+  TProductionLog first(path), second(path);
+  second.Append("b");
+  first.Append("a");
+  EXPECT_EQ("time,uuid,result\nb\na\n", ReadText(path));
+
+  const std::string made = dir / "made.csv";
+  WriteText(made, "");
+  TProductionLog(made).Append("a");
+  EXPECT_EQ("a\n", ReadText(made)) << "a file that was there is not this run's to head";
+}
+
+// A full disk once left half a line, and the next run glued its line onto it.
+TEST(ProductionLog, AFailedWriteLeavesTheLogAsItWasAndATornLineIsEndedFirst) {
+  TTempDir dir;
+  const std::string path = dir / "boards.csv";
+  WriteText(path, "time,uuid,result\nhalf a li");
+  const pid_t child = fork();
+  if (child == 0) {
+    // The file size limit stands in for a full disk: the write stops short, then fails.
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{30, 30};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      AppendProductionLine(path, "a line longer than the room that is left");
+    } catch (const TFailed& failed) {
+      _exit(failed.failure.detail.find("The log is as it was before.") == std::string::npos ? 2 : 0);
+    }
+    _exit(1);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ("time,uuid,result\nhalf a li", ReadText(path));
+  AppendProductionLine(path, "next");
+  EXPECT_EQ("time,uuid,result\nhalf a li\nnext\n", ReadText(path));
+}
+
+TEST(ProductionLog, AnAppendWaitsForTheLockAnotherRunHolds) {
+  TTempDir dir;
+  const std::string path = dir / "boards.csv";
+  TProductionLog log(path);
+  const int other = open(path.c_str(), O_RDONLY);
+  ASSERT_EQ(0, flock(other, LOCK_EX));
+  const pid_t child = fork();
+  if (child == 0) {
+    AppendProductionLine(path, "waited");
+    _exit(0);
+  }
+  usleep(100 * 1000);
+  EXPECT_EQ("time,uuid,result\n", ReadText(path)) << "written past the lock";
+  flock(other, LOCK_UN);
+  close(other);
+  int status = -1;
+  waitpid(child, &status, 0);
+  EXPECT_EQ("time,uuid,result\nwaited\n", ReadText(path));
 }
 
 TEST(ProductionLog, ALineHoldsTheLocalTimeWithItsOffsetTheUuidAndTheResult) {

@@ -1,0 +1,12 @@
+// What decoding an image file found besides the bytes it stored.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct TDecodeOutcome {
+  std::vector<std::string> warnings;
+  size_t dataBytes = 0;     // data bytes the file names, stored or not: 0 means nothing to load
+  size_t droppedBytes = 0;  // of them, the ones beyond the image
+};

@@ -1,0 +1,367 @@
+#include "settings_text_reader.h"
+
+#include <cctype>
+#include <cstdint>
+#include <string_view>
+
+#include "gpio_map.h"
+#include "hex_digit.h"
+#include "uuid_text.h"
+
+namespace {
+struct TRefused {
+  std::string text;
+};
+
+std::string LineText(int line) { return "Line " + std::to_string(line) + ": "; }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+std::string_view SkipBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+// The first word and what follows it, blanks skipped.
+std::pair<std::string_view, std::string_view> FirstWord(std::string_view text) {
+  text = SkipBlanks(text);
+  size_t end = 0;
+  while (end < text.size() && !IsBlank(text[end])) ++end;
+  return {text.substr(0, end), SkipBlanks(text.substr(end))};
+}
+
+bool IsEmptyOrBlank(std::string_view text) { return SkipBlanks(text).empty(); }
+
+// A data block: the atom it fills and where it began.
+struct TBlock {
+  std::vector<uint8_t>* data = nullptr;
+  int line = 0;
+  const char* keyword = "";
+};
+
+class TSettingsReader {
+ public:
+  explicit TSettingsReader(const TSettingsSources& sources) : FSources(sources) {}
+
+  TSettingsContent Read() {
+    TSettingsContent result;
+    try {
+      Lines();
+      Finish();
+      result.content = std::move(FContent);
+    } catch (const TRefused& refused) {
+      result.failure = refused.text;
+    }
+    result.warnings = std::move(FWarnings);
+    return result;
+  }
+
+ private:
+  [[noreturn]] void Refuse(const std::string& text) const { throw TRefused{LineText(FLine) + text}; }
+  void Warn(const std::string& text) { FWarnings.push_back(LineText(FLine) + text); }
+
+  void Lines() {
+    std::string_view rest = FSources.text;
+    while (!rest.empty()) {
+      const size_t end = rest.find('\n');
+      std::string_view line = rest.substr(0, end);
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+      ++FLine;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (FInString)
+        StringLine(line);
+      else
+        Line(line);
+    }
+    if (FInString) {
+      FLine = FStringLine;
+      Warn("the text block opened here is not closed by \\\" before the end of the file");
+    }
+  }
+
+  void Line(std::string_view raw) {
+    const size_t hash = raw.find('#');
+    FCut = hash != std::string_view::npos;
+    const std::string_view line = SkipBlanks(raw.substr(0, hash));
+    if (line.empty()) return;
+    const auto [word, rest] = FirstWord(line);
+    const bool closes = word == "dt_blob" || word == "custom_data" || word == "end";
+    if (FBlock.data && !closes) return DataLine(line);
+    if (!IsAlnum(line.front())) Refuse("the line starts with \"" + std::string(1, line.front()) +
+                                       "\", neither a letter nor a digit");
+    Keyword(word, rest);
+  }
+
+  void Keyword(std::string_view word, std::string_view rest) {
+    const std::string name(word);
+    if (word == "end") {
+      FBlock = TBlock{};
+      if (!IsEmptyOrBlank(rest)) Refuse("end takes nothing after it");
+    } else if (word == "dt_blob") {
+      if (FDtLine != 0) Refuse("a second dt_blob: the first is at line " + std::to_string(FDtLine));
+      FDtLine = FLine;
+      Open(FContent.deviceTree, "dt_blob", rest);
+    } else if (word == "custom_data") {
+      FContent.customs.emplace_back();
+      FCustomLines.push_back(FLine);
+      Open(FContent.customs.back(), "custom_data", rest);
+    } else if (word == "product_uuid") {
+      Uuid(rest);
+    } else if (word == "product_id") {
+      FContent.pid = HexField(name, rest);
+    } else if (word == "product_ver") {
+      FContent.pver = HexField(name, rest);
+    } else if (word == "vendor") {
+      FContent.vendor = QuotedField(name, rest);
+    } else if (word == "product") {
+      FContent.product = QuotedField(name, rest);
+    } else if (word == "current_supply") {
+      FContent.currentSupply = Decimal(name, rest);
+      FSupplyLine = FLine;
+    } else if (!Gpio(name, rest)) {
+      Refuse("unknown word \"" + name + "\"");
+    }
+  }
+
+  void Open(std::vector<uint8_t>& data, const char* keyword, std::string_view rest) {
+    FBlock = TBlock{&data, FLine, keyword};
+    if (!rest.empty()) DataLine(rest);
+  }
+
+  // One line of data in a block: a string, the opening of a text block, or hex digits.
+  void DataLine(std::string_view line) {
+    std::vector<uint8_t>& data = *FBlock.data;
+    if (line.front() != '"') {
+      if (!IsAlnum(line.front()))
+        Refuse("the line starts with \"" + std::string(1, line.front()) + "\", neither a letter, a digit nor a quote");
+      std::string digits;
+      for (const char c : line)
+        if (HexDigitValue(c) >= 0) digits += c;
+      if (digits.size() % 2 != 0)
+        Refuse("an odd number of hex digits (" + std::to_string(digits.size()) + ") in " + FBlock.keyword + " data");
+      for (size_t i = 0; i < digits.size(); i += 2)
+        data.push_back(static_cast<uint8_t>(HexDigitValue(digits[i]) << 4 | HexDigitValue(digits[i + 1])));
+      return;
+    }
+    if (line.size() == 1) {
+      FInString = true;
+      FStringLine = FLine;
+      return;
+    }
+    const std::string text = Quoted(line);
+    for (const char c : text)
+      if (c < 0x20 || c > 0x7E) Refuse("a one-line string holds printable ASCII only; use a text block for more");
+    data.insert(data.end(), text.begin(), text.end());
+  }
+
+  // A line inside a text block: its bytes as they stand, with \r, \\, \0 and \" the end.
+  void StringLine(std::string_view line) {
+    std::vector<uint8_t>& data = *FBlock.data;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const char c = line[i];
+      if (c == '\r') continue;
+      if (c != '\\') {
+        data.push_back(static_cast<uint8_t>(c));
+        continue;
+      }
+      const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+      ++i;
+      switch (next) {
+        case 'r': data.push_back('\r'); break;
+        case '\\': data.push_back('\\'); break;
+        case '0': data.push_back(0); return;  // the rest of the line, its line end too, is dropped
+        case '"':
+          FInString = false;
+          if (!IsEmptyOrBlank(line.substr(i + 1))) Refuse("text after the \\\" that ends the text block");
+          return;
+        default:
+          Refuse(next == '\0' ? std::string("a backslash at the end of a line in a text block")
+                              : "unknown escape \"\\" + std::string(1, next) + "\" in a text block: take \\r, " +
+                                    "\\\\, \\0 or \\\"");
+      }
+    }
+    data.push_back('\n');
+  }
+
+  // The text from the opening quote to the next one, or to the end of the line
+  // (then warned about where a # cut it).
+  std::string Quoted(std::string_view text) {
+    const size_t close = text.find('"', 1);
+    if (close == std::string_view::npos) {
+      if (FCut) Warn("the text is cut at \"#\", as the platform's builder cuts it");
+      return std::string(text.substr(1));
+    }
+    if (!IsEmptyOrBlank(text.substr(close + 1))) Refuse("text after the closing quote");
+    return std::string(text.substr(1, close - 1));
+  }
+
+  std::string QuotedField(const std::string& name, std::string_view rest) {
+    if (rest.empty() || rest.front() != '"') Refuse(name + " takes a text in double quotes");
+    std::string text = Quoted(rest);
+    if (text.size() > MaxAtomTextBytes) {
+      Warn(name + " is " + std::to_string(text.size()) + " bytes long: cut to " + std::to_string(MaxAtomTextBytes));
+      text.resize(MaxAtomTextBytes);
+    }
+    return text;
+  }
+
+  std::string_view OneValue(const std::string& name, std::string_view rest) {
+    const auto [value, more] = FirstWord(rest);
+    if (value.empty()) Refuse(name + " takes a value");
+    if (!more.empty()) Refuse(name + " takes one value, not \"" + std::string(rest) + "\"");
+    return value;
+  }
+
+  void Uuid(std::string_view rest) {
+    const std::string_view value = OneValue("product_uuid", rest);
+    const std::optional<TGUID> uuid = value.size() == 36 ? ParseUuidText(value) : std::nullopt;
+    if (!uuid) Refuse("product_uuid \"" + std::string(value) + "\" is no UUID: give 8-4-4-4-12 hex digits");
+    FUuidSet = true;
+    FContent.uuid = *uuid == TGUID{} ? FSources.freshUuid : *uuid;
+  }
+
+  // Hex digits with an optional sign and 0x, kept modulo 65536.
+  uint16_t HexField(const std::string& name, std::string_view rest) {
+    std::string_view value = OneValue(name, rest);
+    const bool minus = value.front() == '-';
+    if (minus) value.remove_prefix(1);
+    if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) value.remove_prefix(2);
+    uint32_t number = 0;
+    for (const char c : value) {
+      const int digit = HexDigitValue(c);
+      if (digit < 0) Refuse(name + " \"" + std::string(rest) + "\" is not a hex number");
+      number = (number << 4 | static_cast<uint32_t>(digit)) & 0xFFFF;
+    }
+    if (value.empty() || value.size() > 16) Refuse(name + " \"" + std::string(rest) + "\" is not a hex number");
+    return static_cast<uint16_t>(minus ? 0x10000 - number : number);
+  }
+
+  uint32_t Decimal(const std::string& name, std::string_view rest) {
+    const std::string_view value = OneValue(name, rest);
+    uint64_t number = 0;
+    for (const char c : value) {
+      if (std::isdigit(static_cast<unsigned char>(c))) number = number * 10 + static_cast<uint64_t>(c - '0');
+      if (!std::isdigit(static_cast<unsigned char>(c)) || number > 0xFFFFFFFF)
+        Refuse(name + " \"" + std::string(value) + "\" is not a decimal number of 32 bits");
+    }
+    return static_cast<uint32_t>(number);
+  }
+
+  // The GPIO keywords; false for a word that is none of them.
+  bool Gpio(const std::string& name, std::string_view rest) {
+    const bool bank1 = name.rfind("bank1_", 0) == 0;
+    const std::string base = bank1 ? name.substr(6) : name;
+    int max = -1;
+    if (base == "gpio_drive") max = MaxGpioDrive;
+    if (base == "gpio_slew") max = MaxGpioSlew;
+    if (base == "gpio_hysteresis") max = MaxGpioHysteresis;
+    if (base == "back_power" && !bank1) max = MaxBackPower;
+    if (max < 0 && name != "setgpio") return false;
+    if (!CarriesGpioMap(FSources.layout)) Refuse(name + ": a HAT+ has no GPIO map");
+    if (name == "setgpio") {
+      SetGpio(rest);
+      return true;
+    }
+    const std::string_view value = OneValue(name, rest);
+    const int digit = value.size() == 1 ? HexDigitValue(value[0]) : -1;
+    if (digit < 0 || digit > max)
+      Refuse(name + " \"" + std::string(value) + "\" is out of range: give 0 to " + std::to_string(max));
+    const auto v = static_cast<uint8_t>(digit);
+    if (bank1 && !FBank1) FBank1.emplace();
+    TGpioBankControl& control = bank1 ? FBank1Control : FBank0Control;
+    if (base == "gpio_drive") control.drive = v;
+    if (base == "gpio_slew") control.slew = v;
+    if (base == "gpio_hysteresis") control.hysteresis = v;
+    if (base == "back_power") FBank0.power = v;
+    return true;
+  }
+
+  void SetGpio(std::string_view rest) {
+    const auto [number, afterNumber] = FirstWord(rest);
+    const auto [function, afterFunction] = FirstWord(afterNumber);
+    const auto [pull, more] = FirstWord(afterFunction);
+    const std::string usage = "setgpio \"" + std::string(rest) + "\": give a GPIO 2-45, a function (INPUT, OUTPUT, "
+                              "ALT0-ALT5) and a pull (DEFAULT, UP, DOWN, NONE)";
+    int gpio = 0;
+    for (const char c : number) {
+      if (!std::isdigit(static_cast<unsigned char>(c)) || gpio > 99) Refuse(usage);
+      gpio = gpio * 10 + (c - '0');
+    }
+    const auto f = GpioFunctionFromName(function);
+    const auto p = GpioPullFromName(pull);
+    if (number.empty() || !f || !p || !more.empty()) Refuse(usage);
+    const std::string failure = SetGpioPin(FBank0, FBank1, gpio, TGpioPin{true, *f, *p, 0});
+    if (!failure.empty()) Refuse(failure);
+  }
+
+  void Finish() {
+    const TImageLayout layout = FSources.layout;
+    if (!FUuidSet) {
+      FLine = 0;
+      FWarnings.push_back("No product_uuid line: the UUID is stored as zeros");
+    }
+    if (CarriesGpioMap(layout)) {
+      FBank0.bankDrive = GpioBankByte(FBank0Control);
+      FContent.gpio = FBank0;
+      if (FBank1) {
+        FBank1->bankDrive = GpioBankByte(FBank1Control);
+        FContent.gpioBank1 = FBank1;
+      }
+    }
+    FLine = FSupplyLine;
+    if (FContent.currentSupply != 0 && layout != ilHatPlus)
+      Refuse("current_supply: only a HAT+ has a power-supply atom");
+    FLine = FDtLine;
+    if (FDtLine != 0 && FContent.deviceTree.empty()) Refuse("the dt_blob holds no data");
+    if (FSources.dtFile) {
+      if (layout == ilHatPlus) throw TRefused{"A HAT+ takes no DT file: it names its overlay in a dt_blob."};
+      if (FSources.dtFile->empty()) throw TRefused{"The DT file is empty."};
+      if (FDtLine != 0) Warn("the DT file given replaces this dt_blob");
+      FContent.deviceTree = *FSources.dtFile;
+    }
+    if (layout == ilHatPlus && !FContent.deviceTree.empty() && !IsAlnum(static_cast<char>(FContent.deviceTree[0])))
+      Refuse("a HAT+ names its overlay: the dt_blob data must start with a letter or a digit");
+    for (size_t i = 0; i < FCustomLines.size(); ++i) {
+      FLine = FCustomLines[i];
+      if (FContent.customs[i].empty()) Refuse("the custom_data holds no data: the Pi drops the HAT node for it");
+    }
+    for (const std::vector<uint8_t>& file : FSources.customFiles) {
+      if (file.empty()) throw TRefused{"A custom file is empty: the Pi drops the HAT node for an empty atom."};
+      FContent.customs.push_back(file);
+    }
+    FContent.layout = layout;
+  }
+
+  const TSettingsSources& FSources;
+  TImageContent FContent;
+  std::vector<std::string> FWarnings;
+  int FLine = 0;
+  bool FCut = false;  // the line being read was cut at a '#'
+  TBlock FBlock;
+  bool FInString = false;
+  int FStringLine = 0;
+  int FDtLine = 0, FSupplyLine = 0;
+  std::vector<int> FCustomLines;
+  bool FUuidSet = false;
+  TGpioSettings FBank0;
+  std::optional<TGpioBank1Settings> FBank1;
+  TGpioBankControl FBank0Control, FBank1Control;
+};
+}  // namespace
+
+TSettingsContent ReadSettingsText(const TSettingsSources& sources) { return TSettingsReader(sources).Read(); }
+
+TSettingsImage BuildSettingsImage(const TSettingsSources& sources, uint32_t capacity) {
+  TSettingsContent read = ReadSettingsText(sources);
+  TSettingsImage image;
+  image.warnings = std::move(read.warnings);
+  if (!read.failure.empty()) {
+    image.failure = read.failure;
+    return image;
+  }
+  TBuiltImage built = BuildImage(read.content, capacity);
+  image.bytes = std::move(built.bytes);
+  image.failure = std::move(built.failure);
+  return image;
+}

@@ -1,0 +1,39 @@
+// The platform's EEPROM settings text read into the content of an image, with
+// the bytes the platform's own builder makes from it. Where that builder would
+// skip a line without a word, the text is refused instead, so that a typo never
+// vanishes from a board.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hat_types.h"
+#include "image_builder.h"
+#include "image_layout.h"
+
+struct TSettingsSources {
+  std::string text;
+  TImageLayout layout = ilHatPlus;  // the HAT+ layout takes no GPIO keywords and no DT file
+  std::optional<std::vector<uint8_t>> dtFile;     // replaces the text's dt_blob
+  std::vector<std::vector<uint8_t>> customFiles;  // custom atoms after the text's own
+  TGUID freshUuid;                                // stored where product_uuid is all zeros
+};
+
+struct TSettingsContent {
+  TImageContent content;
+  std::vector<std::string> warnings;  // "Line 4: ...": read, yet worth a look
+  std::string failure;                // empty, or "Line 7: ..." and nothing read
+};
+
+TSettingsContent ReadSettingsText(const TSettingsSources& sources);
+
+struct TSettingsImage {
+  std::vector<uint8_t> bytes;  // header and atoms, eeplen bytes
+  std::vector<std::string> warnings;
+  std::string failure;
+};
+
+// The image the text makes, or why none: a refused line, or content the layout
+// or capacity bytes cannot hold.
+TSettingsImage BuildSettingsImage(const TSettingsSources& sources, uint32_t capacity);
