@@ -16,6 +16,8 @@ std::string OptionOf(TSetting setting, const std::string& value) {
     case TSetting::Device: return "--device" + given;
     case TSetting::Address: return "--address" + given;
     case TSetting::PageSize: return "--page-size" + given;
+    case TSetting::WriteProtectLine: return "--wp-gpio " + (value.empty() ? "LINE" : value);
+    case TSetting::WriteProtectLevel: return "--wp-active-low";
   }
   return "";
 }

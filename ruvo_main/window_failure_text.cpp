@@ -10,6 +10,8 @@ std::string MenuOf(TSetting setting, const std::string&) {
     case TSetting::Device:
     case TSetting::Address: return "Settings > I2C device…";
     case TSetting::PageSize: return "Settings > Page size";
+    case TSetting::WriteProtectLine:
+    case TSetting::WriteProtectLevel: return "Settings > Write-protect line…";
   }
   return "";
 }

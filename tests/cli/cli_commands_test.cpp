@@ -160,8 +160,8 @@ const TCommandCase CommandCases[] = {
      },
      {"flash", "-y", "%board.eep"}, 1, "", "zorvane-cli: the chip does not hold the image: Verify failed: ",
      [](TCliRig&, const TCliResult& r) {
-       EXPECT_NE(std::string::npos, r.err.find("write-protect jumper or pad. If it is smaller, choose its size "
-                                               "(--capacity).")) << r.err;
+       EXPECT_NE(std::string::npos, r.err.find("write-protect jumper or pad, or drive its WP pin while writing "
+                                               "(--wp-gpio LINE). If it is smaller, choose its size (--capacity).")) << r.err;
        EXPECT_EQ(std::string::npos, r.err.find("Settings")) << r.err;
      }},
     {"flash --range content writes the image's own pages and leaves the rest",
@@ -301,7 +301,7 @@ TEST(CommandLine, HelpForEveryCommandAndStatus2ForBadUsage) {
       {{"flash", "--range", "all", "x.hex"}, "flash: --range \"all\" is no range: give chip or content."},
       {{"decode", "--layout", "round"}, "--layout \"round\" is no layout"},
       {{"read", "--device"}, "Missing argument for --device"},
-      {{"production", "x.hex"}, "production: --log is missing."},
+      {{"production", "x.hex", "--mac-block", "02:12:34:00:00:00"}, "production: The MAC block \"02:12:34:00:00:00\" is not"},
       {{"production", "x.hex", "--log", "l.csv", "--count", "0"}, "production: --count \"0\" is no number of boards"},
   };
   for (const auto& c : bad) {
