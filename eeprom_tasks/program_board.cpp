@@ -2,7 +2,7 @@
 
 #include "attempt.h"
 #include "chip_tasks.h"
-#include "custom_atom_placement.h"
+#include "image_edits.h"
 #include "custom_command.h"
 #include "custom_template.h"
 #include "image_uuid.h"
@@ -31,9 +31,15 @@ TFailure MakeBoardImage(const TEpromBuffer& image, const TBoardPlan& plan, TBoar
   } catch (const TBoardDataError& error) {
     return FailureOf(TFailureKind::FormatError, error.what());
   }
-  TImageEdit edit = PlaceCustomAtom(change.image, atom, plan.custom.index, change.layout);
-  if (!edit.failure.empty()) return FailureOf(TFailureKind::FormatError, edit.failure);
-  outcome.image = std::move(edit.image);
+  // After the image's custom atoms, or in place of the one asked for; every other atom kept.
+  TImageEdit edit;
+  if (plan.custom.index)
+    edit.setCustoms.emplace_back(*plan.custom.index, std::move(atom));
+  else
+    edit.addCustoms.push_back(std::move(atom));
+  TEditedImage edited = EditImage(change.image, edit, change.layout);
+  if (!edited.failure.empty()) return FailureOf(TFailureKind::FormatError, edited.failure);
+  outcome.image = std::move(edited.image);
   return {};
 }
 }  // namespace

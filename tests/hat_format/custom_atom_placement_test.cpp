@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "atom_decoder.h"
-#include "custom_atom_placement.h"
+#include "image_edits.h"
 #include "hat_image_writer.h"
 
 namespace {
@@ -26,6 +26,17 @@ std::vector<uint8_t> Image(uint32_t size = 4096, bool bank1 = false) {
 
 std::vector<uint8_t> Customs(const TDecodedImage& d, size_t i) { return d.atoms.customs.at(i).data; }
 
+// The board's atom as production puts it in: in place of custom atom index, or after the others.
+TEditedImage PlaceBoardAtom(const std::vector<uint8_t>& image, const std::vector<uint8_t>& data,
+                            std::optional<uint16_t> index, TLayoutFamily fallback = TLayoutFamily::Platform) {
+  TImageEdit edit;
+  if (index)
+    edit.setCustoms.emplace_back(*index, data);
+  else
+    edit.addCustoms.push_back(data);
+  return EditImage(image, edit, fallback);
+}
+
 TEST(CustomAtomPlacement, AppendedAfterTheCustomAtomsOrReplacingOneEveryOtherAtomKeptAndEveryCrcRight) {
   const struct {
     const char* what;
@@ -41,11 +52,11 @@ TEST(CustomAtomPlacement, AppendedAfterTheCustomAtomsOrReplacingOneEveryOtherAto
   };
   for (const auto& c : cases) {
     const std::vector<uint8_t> before = Image(4096, c.bank1);
-    const TImageEdit edit = PlaceCustomAtom(before, Board, c.index, TLayoutFamily::Classic);
+    const TEditedImage edit = PlaceBoardAtom(before, Board, c.index, TLayoutFamily::Classic);
     ASSERT_EQ("", edit.failure) << c.what;
-    EXPECT_EQ(TLayoutFamily::Platform, edit.layout) << c.what;
     ASSERT_EQ(before.size(), edit.image.size()) << c.what;
     const TDecodedImage d = DecodeImage(edit.image, TLayoutFamily::Classic);
+    EXPECT_EQ(TLayoutFamily::Platform, d.layout) << c.what << ": the CRCs stay in the image's own form";
     EXPECT_TRUE(d.problems.empty()) << c.what << ": " << (d.problems.empty() ? "" : d.problems[0].text);
     std::vector<uint16_t> types;
     for (const TAtomEntry& e : d.entries) types.push_back(e.type);
@@ -69,15 +80,15 @@ TEST(CustomAtomPlacement, RefusesWhatTheImageCannotTake) {
     std::optional<uint16_t> index;
     const char* failure;
   } cases[] = {
-      {"no such custom atom", Image(), Board, 2, "The image has 2 custom atoms: there is no custom atom 2 to replace."},
-      {"empty", Image(), {}, std::nullopt, "The board's custom atom is empty: the Pi drops the HAT node."},
+      {"no such custom atom", Image(), Board, 2, "There is no custom atom 2: the image holds 2."},
+      {"empty", Image(), {}, std::nullopt, "The added custom atom would be empty: the Pi drops the HAT node for it."},
       {"erased chip", std::vector<uint8_t>(4096, 0xFF), Board, std::nullopt,
-       "The image has no HAT header to add an atom to."},
+       "The image has no HAT header to edit."},
       {"too large", Image(128), std::vector<uint8_t>(60, 1), std::nullopt,
-       "With the board's custom atom the image needs 164 bytes, more than the chip's 128."},
+       "The edited image needs 164 bytes, more than the chip's 128."},
   };
   for (const auto& c : cases) {
-    const TImageEdit edit = PlaceCustomAtom(c.image, c.data, c.index);
+    const TEditedImage edit = PlaceBoardAtom(c.image, c.data, c.index);
     EXPECT_EQ(c.failure, edit.failure) << c.what;
     EXPECT_TRUE(edit.image.empty()) << c.what;
   }
