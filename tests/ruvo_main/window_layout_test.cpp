@@ -121,7 +121,8 @@ TEST(WindowLayout, CaptionsInOrder) {
       {"Settings",
        {"miC16", "24C16", "miC32", "24C32", "miC64", "24C64", "miC128", "24C128", "miC256", "24c256",
         "FLayoutSeparator", "", "miLayoutClassic", "Classic layout", "miLayoutHat", "HAT layout", "miLayoutHatPlus",
-        "HAT+ layout", "FDeviceSeparator", "", "miI2cDevice", "I2C device…"}},
+        "HAT+ layout", "FDeviceSeparator", "", "miI2cDevice", "I2C device…", "miWriteProtectLine",
+        "Write-protect line…", "FProductionSeparator", "", "miProduction", "Production…"}},
       {"Help", {"miAbout", "About Zorvane"}},
   };
   auto& bar = w.Find<Gtk::MenuBar>("hexMenu");

@@ -22,6 +22,8 @@ class TScriptedDialogs : public TDialogs {
   void AnswerSaveFile(std::optional<std::string> file);
   void AnswerChipPlace(std::optional<TChipPlace> place);
   void AnswerLogFile(std::optional<std::string> file);
+  void AnswerWriteProtectLine(std::optional<TWriteProtectSetting> line);
+  void AnswerProductionSettings(std::optional<TProductionSettings> settings);
 
   // Every message box shown so far.
   const std::vector<TMessage>& Messages() const { return FMessages; }
@@ -33,16 +35,20 @@ class TScriptedDialogs : public TDialogs {
   std::optional<std::string> ChooseOpenFile() override;
   std::optional<std::string> ChooseSaveFile() override;
   std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<std::string>& devices) override;
+  std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting& current) override;
+  std::optional<TProductionSettings> ChooseProductionSettings(const TProductionSettings& current) override;
   std::optional<std::string> ChooseLogFile() override;
   void ShowAbout() override { ++FAboutBoxes; }
 
  private:
-  enum class TDialog { Message, OpenFile, SaveFile, ChipPlace, LogFile };
+  enum class TDialog { Message, OpenFile, SaveFile, ChipPlace, LogFile, WriteProtectLine, Production };
   struct TAnswer {
     TDialog dialog;
     TMsgButton button = TMsgButton::Closed;
     std::optional<std::string> file;
     std::optional<TChipPlace> place;
+    std::optional<TWriteProtectSetting> line;
+    std::optional<TProductionSettings> production;
     std::function<void()> whileShown;
   };
   // The next answer if it is for this dialog; a test failure otherwise.
