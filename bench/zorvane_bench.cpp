@@ -61,6 +61,7 @@ class TAgreeingDialogs : public TDialogs {
     return std::nullopt;
   }
   std::optional<std::string> ChooseLogFile() override { return std::nullopt; }
+  std::optional<std::string> ChooseFile(TFileChoice) override { return std::nullopt; }
   void ShowAbout() override {}
 };
 

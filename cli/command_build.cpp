@@ -3,6 +3,7 @@
 // options], or build -o FILE --settings FILE [--dt FILE] [--custom FILE]...: a
 // new image in the chosen layout, HAT+ unless --layout says otherwise.
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 
 #include "attempt.h"
@@ -12,7 +13,7 @@
 #include "image_builder.h"
 #include "image_files.h"
 #include "option_numbers.h"
-#include "settings_text_reader.h"
+#include "settings_file_tasks.h"
 #include "uuid_source.h"
 #include "uuid_text.h"
 
@@ -157,6 +158,7 @@ int RunBuild(const TCommand& command, TCliSession& session, const std::vector<st
   if (!session.LayoutChosen()) session.Say("building a HAT+ image (header version 2); --layout chooses another.");
 
   std::optional<TImageContent> content;
+  std::vector<uint8_t> bytes;
   std::optional<std::string> dtFile;
   std::vector<std::vector<uint8_t>> customs;
   if (const TFailure failure = Attempt([&] {
@@ -196,27 +198,33 @@ int RunBuild(const TCommand& command, TCliSession& session, const std::vector<st
     if (dtFile) sources.dtFile = Bytes(*dtFile);
     sources.customFiles = customs;
     sources.freshUuid = SystemUuid();
-    TSettingsContent read = ReadSettingsText(sources);
+    // Standard input has no folder: a DT file it names is looked for here.
+    const std::string folder =
+        *o.settings == StandardStream ? std::string() : std::filesystem::path(*o.settings).parent_path().string();
+    TSettingsBuild read = BuildFromSettingsText(std::move(sources), folder, CapacityBytes[session.Capacity()]);
     for (const std::string& warning : read.warnings) session.Warn(InputName(*o.settings) + ": " + warning);
-    if (!read.failure.empty()) {
-      session.Say("Nothing was built: " + InputName(*o.settings) + ": " + read.failure);
+    if (read.failure.kind == TFailureKind::FileError) return session.ReportFailure("Nothing was built", read.failure);
+    if (read.failure.Failed()) {
+      session.Say("Nothing was built: " + InputName(*o.settings) + ": " + read.failure.detail);
       return ExitFailure;
     }
     content = std::move(read.content);
+    bytes = std::move(read.bytes);
   } else {
     content = ContentOfOptions(session, command.name, o);
     if (!content) return ExitUsage;
     if (dtFile) content->deviceTree = Bytes(*dtFile);
     content->customs = customs;
+    TBuiltImage built = BuildImage(*content, CapacityBytes[session.Capacity()]);
+    if (!built.failure.empty()) {
+      session.Say("Nothing was built: " + built.failure);
+      return ExitFailure;
+    }
+    bytes = std::move(built.bytes);
   }
 
-  const TBuiltImage built = BuildImage(*content, CapacityBytes[session.Capacity()]);
-  if (!built.failure.empty()) {
-    session.Say("Nothing was built: " + built.failure);
-    return ExitFailure;
-  }
   TEpromBuffer image = session.ErasedImage();
-  std::copy(built.bytes.begin(), built.bytes.end(), image.begin());
+  std::copy(bytes.begin(), bytes.end(), image.begin());
   if (!SaveImage(session, image, *o.output)) return ExitFailure;
   if (*o.output != StandardStream)
     session.Env().out << "UUID " << UuidTextFor(content->uuid, FamilyOf(content->layout)) << std::endl;

@@ -2,9 +2,7 @@
 // or as the platform's settings text.
 #include <ostream>
 
-#include "attempt.h"
-#include "settings_text_writer.h"
-#include "text_files.h"
+#include "settings_file_tasks.h"
 
 #include "chip_tasks.h"
 #include "cli_job.h"
@@ -14,27 +12,18 @@
 #include "image_files.h"
 
 namespace {
-// The path without its extension: where the files beside the text are named from.
-std::string Stem(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const size_t dot = path.rfind('.');
-  return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) ? path.substr(0, dot) : path;
-}
-
 int WriteSettings(TCliSession& session, const TEpromBuffer& image, const std::optional<std::string>& output,
                   const std::string& baseName) {
-  const TSettingsText written = WriteSettingsText(image, baseName);
-  if (!written.failure.empty()) {
-    session.Say("cannot write the settings text: " + written.failure);
+  const bool toFile = output && *output != StandardStream;
+  const TSettingsExport exported = ExportSettings(image, baseName, toFile ? output : std::nullopt);
+  if (exported.failure.kind == TFailureKind::FormatError) {
+    session.Say("cannot write the settings text: " + exported.failure.detail);
     return ExitFailure;
   }
-  const TFailure failure = Attempt([&] {
-    for (const TSettingsFile& file : written.files) ReplaceFileText(file.name, std::string(file.bytes.begin(), file.bytes.end()));
-    if (output && *output != StandardStream) ReplaceFileText(*output, written.text);
-  });
-  if (failure.Failed()) return session.ReportFailure("cannot write the settings text", failure);
-  if (!output || *output == StandardStream) session.Env().out << written.text << std::flush;
-  for (const TSettingsFile& file : written.files) session.Say("wrote " + file.name + ", named in the settings text.");
+  if (exported.failure.Failed()) return session.ReportFailure("cannot write the settings text", exported.failure);
+  if (!toFile) session.Env().out << exported.written.text << std::flush;
+  for (const TSettingsFile& file : exported.written.files)
+    session.Say("wrote " + file.name + ", named in the settings text.");
   return ExitSuccess;
 }
 }  // namespace
@@ -75,7 +64,7 @@ int RunDecode(const TCommand& command, TCliSession& session, const std::vector<s
     const std::string base = output && *output != StandardStream ? *output
                              : !operands->empty() && operands->front() != StandardStream ? operands->front()
                                                                                          : std::string("eeprom");
-    return WriteSettings(session, image, output, Stem(base));
+    return WriteSettings(session, image, output, SettingsBaseName(base));
   }
   // An atom list that breaks off is one of the problems listed.
   const TDecodedImage decoded = DecodeImage(image, FamilyOf(session.Layout()));

@@ -78,6 +78,26 @@ void THat_eeprom_ctlr::GetCustomData(uint16_t index, uint8_t* destination, uint1
   std::copy_n(FDecoded.atoms.customs[index].data.begin(), size, destination);
 }
 
+void THat_eeprom_ctlr::BuildContent(const TImageContent& content) {
+  Begin();
+  const TBuiltImage built = BuildImage(content, static_cast<uint32_t>(FBuffer->size()));
+  if (!built.failure.empty()) {
+    Fail(msg::BuildImage, TFailureKind::FormatError, built.failure);
+    return;
+  }
+  SetImage(built.bytes);
+}
+
+void THat_eeprom_ctlr::EditImage(const TImageEdit& edit) {
+  Begin();
+  const TEditedImage edited = ::EditImage(*FBuffer, edit, FamilyOf(FLayout));
+  if (!edited.failure.empty()) {
+    Fail(msg::EditImage, TFailureKind::FormatError, edited.failure);
+    return;
+  }
+  SetImage(edited.image);
+}
+
 void THat_eeprom_ctlr::SetImage(const std::vector<uint8_t>& bytes) {
   Begin();
   if (bytes.size() > FBuffer->size()) {

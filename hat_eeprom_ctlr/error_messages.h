@@ -15,6 +15,8 @@ constexpr const char* LoadRawFile = "Error read raw file";
 constexpr const char* BlankEeprom = "Error blank eeprom";
 constexpr const char* ParseAtoms = "Error parsing datas";
 constexpr const char* SetImage = "Error set image";
+constexpr const char* BuildImage = "Error build image";
+constexpr const char* EditImage = "Error edit image";
 constexpr const char* CustomNotInitialized = "Custom atom not initialized";
 constexpr const char* CustomDataSize = "Custom data size error";
 }  // namespace msg

@@ -19,6 +19,8 @@
 #include "failure.h"
 #include "hat_types.h"
 #include "i2c_device.h"
+#include "image_builder.h"
+#include "image_edits.h"
 #include "chip_tasks.h"
 #include "image_file_tasks.h"
 #include "image_layout.h"
@@ -109,6 +111,11 @@ class THat_eeprom_ctlr {
   void InitAtoms(const std::string& vendorText, const std::string& productText, uint16_t pid, uint16_t pver);
   void BuildBuffer();
   void SetCustomData(uint16_t index, const uint8_t* source, uint16_t size);
+  // The image of content, 0xFF after it, decoded; content the format or the
+  // chip cannot hold is refused (kind FormatError) and changes nothing.
+  void BuildContent(const TImageContent& content);
+  // The image changed in place (image_edits.h), decoded; a refused edit changes nothing.
+  void EditImage(const TImageEdit& edit);
   void GetCustomData(uint16_t index, uint8_t* destination, uint16_t size);
   // The image becomes bytes from address 0 and 0xFF after them, as an erased
   // chip holds, and is decoded. More bytes than the image holds are refused

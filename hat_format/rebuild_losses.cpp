@@ -12,15 +12,21 @@ bool IsZero(const TheaGPIO& gpio) {
   return gpio.bank_drive == 0 && gpio.power == 0 &&
          std::all_of(gpio.pins.begin(), gpio.pins.end(), [](uint8_t pin) { return pin == 0; });
 }
+
+bool SameMap(const TheaGPIO& gpio, const std::optional<TGpioSettings>& next) {
+  return next && gpio.bank_drive == next->bankDrive && gpio.power == next->power && gpio.pins == next->pins;
+}
 }  // namespace
 
-std::string ValidateDropQuestion(const TDecodedImage& decoded) {
+std::string ValidateDropQuestion(const TDecodedImage& decoded, const TImageContent& next) {
   size_t deviceTrees = 0, customs = 0, others = 0;
   for (const TAtomEntry& e : decoded.entries) {
     if (e.type == atDeviceTree)
-      ++deviceTrees;
+      deviceTrees += next.deviceTree.empty();
     else if (e.type == atCustom)
       ++customs;
+    else if (e.type == atPowerSupply)
+      others += next.currentSupply == 0;
     else if (e.type != atVendor && e.type != atGPIO)
       ++others;
   }
@@ -28,7 +34,7 @@ std::string ValidateDropQuestion(const TDecodedImage& decoded) {
   if (deviceTrees > 0) lost.push_back(Counted(deviceTrees, "the device-tree atom", "device-tree atoms"));
   if (customs > 0) lost.push_back(Counted(customs, "1 custom atom", "custom atoms"));
   if (others > 0) lost.push_back(Counted(others, "1 other atom", "other atoms"));
-  if (decoded.hasGpioMap && !IsZero(decoded.atoms.gpio)) lost.push_back("the GPIO map");
+  if (decoded.hasGpioMap && !IsZero(decoded.atoms.gpio) && !SameMap(decoded.atoms.gpio, next.gpio)) lost.push_back("the GPIO map");
   if (lost.empty()) return "";
 
   std::string list = lost.front();

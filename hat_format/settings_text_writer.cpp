@@ -8,6 +8,7 @@
 #include "atom_report.h"
 #include "gpio_map.h"
 #include "number_text.h"
+#include "settings_side_files.h"
 #include "settings_text_reader.h"
 #include "uuid_text.h"
 
@@ -164,8 +165,7 @@ TSettingsText WriteSettingsText(const TEpromBuffer& image, const std::string& ba
     if (e.type == atDeviceTree && !plus && IsCompiledOverlay(data)) {
       const std::string name = baseName + "-overlay.dtbo";
       // Named as it lies beside the text, wherever that is.
-      text += "# The device tree is the compiled overlay in " + name.substr(name.rfind('/') + 1) +
-              ": give it beside this text as the DT file\n";
+      text += DtFileComment(name.substr(name.rfind('/') + 1));
       result.files.push_back({name, data});
       sources.dtFile = data;
     } else if (e.type == atDeviceTree || e.type == atCustom) {

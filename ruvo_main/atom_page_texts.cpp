@@ -1,5 +1,6 @@
 #include "atom_page_texts.h"
 
+#include "atom_bytes.h"
 #include "atom_report.h"
 #include "uuid_text.h"
 
@@ -20,6 +21,8 @@ TAtomPageTexts AtomPageTexts(const TDecodedImage& decoded) {
   t.productVer = std::to_string(vendor.pver);
   t.vendor = vendor.vstr;
   t.product = vendor.pstr;
+  t.currentSupply = std::to_string(decoded.hasPower ? atoms.power.current_ma : 0);
+  if (atoms.dt.type == atDeviceTree && !IsCompiledOverlay(atoms.dt.data)) t.overlayName = OverlayName(atoms.dt.data);
 
   t.hasGpio = decoded.hasGpioMap;
   const TheaGPIO& gpio = atoms.gpio;

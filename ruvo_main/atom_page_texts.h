@@ -13,6 +13,9 @@ struct TAtomPageTexts {
   std::string rpi, version, numAtoms, eLen;
   // Vendor page; the UUID as the Pi shows it for a platform image.
   std::string vendorNo, vendorLen, vendorCrc, uuid, productId, productVer, vendor, product;
+  // Also on the Vendor page, so that Validate keeps them: "0" without a power
+  // atom, empty unless the device-tree atom names an overlay.
+  std::string currentSupply, overlayName;
   // GPIO page: shown only for an image with a GPIO atom.
   bool hasGpio = false;
   std::string gpioNo, gpioLen, gpioCrc, gpioBank, gpioPower;

@@ -3,6 +3,7 @@
 #include "atom_report.h"
 #include "dump_view.h"
 #include "joined_lines.h"
+#include "number_text.h"
 #include "valid_utf8.h"
 #include "window_builder.h"
 #include "window_style.h"
@@ -33,7 +34,14 @@ TAtomPages::TAtomPages(const Glib::RefPtr<Gtk::Builder>& builder, const TLayoutS
       FProductId(BuiltWidget<Gtk::Entry>(builder, "eProductID")),
       FProductVer(BuiltWidget<Gtk::Entry>(builder, "eProductVer")),
       FVendor(BuiltWidget<Gtk::Entry>(builder, "eVendor")),
-      FProduct(BuiltWidget<Gtk::Entry>(builder, "eProduct")) {
+      FProduct(BuiltWidget<Gtk::Entry>(builder, "eProduct")),
+      FCurrentSupply(BuiltWidget<Gtk::Entry>(builder, "eCurrentSupply")),
+      FOverlayName(BuiltWidget<Gtk::Entry>(builder, "eOverlayName")),
+      FGpioBank(BuiltWidget<Gtk::Entry>(builder, "eaGPIOBank")),
+      FGpioPower(BuiltWidget<Gtk::Entry>(builder, "eaGPIOPower")),
+      FGpioPin(BuiltWidget<Gtk::ComboBoxText>(builder, "cbGpioPin")),
+      FGpioFunction(BuiltWidget<Gtk::ComboBoxText>(builder, "cbGpioFunction")),
+      FGpioPull(BuiltWidget<Gtk::ComboBoxText>(builder, "cbGpioPull")) {
   const auto box = [&](const char* id) { return &BuiltWidget<Gtk::Entry>(builder, id); };
   FVendorRow = {box("eaVendorNo"), box("eaVendorLen"), box("eaVendorCRC")};
   using T = TAtomPageTexts;
@@ -43,12 +51,20 @@ TAtomPages::TAtomPages(const Glib::RefPtr<Gtk::Builder>& builder, const TLayoutS
             {FVendorRow[2], &T::vendorCrc},   {&FUuid, &T::uuid},
             {&FProductId, &T::productId},     {&FProductVer, &T::productVer},
             {&FVendor, &T::vendor},           {&FProduct, &T::product},
+            {&FCurrentSupply, &T::currentSupply}, {&FOverlayName, &T::overlayName},
             {box("eaGPIONo"), &T::gpioNo},    {box("eaGPIOLen"), &T::gpioLen},
-            {box("eaGPIOCRC"), &T::gpioCrc},  {box("eaGPIOBank"), &T::gpioBank},
-            {box("eaGPIOPower"), &T::gpioPower}};
+            {box("eaGPIOCRC"), &T::gpioCrc},  {&FGpioBank, &T::gpioBank},
+            {&FGpioPower, &T::gpioPower}};
   FCustomBoxes = {{box("eaCustomNo"), &T::customNo}, {box("eaCustomLen"), &T::customLen},
                   {box("eaCustomCRC"), &T::customCrc}};
   for (int pin = 0; pin < GpioPinCount; ++pin) FPins[pin] = box(("eaGPIO" + std::to_string(pin)).c_str());
+
+  // Only the pins a map may claim are offered.
+  for (int pin = FirstSettableGpio; pin < GpioPinCount; ++pin) FGpioPin.append(std::to_string(pin));
+  for (const TGpioFunction function : GpioFunctions) FGpioFunction.append(GpioFunctionName(function));
+  for (const TGpioPull pull : GpioPulls) FGpioPull.append(GpioPullName(pull));
+  for (Gtk::ComboBoxText* combo : {&FGpioPin, &FGpioFunction, &FGpioPull}) combo->set_active(0);
+  BuiltWidget<Gtk::Button>(builder, "bSetGpio").signal_clicked().connect(sigc::mem_fun(*this, &TAtomPages::SetChosenPin));
 
   for (TMemo* memo : {&FDump, &FCustom, &FAtomData, &FProblems}) ApplyMemoStyle(*memo, scale);
   FAtoms.get_selection()->signal_changed().connect(sigc::mem_fun(*this, &TAtomPages::ShowSelectedAtom));
@@ -103,6 +119,8 @@ void TAtomPages::ShowNewBoard() {
   FProductVer.set_text("1");
   FVendor.set_text("< your company>");
   FProduct.set_text("< your product name>");
+  FCurrentSupply.set_text("0");
+  FOverlayName.set_text("");
   FGpioPage.hide();
   FCustomPage.hide();
 }
@@ -114,7 +132,23 @@ void TAtomPages::ShowPendingUuid(const std::string& uuid) {
 
 std::variant<TVendorInputs, TInputRefusal> TAtomPages::ReadVendorPage() const {
   return ReadVendorInputs(FProductVer.get_text().raw(), FProductId.get_text().raw(), FVendor.get_text().raw(),
-                          FProduct.get_text().raw());
+                          FProduct.get_text().raw(), FCurrentSupply.get_text().raw(), FOverlayName.get_text().raw());
+}
+
+std::variant<std::optional<TGpioSettings>, TInputRefusal> TAtomPages::ReadGpioPage() const {
+  if (!FGpioPage.get_visible()) return std::optional<TGpioSettings>{};
+  TGpioPageTexts texts{FGpioBank.get_text().raw(), FGpioPower.get_text().raw(), {}};
+  for (int pin = 0; pin < GpioPinCount; ++pin) texts.pins[static_cast<size_t>(pin)] = FPins[pin]->get_text().raw();
+  auto read = ::ReadGpioPage(texts);
+  if (const auto* refusal = std::get_if<TInputRefusal>(&read)) return *refusal;
+  return std::optional<TGpioSettings>(std::get<TGpioSettings>(read));
+}
+
+void TAtomPages::SetChosenPin() {
+  const int gpio = std::stoi(FGpioPin.get_active_text().raw());
+  const TGpioPin pin{true, *GpioFunctionFromName(FGpioFunction.get_active_text().raw()),
+                     *GpioPullFromName(FGpioPull.get_active_text().raw())};
+  ShowText(*FPins[gpio], HexByteText(GpioPinByte(pin)));
 }
 
 void TAtomPages::MarkUuidPending(bool pending) {

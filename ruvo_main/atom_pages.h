@@ -14,6 +14,7 @@
 #include "atom_decoder.h"
 #include "atom_list_view.h"
 #include "atom_page_texts.h"
+#include "gpio_page_inputs.h"
 #include "layout_scale.h"
 #include "memo.h"
 #include "vendor_inputs.h"
@@ -43,23 +44,32 @@ class TAtomPages : public sigc::trackable {
   void ShowPendingUuid(const std::string& uuid);
   // The Vendor page's values, checked.
   std::variant<TVendorInputs, TInputRefusal> ReadVendorPage() const;
+  // The GPIO page's map, checked; nothing while the page is hidden, as after
+  // "Init atoms" or for an image without a map, so that Validate builds an all-zero one.
+  std::variant<std::optional<TGpioSettings>, TInputRefusal> ReadGpioPage() const;
 
   Gtk::Button& NewUuidButton() { return FNewUuid; }
+  // The custom atom the Custom page shows, numbered as the edits number them.
+  static constexpr size_t ShownCustom = 0;
 
  private:
   void MarkUuidPending(bool pending);
   void ShowSelectedAtom();
+  // The pin editor's "Set": the chosen pin's box shows the byte of its function and pull.
+  void SetChosenPin();
 
   Gtk::Widget &FBufferPage, &FHeaderPage, &FVendorPage, &FGpioPage, &FCustomPage, &FAtomsPage;
   TMemo &FDump, &FCustom, &FAtomData, &FProblems;
   TAtomListView& FAtoms;
   Gtk::Label& FLayout;
   Gtk::Button& FNewUuid;
-  Gtk::Entry &FUuid, &FProductId, &FProductVer, &FVendor, &FProduct;
+  Gtk::Entry &FUuid, &FProductId, &FProductVer, &FVendor, &FProduct, &FCurrentSupply, &FOverlayName;
   std::array<Gtk::Entry*, 3> FVendorRow;
   // The boxes a decode fills, each with its text; the Custom page's apart, filled
   // only when the image has a custom atom.
   std::vector<std::pair<Gtk::Entry*, std::string TAtomPageTexts::*>> FBoxes, FCustomBoxes;
   std::array<Gtk::Entry*, GpioPinCount> FPins;
+  Gtk::Entry &FGpioBank, &FGpioPower;
+  Gtk::ComboBoxText &FGpioPin, &FGpioFunction, &FGpioPull;
   TShownImage FAtomsShown;  // what the Atoms page lists
 };

@@ -22,6 +22,9 @@ struct TMessage {
   TMsgButton defaultButton = TMsgButton::OK;
 };
 
+// The files chosen for one command each, beside the image files.
+enum class TFileChoice { ImportSettings, ExportSettings, CustomData };
+
 class TDialogs {
  public:
   virtual ~TDialogs() = default;
@@ -39,6 +42,8 @@ class TDialogs {
   virtual std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting& current) = 0;
   // "Settings > Production…": what "Program next board" gives each board.
   virtual std::optional<TProductionSettings> ChooseProductionSettings(const TProductionSettings& current) = 0;
+  // A settings text to import or to export to (taken as typed), or the data of a custom atom.
+  virtual std::optional<std::string> ChooseFile(TFileChoice choice) = 0;
   // Where "Program next board" appends its log.
   virtual std::optional<std::string> ChooseLogFile() = 0;
   virtual void ShowAbout() = 0;

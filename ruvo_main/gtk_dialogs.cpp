@@ -153,3 +153,19 @@ void TGtkDialogs::ShowAbout() {
   about.set_license_type(Gtk::LICENSE_MIT_X11);
   about.run();
 }
+
+std::optional<std::string> TGtkDialogs::ChooseFile(TFileChoice choice) {
+  const bool save = choice == TFileChoice::ExportSettings;
+  const char* title = choice == TFileChoice::ImportSettings   ? "Import settings"
+                      : choice == TFileChoice::ExportSettings ? "Export settings"
+                                                              : "Custom atom data";
+  // Made each time: these are chosen seldom, and each keeps its own folder and filters.
+  Gtk::FileChooserDialog dialog(FOwner, title, save ? Gtk::FILE_CHOOSER_ACTION_SAVE : Gtk::FILE_CHOOSER_ACTION_OPEN);
+  dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+  dialog.add_button(save ? "_Save" : "_Open", Gtk::RESPONSE_ACCEPT);
+  dialog.set_default_response(Gtk::RESPONSE_ACCEPT);
+  if (save) dialog.set_do_overwrite_confirmation(true);
+  if (choice != TFileChoice::CustomData) dialog.add_filter(Filter("Settings text (*.txt)", {"*.txt", "*.TXT"}));
+  dialog.add_filter(Filter("All", {"*"}));
+  return RunChooser(dialog);
+}

@@ -18,6 +18,7 @@ class TGtkDialogs : public TDialogs {
   std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting& current) override;
   std::optional<TProductionSettings> ChooseProductionSettings(const TProductionSettings& current) override;
   std::optional<std::string> ChooseLogFile() override;
+  std::optional<std::string> ChooseFile(TFileChoice choice) override;
   void ShowAbout() override;
 
  private:

@@ -67,6 +67,8 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   bool on_delete_event(GdkEventAny* event) override;
   void miOpenClick();
   void miSaveClick();
+  void miImportSettingsClick();
+  void miExportSettingsClick();
   void miLoadClick();
   void miFlashClick();
   void miBlankClick();
@@ -76,6 +78,13 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   void miDecodeImageClick();
   void bNewUUIDClick();
   void bCancelClick();
+  void bReplaceCustomClick();
+  void bAddCustomClick();
+  void bRemoveCustomClick();
+  // The bytes of a file the user chooses for a custom atom; nothing when cancelled or unread.
+  std::optional<std::vector<uint8_t>> ChooseCustomData();
+  // The edit applied and the new image shown, or the refusal in a box.
+  void ApplyEdit(const TImageEdit& edit);
 
   TShownImage Snapshot() const;
   // The pages of a decode, then one box when the image has problems or no header.

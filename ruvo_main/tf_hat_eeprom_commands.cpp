@@ -5,10 +5,14 @@
 #include <utility>
 #include <variant>
 
+#include "attempt.h"
 #include "decode_messages.h"
 #include "joined_lines.h"
 #include "rebuild_losses.h"
+#include "settings_file_tasks.h"
+#include "text_files.h"
 #include "tf_hat_eeprom.h"
+#include "uuid_source.h"
 #include "uuid_text.h"
 #include "vendor_inputs.h"
 #include "window_builder.h"
@@ -28,6 +32,8 @@ void TfHatEeprom::ConnectCommands(const Glib::RefPtr<Gtk::Builder>& builder) {
   const TCommand commands[] = {
       {"miOpen", &TfHatEeprom::miOpenClick, true},
       {"miSave", &TfHatEeprom::miSaveClick, true},
+      {"miImportSettings", &TfHatEeprom::miImportSettingsClick, true},
+      {"miExportSettings", &TfHatEeprom::miExportSettingsClick, true},
       {"miQuit", &TfHatEeprom::miQuitClick, false},
       {"miLoad", &TfHatEeprom::miLoadClick, true},
       {"miFlash", &TfHatEeprom::miFlashClick, true},
@@ -49,6 +55,13 @@ void TfHatEeprom::ConnectCommands(const Glib::RefPtr<Gtk::Builder>& builder) {
   FPages.NewUuidButton().signal_clicked().connect(sigc::mem_fun(*this, &TfHatEeprom::bNewUUIDClick));
   FChipCommands.push_back(&FPages.NewUuidButton());
   bCancel.signal_clicked().connect(sigc::mem_fun(*this, &TfHatEeprom::bCancelClick));
+  for (const auto& [id, handler] : {std::pair{"bReplaceCustom", &TfHatEeprom::bReplaceCustomClick},
+                                    {"bAddCustom", &TfHatEeprom::bAddCustomClick},
+                                    {"bRemoveCustom", &TfHatEeprom::bRemoveCustomClick}}) {
+    auto& button = BuiltWidget<Gtk::Button>(builder, id);
+    button.signal_clicked().connect(sigc::mem_fun(*this, handler));
+    FChipCommands.push_back(&button);
+  }
 }
 
 bool TfHatEeprom::ReportFailure() {
@@ -89,6 +102,45 @@ void TfHatEeprom::miSaveClick() {
   ReportFailure();
 }
 
+void TfHatEeprom::miImportSettingsClick() {
+  if (FamilyOf(FCtlr->Layout()) != TLayoutFamily::Platform) {
+    Tell(*FDialogs, TMsgKind::Error, "The settings text builds HAT and HAT+ images.",
+         "Choose \"HAT layout\" or \"HAT+ layout\" in the Settings menu, then import again.");
+    return;
+  }
+  const std::optional<std::string> file = FDialogs->ChooseFile(TFileChoice::ImportSettings);
+  if (!file) return;
+  TSettingsSources sources;
+  sources.layout = FCtlr->Layout();
+  sources.freshUuid = SystemUuid();
+  const TSettingsBuild built = BuildFromSettingsFile(*file, sources, static_cast<uint32_t>(FCtlr->Buffer()->size()));
+  if (built.failure.Failed()) {
+    Tell(*FDialogs, TMsgKind::Error, "\"" + FileName(*file) + "\" was not imported.", WindowFailureText(built.failure));
+    return;
+  }
+  FCtlr->SetImage(built.bytes);
+  if (ReportFailure()) return;
+  ShowDecodedImage();
+  if (!built.warnings.empty())
+    Tell(*FDialogs, TMsgKind::Warning, "\"" + FileName(*file) + "\" was imported; some lines are worth a look.",
+         JoinedLines(built.warnings));
+}
+
+void TfHatEeprom::miExportSettingsClick() {
+  const std::optional<std::string> file = FDialogs->ChooseFile(TFileChoice::ExportSettings);
+  if (!file) return;
+  const TSettingsExport exported = ExportSettings(*FCtlr->Buffer(), SettingsBaseName(*file), *file);
+  if (exported.failure.Failed()) {
+    Tell(*FDialogs, TMsgKind::Error, "The settings were not exported.", WindowFailureText(exported.failure));
+    return;
+  }
+  std::vector<std::string> beside;
+  for (const TSettingsFile& side : exported.written.files) beside.push_back(side.name);
+  if (!beside.empty())
+    Tell(*FDialogs, TMsgKind::Information, "The settings name files written beside them: keep them together.",
+         JoinedLines(beside));
+}
+
 void TfHatEeprom::miInitAtomsClick() {
   FPages.ShowNewBoard();
   bNewUUIDClick();
@@ -106,15 +158,29 @@ bool TfHatEeprom::BuildFromVendorPage() {
     if (answer == TMsgButton::Abort) std::_Exit(EXIT_FAILURE);
     return false;
   }
-  const std::string losses = ValidateDropQuestion(FCtlr->Decoded());
+  const auto gpio = FPages.ReadGpioPage();
+  if (const auto* refusal = std::get_if<TInputRefusal>(&gpio)) {
+    Tell(*FDialogs, TMsgKind::Error, refusal->text);
+    return false;
+  }
+  const TVendorInputs& values = std::get<TVendorInputs>(inputs);
+  TImageContent content;
+  content.layout = FCtlr->Layout();
+  content.vendor = values.vendor;
+  content.product = values.product;
+  content.pid = values.pid;
+  content.pver = values.pver;
+  content.uuid = SystemUuid();
+  content.currentSupply = values.currentSupply;
+  content.deviceTree.assign(values.overlayName.begin(), values.overlayName.end());
+  if (CarriesGpioMap(content.layout)) content.gpio = std::get<std::optional<TGpioSettings>>(gpio);
+  const std::string losses = ValidateDropQuestion(FCtlr->Decoded(), content);
   if (!losses.empty() &&
       FDialogs->ShowMessage({TMsgKind::Question, losses, "", {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No}) !=
           TMsgButton::Yes)
     return false;
-  const TVendorInputs& values = std::get<TVendorInputs>(inputs);
-  FCtlr->InitAtoms(values.vendor, values.product, values.pid, values.pver);
-  FCtlr->BuildBuffer();
-  return true;
+  FCtlr->BuildContent(content);
+  return !ReportFailure();
 }
 
 void TfHatEeprom::miValidateAtomClick() {
@@ -132,6 +198,45 @@ void TfHatEeprom::miDecodeImageClick() {
 void TfHatEeprom::bNewUUIDClick() {
   FCtlr->NewUUID();
   FPages.ShowPendingUuid(UuidTextFor(FCtlr->Atoms().vendor.uuid, FamilyOf(FCtlr->Layout())));
+}
+
+std::optional<std::vector<uint8_t>> TfHatEeprom::ChooseCustomData() {
+  const std::optional<std::string> file = FDialogs->ChooseFile(TFileChoice::CustomData);
+  if (!file) return std::nullopt;
+  std::string bytes;
+  if (const TFailure failure = Attempt([&] { bytes = ReadFileText(*file); }); failure.Failed()) {
+    Tell(*FDialogs, TMsgKind::Error, "\"" + FileName(*file) + "\" was not read.", WindowFailureText(failure));
+    return std::nullopt;
+  }
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+void TfHatEeprom::ApplyEdit(const TImageEdit& edit) {
+  FCtlr->EditImage(edit);
+  if (ReportFailure()) return;
+  ShowDecodedImage();
+}
+
+void TfHatEeprom::bReplaceCustomClick() {
+  std::optional<std::vector<uint8_t>> data = ChooseCustomData();
+  if (!data) return;
+  TImageEdit edit;
+  edit.setCustoms.emplace_back(TAtomPages::ShownCustom, std::move(*data));
+  ApplyEdit(edit);
+}
+
+void TfHatEeprom::bAddCustomClick() {
+  std::optional<std::vector<uint8_t>> data = ChooseCustomData();
+  if (!data) return;
+  TImageEdit edit;
+  edit.addCustoms.push_back(std::move(*data));
+  ApplyEdit(edit);
+}
+
+void TfHatEeprom::bRemoveCustomClick() {
+  TImageEdit edit;
+  edit.removeCustoms.push_back(TAtomPages::ShownCustom);
+  ApplyEdit(edit);
 }
 
 TShownImage TfHatEeprom::Snapshot() const { return {FCtlr->Buffer(), FCtlr->Decoded()}; }

@@ -21,7 +21,9 @@ TInputRefusal TooLong(const char* caption, size_t bytes) {
 }  // namespace
 
 std::variant<TVendorInputs, TInputRefusal> ReadVendorInputs(const std::string& versionText, const std::string& idText,
-                                                            const std::string& vendor, const std::string& product) {
+                                                            const std::string& vendor, const std::string& product,
+                                                            const std::string& currentSupplyText,
+                                                            const std::string& overlayName) {
   const TFieldNumber pver = ReadFieldNumber(versionText);
   const TFieldNumber pid = ReadFieldNumber(idText);
   for (const TFieldNumber* number : {&pver, &pid})
@@ -30,5 +32,9 @@ std::variant<TVendorInputs, TInputRefusal> ReadVendorInputs(const std::string& v
     if (number->problem == TFieldNumber::OutOfRange) return TInputRefusal{TInputRefusal::OutOfRange, number->text};
   if (vendor.size() > MaxAtomTextBytes) return TooLong("Vendor", vendor.size());
   if (product.size() > MaxAtomTextBytes) return TooLong("Product", product.size());
-  return TVendorInputs{pid.value, pver.value, vendor, product};
+  const std::optional<int64_t> ma = ReadIntegerText(currentSupplyText);
+  if (!ma || *ma < 0 || *ma > 0xFFFFFFFF)
+    return TInputRefusal{TInputRefusal::OutOfRange, "Current supply (mA): \"" + currentSupplyText +
+                                                        "\" is no current: give 0 (none) to 4294967295 mA."};
+  return TVendorInputs{pid.value, pver.value, vendor, product, static_cast<uint32_t>(*ma), overlayName};
 }

@@ -1,4 +1,4 @@
-// The four values "Validate" takes from the Vendor page, checked before any build.
+// The values "Validate" takes from the Vendor page, checked before any build.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,8 @@ struct TVendorInputs {
   uint16_t pver = 0;
   std::string vendor;
   std::string product;
+  uint32_t currentSupply = 0;  // mA; no power-supply atom when 0
+  std::string overlayName;     // empty for no device-tree atom
 };
 
 struct TInputRefusal {
@@ -20,6 +22,8 @@ struct TInputRefusal {
 };
 
 // Checks in this order, the first failure wins: version read, id read,
-// version range, id range, vendor length, product length.
+// version range, id range, vendor length, product length, current supply.
 std::variant<TVendorInputs, TInputRefusal> ReadVendorInputs(const std::string& versionText, const std::string& idText,
-                                                            const std::string& vendor, const std::string& product);
+                                                            const std::string& vendor, const std::string& product,
+                                                            const std::string& currentSupplyText,
+                                                            const std::string& overlayName);

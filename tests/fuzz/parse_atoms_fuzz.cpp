@@ -48,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(AtomRows(d).size() == d.entries.size());
   Require(!ProblemLines(d).empty() && !LayoutLine(d).empty());
   HeaderStateText(d, TBytesOf::Image);
-  ValidateDropQuestion(d);
+  ValidateDropQuestion(d, TImageContent{});
   return 0;
 }

@@ -112,11 +112,18 @@ TEST(RebuildLosses, NamesWhatValidateWouldDrop) {
   const std::string head = "Validate builds a new image from the Vendor page: ";
   const std::string tail = " of the current image will not be in it. Continue?";
   EXPECT_EQ(head + "the device-tree atom, 2 custom atoms and the GPIO map" + tail,
-            ValidateDropQuestion(image({0, 0, 5}, true, 2, false)));
-  EXPECT_EQ(head + "1 custom atom and 1 other atom" + tail, ValidateDropQuestion(image({}, false, 1, true)));
-  EXPECT_EQ(head + "the GPIO map" + tail, ValidateDropQuestion(image({1}, false, 0, false)));
-  EXPECT_EQ("", ValidateDropQuestion(image({}, false, 0, false))) << "an all-zero map is rebuilt the same";
-  EXPECT_EQ("", ValidateDropQuestion(DecodeImage(std::vector<uint8_t>(4096, 0xFF))));
+            ValidateDropQuestion(image({0, 0, 5}, true, 2, false), {}));
+  EXPECT_EQ(head + "1 custom atom and 1 other atom" + tail, ValidateDropQuestion(image({}, false, 1, true), {}));
+  EXPECT_EQ(head + "the GPIO map" + tail, ValidateDropQuestion(image({1}, false, 0, false), {}));
+  EXPECT_EQ("", ValidateDropQuestion(image({}, false, 0, false), {})) << "an all-zero map is rebuilt the same";
+  EXPECT_EQ("", ValidateDropQuestion(DecodeImage(std::vector<uint8_t>(4096, 0xFF)), {}));
+
+  // What the pages carry into the new image is not lost.
+  TImageContent keeps;
+  keeps.deviceTree = blob;
+  keeps.gpio = TGpioSettings{};
+  keeps.gpio->pins[1] = 1;
+  EXPECT_EQ(head + "2 custom atoms" + tail, ValidateDropQuestion(image({0, 1}, true, 2, false), keeps));
 }
 
 TEST(AtomReport, FieldLinesNameThePinsThePowerAndTheOverlay) {

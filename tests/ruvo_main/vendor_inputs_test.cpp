@@ -8,6 +8,7 @@ struct Case {
   std::string version, id, vendor, product;
   TInputRefusal::TKind kind;
   std::string text;
+  std::string supply = "0";
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -30,6 +31,12 @@ const Case Refused[] = {
      "Vendor is too long: 256 bytes of UTF-8, at most 255 fit in the EEPROM."},
     {"product_too_long_in_bytes", "1", "1", "A", std::string(254, 'x') + "\xC3\xA9", TInputRefusal::TooLong,
      "Product is too long: 256 bytes of UTF-8, at most 255 fit in the EEPROM."},
+    {"supply_not_a_number", "1", "1", "A", "B", TInputRefusal::OutOfRange,
+     "Current supply (mA): \"3 A\" is no current: give 0 (none) to 4294967295 mA.", "3 A"},
+    {"supply_negative", "1", "1", "A", "B", TInputRefusal::OutOfRange,
+     "Current supply (mA): \"-1\" is no current: give 0 (none) to 4294967295 mA.", "-1"},
+    {"supply_empty", "1", "1", "A", "B", TInputRefusal::OutOfRange,
+     "Current supply (mA): \"\" is no current: give 0 (none) to 4294967295 mA.", ""},
 };
 
 class VendorInputsRefused : public testing::TestWithParam<Case> {};
@@ -37,7 +44,7 @@ class VendorInputsRefused : public testing::TestWithParam<Case> {};
 
 TEST_P(VendorInputsRefused, FirstFailureWins) {
   const Case& c = GetParam();
-  const auto result = ReadVendorInputs(c.version, c.id, c.vendor, c.product);
+  const auto result = ReadVendorInputs(c.version, c.id, c.vendor, c.product, c.supply, "");
   ASSERT_TRUE(std::holds_alternative<TInputRefusal>(result));
   EXPECT_EQ(c.kind, std::get<TInputRefusal>(result).kind);
   EXPECT_EQ(c.text, std::get<TInputRefusal>(result).text);
@@ -47,15 +54,17 @@ INSTANTIATE_TEST_SUITE_P(Table, VendorInputsRefused, testing::ValuesIn(Refused),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST(VendorInputs, AcceptedValuesAreTheirLow16Bits) {
-  const auto result = ReadVendorInputs("-1", "$FFFF", std::string(255, 'v'), "Board");
+  const auto result = ReadVendorInputs("-1", "$FFFF", std::string(255, 'v'), "Board", "$FFFFFFFF", "my-hat");
   ASSERT_TRUE(std::holds_alternative<TVendorInputs>(result));
   const TVendorInputs& inputs = std::get<TVendorInputs>(result);
   EXPECT_EQ(0xFFFF, inputs.pver);
   EXPECT_EQ(0xFFFF, inputs.pid);
   EXPECT_EQ(255u, inputs.vendor.size());
   EXPECT_EQ("Board", inputs.product);
+  EXPECT_EQ(0xFFFFFFFFu, inputs.currentSupply);
+  EXPECT_EQ("my-hat", inputs.overlayName);
 
-  const auto edges = ReadVendorInputs("-32768", "65535", "", "");
+  const auto edges = ReadVendorInputs("-32768", "65535", "", "", "0", "");
   ASSERT_TRUE(std::holds_alternative<TVendorInputs>(edges));
   EXPECT_EQ(0x8000, std::get<TVendorInputs>(edges).pver);
 }

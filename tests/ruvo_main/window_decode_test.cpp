@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "hat_image_writer.h"
+#include "temp_dir.h"
 #include "window_commands_fixture.h"
 
 namespace {
@@ -141,7 +142,7 @@ TEST_F(WindowDecode, DecodeImageDecodesWhatWasOpened) {
 
 TEST_F(WindowDecode, ValidateOverAnImageWithMoreInItAsksFirst) {
   THatImageWriter image = PlatformImage(3);
-  image.Atom(3, 2, {'m', 'y', '-', 'o', 'v', 'e', 'r', 'l', 'a', 'y'}).Eeplen();
+  image.Atom(4, 2, {'c', 'a', 'l', 'i', 'b'}).Eeplen();
   w.chip->Load(0, image.Image());
   Choose("miLoad");
   const TEpromBuffer loaded = *w.ctlr->Buffer();
@@ -150,7 +151,7 @@ TEST_F(WindowDecode, ValidateOverAnImageWithMoreInItAsksFirst) {
   Choose("miValidateAtom");
   ASSERT_EQ(1u, Messages().size());
   EXPECT_EQ(TMsgButton::No, Messages()[0].defaultButton);
-  EXPECT_EQ(0u, Messages()[0].text.find("Validate builds a new image from the Vendor page: the device-tree atom"))
+  EXPECT_EQ(0u, Messages()[0].text.find("Validate builds a new image from the Vendor page: 1 custom atom"))
       << Messages()[0].text;
   EXPECT_EQ(loaded, *w.ctlr->Buffer()) << "No keeps the image";
 
@@ -179,4 +180,49 @@ TEST_F(WindowDecode, NewUuidIsMarkedUntilValidateGivesTheImageItsOwn) {
   EXPECT_FALSE(box.get_has_tooltip());
   w.Find<Gtk::Button>("bNewUUID").clicked();
   EXPECT_TRUE(box.get_style_context()->has_class("pending-uuid"));
+}
+
+// The Custom page's commands: each edit shown at once, every other atom, the
+// layout and the CRC form kept.
+TEST_F(WindowDecode, TheCustomPageReplacesAddsAndRemovesCustomAtoms) {
+  TTempDir dir;
+  WriteText(dir / "abc.bin", "abc");
+  WriteText(dir / "xyz.bin", "xyz");
+  const auto imageWith = [](const std::vector<std::vector<uint8_t>>& customs) {
+    THatImageWriter w(4096);
+    w.Header(static_cast<uint16_t>(2 + customs.size())).Vendor(0, std::vector<uint8_t>(16, 0x11), 7, 2, "ACME", "Board");
+    w.Gpio(1, 0, 0, {});
+    uint16_t count = 2;
+    for (const auto& data : customs) w.Atom(4, count++, data);
+    return w.Eeplen().Image();
+  };
+  const std::vector<uint8_t> hello = {'H', 'e', 'l', 'l', 'o'}, abc = {'a', 'b', 'c'}, xyz = {'x', 'y', 'z'};
+  w.chip->Load(0, imageWith({hello}));
+  Choose("miLoad");
+
+  w.dialogs->AnswerFile(TFileChoice::CustomData, dir / "abc.bin");
+  w.Find<Gtk::Button>("bReplaceCustom").clicked();
+  RunPendingEvents();
+  EXPECT_EQ(imageWith({abc}), *w.ctlr->Buffer());
+  EXPECT_EQ("5", Text("eaCustomLen")) << "three bytes and the CRC, shown at once";
+
+  w.dialogs->AnswerFile(TFileChoice::CustomData, dir / "xyz.bin");
+  w.Find<Gtk::Button>("bAddCustom").clicked();
+  RunPendingEvents();
+  EXPECT_EQ(imageWith({abc, xyz}), *w.ctlr->Buffer());
+
+  w.Find<Gtk::Button>("bRemoveCustom").clicked();
+  RunPendingEvents();
+  EXPECT_EQ(imageWith({xyz}), *w.ctlr->Buffer());
+  EXPECT_EQ("2", Text("eaCustomNo")) << "the page shows the one left";
+
+  w.dialogs->AnswerFile(TFileChoice::CustomData, std::nullopt);
+  w.Find<Gtk::Button>("bReplaceCustom").clicked();
+  w.dialogs->AnswerFile(TFileChoice::CustomData, dir / "missing.bin");
+  w.dialogs->AnswerMessage(TMsgButton::OK);
+  w.Find<Gtk::Button>("bAddCustom").clicked();
+  RunPendingEvents();
+  EXPECT_EQ(imageWith({xyz}), *w.ctlr->Buffer()) << "cancelled or unread: nothing changed";
+  ASSERT_EQ(1u, Messages().size());
+  EXPECT_EQ("\"missing.bin\" was not read.", Messages()[0].text);
 }

@@ -113,7 +113,9 @@ TEST(WindowLayout, CaptionsInOrder) {
   EXPECT_EQ(tabs, (std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Custom [0]", "Atoms"}));
 
   const std::vector<std::pair<std::string, std::vector<std::string>>> menus = {
-      {"File", {"miOpen", "Open file", "miSave", "Save to file", "miQuit", "Quit"}},
+      {"File",
+       {"miOpen", "Open file", "miSave", "Save to file", "miImportSettings", "Import settings…", "miExportSettings",
+        "Export settings…", "miQuit", "Quit"}},
       {"Eeprom",
        {"miLoad", "Load Eeprom", "miFlash", "Flash Eeprom", "miBlank", "Blank Eeprom", "miProgramNext",
         "Program next board"}},
@@ -200,11 +202,13 @@ TEST(WindowLayout, FocusOrderWithinPages) {
   };
   EXPECT_EQ(chain("tsHeader"), (std::vector<std::string>{"eRPi", "eVersion", "eNumAtoms", "eELen"}));
   EXPECT_EQ(chain("tsVendor"), (std::vector<std::string>{"bNewUUID", "eProductID", "eProductVer", "eVendor", "eProduct",
-                                                         "eUUID", "eaVendorNo", "eaVendorLen", "eaVendorCRC"}));
+                                                         "eCurrentSupply", "eOverlayName", "eUUID", "eaVendorNo", "eaVendorLen", "eaVendorCRC"}));
   std::vector<std::string> gpio = {"eaGPIONo", "eaGPIOBank", "eaGPIOPower", "eaGPIO0", "eaGPIOLen", "eaGPIOCRC"};
   for (int pin = 1; pin < GpioPinCount; ++pin) gpio.push_back("eaGPIO" + std::to_string(pin));
+  for (const char* editor : {"cbGpioPin", "cbGpioFunction", "cbGpioPull", "bSetGpio"}) gpio.push_back(editor);
   EXPECT_EQ(chain("tsGPIO"), gpio);
-  EXPECT_EQ(chain("tsCustom"), (std::vector<std::string>{"eaCustomNo", "eaCustomLen", "eaCustomCRC", "mCustom"}));
+  EXPECT_EQ(chain("tsCustom"), (std::vector<std::string>{"eaCustomNo", "eaCustomLen", "eaCustomCRC", "mCustom",
+                                                         "bReplaceCustom", "bAddCustom", "bRemoveCustom"}));
 }
 
 TEST(WindowLayout, LongCustomTextNeverResizesTheWindow) {

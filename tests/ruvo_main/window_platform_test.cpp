@@ -128,6 +128,110 @@ TEST_F(WindowCommands, AboutShowsTheVersionBox) {
   EXPECT_EQ(1, w.dialogs->AboutBoxes());
 }
 
+// Validate with the Vendor page's current supply and overlay name, in the
+// layouts that take them; the Atoms page names both.
+TEST_F(WindowCommands, ValidateBuildsThePowerAndOverlayNameAtoms) {
+  const std::vector<uint8_t> name = {'m', 'y', '-', 'h', 'a', 't'};
+  struct {
+    const char* layout;
+    const char* supply;
+    bool plus;
+  } cases[] = {{"miLayoutHat", "0", false}, {"miLayoutHatPlus", "3000", true}};
+  for (const auto& c : cases) {
+    Choose(c.layout);
+    Choose("miInitAtoms");
+    Type("eVendor", "ACME");
+    Type("eProduct", "Board");
+    Type("eCurrentSupply", c.supply);
+    Type("eOverlayName", "my-hat");
+    Choose("miValidateAtom");
+
+    THatImageWriter expected(4096);
+    expected.Crc(TWriterCrc::Arc).Header(3, 0, c.plus ? 2 : 1);
+    expected.Vendor(0, THatImageWriter::UuidBytes(Text("eUUID"), TWriterUuidOrder::Reversed), 1, 1, "ACME", "Board");
+    if (c.plus) {
+      expected.Atom(3, 1, name).Power(2, 3000);
+    } else {
+      expected.Gpio(1, 0, 0, {}).Atom(3, 2, name);
+    }
+    expected.Eeplen();
+    EXPECT_EQ(expected.Image(), *w.ctlr->Buffer()) << c.layout;
+    const std::vector<std::string> lines = MemoLines(w.Find<Gtk::TextView>("mProblems"));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Overlay name: my-hat"), lines.end()) << c.layout;
+    EXPECT_EQ(c.plus, std::find(lines.begin(), lines.end(), "Power supply: 3,000 mA") != lines.end()) << c.layout;
+    EXPECT_EQ(c.supply, Text("eCurrentSupply")) << "filled again from the image";
+    EXPECT_EQ("my-hat", Text("eOverlayName"));
+  }
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(WindowCommands, ValidateRefusesWhatTheLayoutCannotHold) {
+  struct {
+    const char* layout;
+    const char* supply;
+    const char* name;
+    const char* why;
+  } cases[] = {
+      {"miLayoutHat", "500", "", "only a HAT+ has a power-supply atom"},
+      {"miLayoutClassic", "0", "my-hat", "not a compiled overlay"},
+  };
+  for (const auto& c : cases) {
+    Choose(c.layout);
+    InitAndValidate("ACME", "Board", "1", "1");
+    const TEpromBuffer before = *w.ctlr->Buffer();
+    Type("eCurrentSupply", c.supply);
+    Type("eOverlayName", c.name);
+    w.dialogs->AnswerMessage(TMsgButton::OK);
+    Choose("miValidateAtom");
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(TMsgKind::Error, Messages().back().kind);
+    EXPECT_NE(std::string::npos, Messages().back().detail.find(c.why)) << Messages().back().detail;
+    EXPECT_EQ(before, *w.ctlr->Buffer()) << "nothing built";
+  }
+}
+
+// The GPIO page's editor: a pin's function and pull by name, the box showing
+// the byte, and Validate building the map the page shows.
+TEST_F(WindowCommands, TheGpioEditorSetsAPinAndValidateBuildsThePagesMap) {
+  Choose("miLayoutHat");
+  InitAndValidate("ACME", "Board", "1", "1");
+  THatImageWriter untouched(4096);
+  untouched.Crc(TWriterCrc::Arc).Header(2, 0, 1);
+  untouched.Vendor(0, THatImageWriter::UuidBytes(Text("eUUID"), TWriterUuidOrder::Reversed), 1, 1, "ACME", "Board");
+  untouched.Gpio(1, 0, 0, {}).Eeplen();
+  EXPECT_EQ(untouched.Image(), *w.ctlr->Buffer()) << "an untouched GPIO page builds the all-zero map";
+
+  auto& pin = w.Find<Gtk::ComboBoxText>("cbGpioPin");
+  pin.set_active(0);
+  EXPECT_EQ("2", pin.get_active_text()) << "GPIO 0 and 1 carry the ID EEPROM";
+  pin.set_active(2);
+  w.Find<Gtk::ComboBoxText>("cbGpioFunction").set_active(1);
+  w.Find<Gtk::ComboBoxText>("cbGpioPull").set_active(1);
+  EXPECT_EQ("OUTPUT", w.Find<Gtk::ComboBoxText>("cbGpioFunction").get_active_text());
+  EXPECT_EQ("UP", w.Find<Gtk::ComboBoxText>("cbGpioPull").get_active_text());
+  w.Find<Gtk::Button>("bSetGpio").clicked();
+  EXPECT_EQ("0xA1", Text("eaGPIO4"));
+  Type("eaGPIOBank", "0x13");
+  Choose("miValidateAtom");
+
+  THatImageWriter edited(4096);
+  edited.Crc(TWriterCrc::Arc).Header(2, 0, 1);
+  edited.Vendor(0, THatImageWriter::UuidBytes(Text("eUUID"), TWriterUuidOrder::Reversed), 1, 1, "ACME", "Board");
+  edited.Gpio(1, 0x13, 0, {0, 0, 0, 0, 0xA1}).Eeplen();
+  EXPECT_EQ(edited.Image(), *w.ctlr->Buffer());
+  const std::vector<std::string> lines = MemoLines(w.Find<Gtk::TextView>("mProblems"));
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "GPIO 4: OUTPUT, UP"), lines.end());
+  EXPECT_TRUE(Messages().empty());
+
+  const TEpromBuffer before = *w.ctlr->Buffer();
+  Type("eaGPIO1", "0x81");
+  w.dialogs->AnswerMessage(TMsgButton::OK);
+  Choose("miValidateAtom");
+  ASSERT_EQ(1u, Messages().size());
+  EXPECT_EQ("GPIO 1 cannot be set: GPIO 0 and 1 carry the ID EEPROM, and the map ends at 45.", Messages()[0].text);
+  EXPECT_EQ(before, *w.ctlr->Buffer());
+}
+
 // Starting once rewrote the file (comments and other keys gone), and a file with
 // one stray line was replaced by defaults at the first Settings click.
 TEST(WindowSettings, AreWrittenOnlyWhenChangedKeepingTheRestAndNeverOverAFileThatDoesNotParse) {

@@ -7,8 +7,9 @@
 namespace {
 const char* DialogName(int dialog) {
   static const char* const names[] = {"a message box", "the open dialog", "the save dialog", "the I2C device dialog",
-                                      "the log file dialog", "the write-protect line dialog",
-                                      "the production dialog"};
+                                      "the log file dialog", "the import settings dialog",
+                                      "the export settings dialog", "the custom data dialog",
+                                      "the write-protect line dialog", "the production dialog"};
   return names[dialog];
 }
 }  // namespace
@@ -45,6 +46,19 @@ void TScriptedDialogs::AnswerWriteProtectLine(std::optional<TWriteProtectSetting
 
 void TScriptedDialogs::AnswerProductionSettings(std::optional<TProductionSettings> settings) {
   FAnswers.push_back({TDialog::Production, TMsgButton::Closed, {}, {}, {}, std::move(settings), {}});
+}
+
+TScriptedDialogs::TDialog TScriptedDialogs::FileDialog(TFileChoice choice) {
+  switch (choice) {
+    case TFileChoice::ImportSettings: return TDialog::ImportSettings;
+    case TFileChoice::ExportSettings: return TDialog::ExportSettings;
+    case TFileChoice::CustomData: break;
+  }
+  return TDialog::CustomData;
+}
+
+void TScriptedDialogs::AnswerFile(TFileChoice choice, std::optional<std::string> file) {
+  FAnswers.push_back({FileDialog(choice), TMsgButton::Closed, std::move(file), {}, {}, {}, {}});
 }
 
 std::optional<TScriptedDialogs::TAnswer> TScriptedDialogs::Take(TDialog dialog, const std::string& what) {
@@ -106,4 +120,9 @@ std::optional<TWriteProtectSetting> TScriptedDialogs::ChooseWriteProtectLine(con
 std::optional<TProductionSettings> TScriptedDialogs::ChooseProductionSettings(const TProductionSettings&) {
   const std::optional<TAnswer> answer = Take(TDialog::Production, "");
   return answer ? answer->production : std::nullopt;
+}
+
+std::optional<std::string> TScriptedDialogs::ChooseFile(TFileChoice choice) {
+  const std::optional<TAnswer> answer = Take(FileDialog(choice), "");
+  return answer ? answer->file : std::nullopt;
 }

@@ -24,6 +24,7 @@ class TScriptedDialogs : public TDialogs {
   void AnswerLogFile(std::optional<std::string> file);
   void AnswerWriteProtectLine(std::optional<TWriteProtectSetting> line);
   void AnswerProductionSettings(std::optional<TProductionSettings> settings);
+  void AnswerFile(TFileChoice choice, std::optional<std::string> file);
 
   // Every message box shown so far.
   const std::vector<TMessage>& Messages() const { return FMessages; }
@@ -38,10 +39,14 @@ class TScriptedDialogs : public TDialogs {
   std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting& current) override;
   std::optional<TProductionSettings> ChooseProductionSettings(const TProductionSettings& current) override;
   std::optional<std::string> ChooseLogFile() override;
+  std::optional<std::string> ChooseFile(TFileChoice choice) override;
   void ShowAbout() override { ++FAboutBoxes; }
 
  private:
-  enum class TDialog { Message, OpenFile, SaveFile, ChipPlace, LogFile, WriteProtectLine, Production };
+  enum class TDialog {
+    Message, OpenFile, SaveFile, ChipPlace, LogFile, ImportSettings, ExportSettings, CustomData,
+    WriteProtectLine, Production
+  };
   struct TAnswer {
     TDialog dialog;
     TMsgButton button = TMsgButton::Closed;
@@ -51,6 +56,7 @@ class TScriptedDialogs : public TDialogs {
     std::optional<TProductionSettings> production;
     std::function<void()> whileShown;
   };
+  static TDialog FileDialog(TFileChoice choice);
   // The next answer if it is for this dialog; a test failure otherwise.
   std::optional<TAnswer> Take(TDialog dialog, const std::string& what);
 
