@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app_title.h"
+#include "board_settings.h"
 #include "dump_view.h"
 #include "gtk_dialogs.h"
 #include "i2c_buses.h"
@@ -141,6 +142,28 @@ void TfHatEeprom::miI2cDeviceClick() {
   if (!place) return;
   FCtlr->SetPlace(*place);
   FSettings.place = *place;
+  SaveSettings();
+}
+
+void TfHatEeprom::miWriteProtectLineClick() {
+  const std::optional<TWriteProtectSetting> line = FDialogs->ChooseWriteProtectLine(FSettings.writeProtect);
+  if (!line || *line == FSettings.writeProtect) return;
+  if (const std::string problem = WriteProtectProblem(*line); !problem.empty()) {
+    Tell(*FDialogs, TMsgKind::Error, "The write-protect line is not changed.", problem);
+    return;
+  }
+  FSettings.writeProtect = *line;
+  SaveSettings();
+}
+
+void TfHatEeprom::miProductionClick() {
+  const std::optional<TProductionSettings> chosen = FDialogs->ChooseProductionSettings(FSettings.production);
+  if (!chosen || *chosen == FSettings.production) return;
+  if (const std::string problem = ProductionProblem(*chosen); !problem.empty()) {
+    Tell(*FDialogs, TMsgKind::Error, "The production settings are not changed.", problem);
+    return;
+  }
+  FSettings.production = *chosen;
   SaveSettings();
 }
 

@@ -123,7 +123,9 @@ TEST(WindowLayout, CaptionsInOrder) {
       {"Settings",
        {"miC16", "24C16", "miC32", "24C32", "miC64", "24C64", "miC128", "24C128", "miC256", "24c256", "miC512",
         "24C512", "miCM01", "24CM01", "miPageSize", "Page size", "FLayoutSeparator", "", "miLayoutClassic",
-        "Classic layout", "miLayoutHat", "HAT layout", "miLayoutHatPlus", "HAT+ layout", "FDeviceSeparator", "", "miI2cDevice", "I2C device…"}},
+        "Classic layout", "miLayoutHat", "HAT layout", "miLayoutHatPlus", "HAT+ layout", "FDeviceSeparator", "",
+        "miI2cDevice", "I2C device…", "miWriteProtectLine", "Write-protect line…", "FProductionSeparator", "",
+        "miProduction", "Production…"}},
       {"Help", {"miAbout", "About Zorvane"}},
   };
   auto& bar = w.Find<Gtk::MenuBar>("hexMenu");
