@@ -7,5 +7,8 @@
 
 // Longest wait after a write before the chip counts as stuck.
 constexpr std::chrono::milliseconds WriteCycleLimit{25};
-// Pause between two tries: short beside the cycle, long beside one refused transfer.
-constexpr std::chrono::microseconds AckPollInterval{200};
+// Pause between two tries. A refused try already holds the bus for its address
+// byte (90 us at 100 kHz, 23 us at 400 kHz); the pause keeps the loop off the CPU
+// and, being short, lets the next transfer go out within about one address byte
+// and one pause of the cycle's end.
+constexpr std::chrono::microseconds AckPollInterval{50};

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "chip_rig.h"
+#include "write_cycle.h"
 
 TEST(BusTime, EveryByteOnTheWireTakesNineClocksAndARefusalOnlyItsAddressByte) {
   struct TCase {
@@ -40,4 +41,38 @@ TEST(BusTime, TheWriteCycleStartsOnceThePageHasCrossedTheWire) {
   // answers, 5 ms after that.
   ASSERT_GE(log.size(), 2u);
   EXPECT_GE(log.back().timeUs, log.front().timeUs + 360 + 5000);
+}
+
+TEST(BusTime, AfterEachPageTheNextTransferGoesOutWithinOneRefusedTryAndOnePause) {
+  for (uint32_t hertz : {100'000u, 400'000u}) {
+    SCOPED_TRACE(hertz);
+    const uint64_t addressByteUs = 9'000'000 / hertz;
+    TChipRig rig;
+    rig.chip->SetBusClock(hertz);
+    std::vector<uint8_t> image(4096, 0xFF);
+    image[0x0000] = 1;
+    image[0x0020] = 2;
+    image[0x0100] = 3;
+    rig.GiveImage(image);
+
+    rig.ctlr.FlashEeprom();
+
+    ASSERT_EQ("", rig.ctlr.LastError()) << rig.ctlr.LastErrorDetail();
+    const auto& log = rig.chip->Log();
+    int pages = 0;
+    for (size_t i = 0; i < log.size(); ++i) {
+      if (log[i].kind != TSim24Cxx::TKind::Write || log[i].data.empty() || log[i].result < 0) continue;
+      ++pages;
+      const uint64_t idleFrom = log[i].timeUs + (1 + log[i].length) * addressByteUs + 5000;
+      size_t next = i + 1, refused = 0;
+      for (; next < log.size() && log[next].result < 0; ++next) ++refused;
+      ASSERT_LT(next, log.size());
+      EXPECT_GE(log[next].timeUs, idleFrom);
+      EXPECT_LE(log[next].timeUs, idleFrom + addressByteUs + static_cast<uint64_t>(AckPollInterval.count()))
+          << "page " << pages;
+      // A pause between tries, not a spin: at most one try per 20 us beside its address byte.
+      EXPECT_LE(refused, 5000 / (addressByteUs + 20) + 1) << "page " << pages;
+    }
+    EXPECT_EQ(3, pages);
+  }
 }
