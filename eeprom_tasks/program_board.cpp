@@ -31,7 +31,7 @@ TFailure MakeBoardImage(const TEpromBuffer& image, const TBoardPlan& plan, TBoar
   } catch (const TBoardDataError& error) {
     return FailureOf(TFailureKind::FormatError, error.what());
   }
-  TImageEdit edit = PlaceCustomAtom(change.image, atom, plan.custom.index, change.layout);
+  TPlacedAtom edit = PlaceCustomAtom(change.image, atom, plan.custom.index, change.layout);
   if (!edit.failure.empty()) return FailureOf(TFailureKind::FormatError, edit.failure);
   outcome.image = std::move(edit.image);
   return {};

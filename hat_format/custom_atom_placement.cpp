@@ -12,14 +12,14 @@ struct TPlainAtom {
   std::vector<uint8_t> data;
 };
 
-TImageEdit Refused(std::string why) {
-  TImageEdit edit;
+TPlacedAtom Refused(std::string why) {
+  TPlacedAtom edit;
   edit.failure = std::move(why);
   return edit;
 }
 }  // namespace
 
-TImageEdit PlaceCustomAtom(const TEpromBuffer& image, const std::vector<uint8_t>& data,
+TPlacedAtom PlaceCustomAtom(const TEpromBuffer& image, const std::vector<uint8_t>& data,
                            std::optional<uint16_t> customIndex, TLayoutFamily fallback) {
   const TDecodedImage decoded = DecodeImage(image, fallback);
   if (decoded.headerState != THeaderState::HatImage) return Refused("The image has no HAT header to add an atom to.");
@@ -58,7 +58,7 @@ TImageEdit PlaceCustomAtom(const TEpromBuffer& image, const std::vector<uint8_t>
   if (header.eeplen > image.size())
     return Refused("With the board's custom atom the image needs " + std::to_string(header.eeplen) +
                    " bytes, more than the chip's " + std::to_string(image.size()) + ".");
-  TImageEdit edit;
+  TPlacedAtom edit;
   edit.layout = decoded.layout;
   edit.image = HeaderBytesOf(header);
   edit.image.insert(edit.image.end(), body.begin(), body.end());

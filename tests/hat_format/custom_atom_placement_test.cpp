@@ -41,7 +41,7 @@ TEST(CustomAtomPlacement, AppendedAfterTheCustomAtomsOrReplacingOneEveryOtherAto
   };
   for (const auto& c : cases) {
     const std::vector<uint8_t> before = Image(4096, c.bank1);
-    const TImageEdit edit = PlaceCustomAtom(before, Board, c.index, TLayoutFamily::Classic);
+    const TPlacedAtom edit = PlaceCustomAtom(before, Board, c.index, TLayoutFamily::Classic);
     ASSERT_EQ("", edit.failure) << c.what;
     EXPECT_EQ(TLayoutFamily::Platform, edit.layout) << c.what;
     ASSERT_EQ(before.size(), edit.image.size()) << c.what;
@@ -77,7 +77,7 @@ TEST(CustomAtomPlacement, RefusesWhatTheImageCannotTake) {
        "With the board's custom atom the image needs 164 bytes, more than the chip's 128."},
   };
   for (const auto& c : cases) {
-    const TImageEdit edit = PlaceCustomAtom(c.image, c.data, c.index);
+    const TPlacedAtom edit = PlaceCustomAtom(c.image, c.data, c.index);
     EXPECT_EQ(c.failure, edit.failure) << c.what;
     EXPECT_TRUE(edit.image.empty()) << c.what;
   }
