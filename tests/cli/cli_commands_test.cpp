@@ -259,6 +259,11 @@ TEST(CommandLine, HelpForEveryCommandAndStatus2ForBadUsage) {
       {{"read", "--capacity", "24c1024"}, "--capacity \"24c1024\" is no chip"},
       {{"decode", "--layout", "round"}, "--layout \"round\" is no layout"},
       {{"read", "--device"}, "Missing argument for --device"},
+      // Empty values, as an unset variable in a script gives them: never the defaults.
+      {{"read", "--device", ""}, "--device is empty: give the I2C device's path, as in /dev/i2c-0."},
+      {{"read", "--address="}, "--address \"\" is no EEPROM address: give 0x50 to 0x57."},
+      {{"decode", "--capacity", ""}, "--capacity \"\" is no chip"},
+      {{"decode", "--layout", ""}, "--layout \"\" is no layout"},
       {{"production", "x.hex"}, "production: --log is missing."},
       {{"production", "x.hex", "--log", "l.csv", "--count", "0"}, "production: --count \"0\" is no number of boards"},
   };
