@@ -11,5 +11,5 @@
 Glib::OptionEntry OptionEntry(const char* name, char shortName, const char* argument, const std::string& description);
 
 // An option with one value, kept as the bytes typed; an empty value given stays
-// apart from none.
+// apart from none, and a second one is a parse error.
 void AddValueEntry(Glib::OptionGroup& group, const Glib::OptionEntry& entry, std::optional<std::string>& into);

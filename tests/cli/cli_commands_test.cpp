@@ -265,6 +265,15 @@ TEST(CommandLine, HelpForEveryCommandAndStatus2ForBadUsage) {
       {{"decode", "--capacity", ""}, "--capacity \"\" is no chip"},
       {{"decode", "--layout", ""}, "--layout \"\" is no layout"},
       {{"production", "x.hex"}, "production: --log is missing."},
+      // A second value would silently replace the first.
+      {Build({"-o", "x.eep", "--dt", "a.dtbo", "--dt", "b.dtbo"}), "build: --dt is given more than once."},
+      {Build({"-o", "x.eep", "--dt-name=a", "--dt-name=a"}), "build: --dt-name is given more than once."},
+      {{"--device", "/dev/i2c-1", "read", "--device=/dev/i2c-2"}, "--device is given more than once."},
+      {{"decode", "--settings", "-o", "a.txt", "-o", "b.txt"}, "decode: -o is given more than once."},
+      // Texts the Pi shows must be text.
+      {{"build", "-o", "x.eep", "--vendor", "AC\xFFME", "--product", "B", "--product-id", "1", "--product-version", "1"},
+       "build: --vendor \"AC\uFFFDME\" is not UTF-8 text"},
+      {{"edit", "in.eep", "-o", "out.eep", "--product", "\xC3"}, "edit: --product \"\uFFFD\" is not UTF-8 text"},
       {{"production", "x.hex", "--log", "l.csv", "--count", "0"}, "production: --count \"0\" is no number of boards"},
   };
   for (const auto& c : bad) {
