@@ -15,6 +15,7 @@ TLoadOutcome LoadImageContent(std::string_view content, const std::string& name,
     outcome.warnings = std::move(decoded.warnings);
     outcome.dataBytes = decoded.dataBytes;
     outcome.droppedBytes = decoded.droppedBytes;
+    outcome.dataEnd = decoded.dataEnd;
   } catch (const THexLineError& error) {
     outcome.failure.kind = TFailureKind::FormatError;
     outcome.failure.detail = name + ": " + error.what();

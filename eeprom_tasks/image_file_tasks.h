@@ -17,6 +17,7 @@ struct TLoadOutcome {
   std::vector<std::string> warnings;  // what it could not place, or may have missed
   size_t dataBytes = 0;               // data bytes the file names, placed or not: 0 means nothing to load
   size_t droppedBytes = 0;            // of them, the ones beyond the image
+  size_t dataEnd = 0;                 // one past the highest address the file gives a byte for
   // The form it was read in; for a file that could not be read, the one its name gives.
   TImageFileFormat format = ifIntelHex;
 };

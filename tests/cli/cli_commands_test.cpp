@@ -91,10 +91,28 @@ const TCommandCase CommandCases[] = {
                                  "Problems:\n  No problems found\n"})
          EXPECT_NE(std::string::npos, r.out.find(piece)) << piece << "\n" << r.out;
      }},
-    {"decode of a file with a bad CRC: status 1", BoardFiles, {"decode", "%bad.eep"}, 1, "Atom 1: CRC mismatch", ""},
+    {"decode of a file with a bad CRC: status 1, the reason on standard error", BoardFiles, {"decode", "%bad.eep"}, 1,
+     "Atom 1: CRC mismatch", "bad.eep: the Pi would trip over 1 problem, the first: Atom 1: CRC mismatch"},
     {"decode - reads raw bytes from standard input",
      [](TCliRig& rig) { rig.input = Text(Board); }, {"decode", "-"}, 0, "No problems found", ""},
-    {"decode of a blank chip says so", nullptr, {"decode"}, 0, "The chip is blank (all 0xFF)", ""},
+    {"decode of a blank chip says so and fails", nullptr, {"decode"}, 1, "The chip is blank (all 0xFF)",
+     "zorvane-cli: the EEPROM at 0x50 on /dev/i2c-0: no HAT header: the chip is blank (all 0xFF).\n"},
+    // A script can trust the status: each reason for 1 in words.
+    {"decode of an empty file", [](TCliRig& rig) { WriteText(rig / "empty.eep", ""); }, {"decode", "%empty.eep"}, 1,
+     "", "empty.eep: the file is empty.\n",
+     [](TCliRig&, const TCliResult& r) { EXPECT_EQ("", r.out); }},
+    // As a failed build -o - leaves it.
+    {"decode of empty standard input", nullptr, {"decode", "-"}, 1, "", "standard input: the file is empty.\n"},
+    {"decode of a file without a HAT header", [](TCliRig& rig) { WriteText(rig / "text.bin", "hello"); },
+     {"decode", "%text.bin"}, 1, "No HAT header", "text.bin: no HAT header: the first bytes are 68 65 6C 6C 6F"},
+    {"decode of a blank file calls it the image",
+     [](TCliRig& rig) { WriteText(rig / "ff.bin", std::string(16, '\xFF')); }, {"decode", "%ff.bin"}, 1,
+     "The image is blank (all 0xFF)", "ff.bin: no HAT header: the image is blank (all 0xFF).\n"},
+    {"decode of Intel HEX cut short after the header",
+     [](TCliRig& rig) {
+       WriteText(rig / "cut.hex", HexFileText(TEpromBuffer(Board.begin(), Board.begin() + 32)));
+     },
+     {"decode", "%cut.hex"}, 1, "", "cut.hex: the file ends at byte 32; the image says " + std::to_string(Board[8] + 256 * Board[9]) + ".\n"},
     {"decode of a missing file fails with the file's name", nullptr, {"decode", "%none.hex"}, 1, "",
      "zorvane-cli: cannot load the image: Could not read"},
     {"decode of Intel HEX in a file of another name reads it as HEX",
