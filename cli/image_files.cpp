@@ -56,19 +56,17 @@ std::optional<TEpromBuffer> LoadWholeImage(TCliSession& session, const std::stri
   std::optional<TLoadOutcome> outcome = LoadImageOutcome(session, path);
   if (!outcome) return std::nullopt;
   if (outcome->dataBytes == 0) {
-    session.Say(std::string("nothing to ") + verb + ": " + InputName(path) + " holds no data.");
+    session.Say(NothingToText(verb, InputName(path)) + ".");
     return std::nullopt;
   }
   const size_t lost = outcome->droppedBytes;
   if (lost > 0) {
-    const std::string count = CountText(lost) + (lost == 1 ? " byte" : " bytes");
-    const std::string part = PartName(session.Capacity());
     if (!force) {
-      session.Say(InputName(path) + " does not fit the " + part + " chosen: " + count +
-                  " would be lost (--force leaves them out).");
+      session.Say(DoesNotFitText(InputName(path), session.Capacity(), lost) + " (--force leaves them out).");
       return std::nullopt;
     }
-    session.Warn(count + " of " + InputName(path) + " beyond the " + part + " are left out (--force).");
+    session.Warn(CountText(lost) + (lost == 1 ? " byte" : " bytes") + " of " + InputName(path) + " beyond the " +
+                 PartName(session.Capacity()) + " are left out (--force).");
   }
   return std::move(outcome->image);
 }

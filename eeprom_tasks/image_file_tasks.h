@@ -29,6 +29,12 @@ TLoadOutcome LoadImageContent(std::string_view content, const std::string& name,
 TLoadOutcome LoadImageFile(const std::string& path, const TEpromBuffer& base,
                            std::optional<TImageFileFormat> format = std::nullopt);
 
+// Why an image loaded from name is not written whole, in the words both front
+// ends use: "nothing to flash: NAME holds no data" (verb "flash"), and "NAME does
+// not fit the 24C32 chosen: 1,234 bytes would be lost".
+std::string NothingToText(const std::string& verb, const std::string& name);
+std::string DoesNotFitText(const std::string& name, TEpromCapacity capacity, size_t lost);
+
 // The file's bytes for image in format.
 std::string ImageFileContent(const TEpromBuffer& image, TImageFileFormat format);
 // Replaces the file at path whole, or leaves it as it was.
