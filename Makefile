@@ -14,6 +14,9 @@ JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 XVFB        = xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96"
+# Each test run gets a temporary folder of its own, made empty first: what an
+# earlier run left under a process id that comes round again never meets a test.
+FRESH_TMP   = rm -rf test-tmp && mkdir test-tmp && TMPDIR=$$PWD/test-tmp
 PROGRAMS    = zorvane zorvane-cli
 
 # The build that is run, tested and packaged, hardened as Debian builds a
@@ -22,11 +25,12 @@ BUILD_CONFIG = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVANE_DPKG_BUILDFLAGS=ON
 # Only the builds make test makes stop on a warning.
 TEST_CONFIG  = -DZORVANE_WERROR=ON
 
-RUN_DEBS  = cmake make g++ pkg-config dpkg-dev libgtkmm-3.0-dev libglib2.0-dev-bin libgtest-dev nlohmann-json3-dev fonts-dejavu-core
+RUN_DEBS  = cmake make g++ pkg-config dpkg-dev libgtkmm-3.0-dev libglib2.0-dev-bin libgtest-dev nlohmann-json3-dev fonts-dejavu-core \
+            libsqlite3-dev libpq-dev libgpiod-dev
 DEB_DEBS  = $(RUN_DEBS) file
 TEST_DEBS = $(DEB_DEBS) xvfb xauth xdotool dbus-daemon srecord python3-intelhex \
             desktop-file-utils appstream man-db libgdk-pixbuf2.0-bin librsvg2-common \
-            bash-completion lintian
+            bash-completion lintian postgresql
 FUZZ_DEBS = $(TEST_DEBS) clang libclang-rt-14-dev
 
 .PHONY: all build run test fuzz bench install deb clean
@@ -51,12 +55,12 @@ test:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVANE_TSAN=ON $(TEST_CONFIG)
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target window_job_tests program_tests
-	cd $(ASAN_BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS)
-	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS)
-	cd $(TSAN_BUILD) && $(XVFB) ctest -L jobs --no-tests=error --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && $(FRESH_TMP) $(XVFB) ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(FRESH_TMP) $(XVFB) ctest --output-on-failure -j $(JOBS)
+	cd $(TSAN_BUILD) && $(FRESH_TMP) $(XVFB) ctest -L jobs --no-tests=error --output-on-failure -j $(JOBS)
 	@echo "Again with a D-Bus session bus, as on a desktop:"
-	cd $(ASAN_BUILD) && $(XVFB) dbus-run-session -- ctest --output-on-failure -j $(JOBS)
-	cd $(BUILD) && $(XVFB) dbus-run-session -- ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && $(FRESH_TMP) $(XVFB) dbus-run-session -- ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(FRESH_TMP) $(XVFB) dbus-run-session -- ctest --output-on-failure -j $(JOBS)
 
 FUZZ_TARGETS ?= parse_atoms_fuzz load_hex_fuzz
 FUZZ_SECONDS ?= 60

@@ -1,6 +1,6 @@
-// What the command line runs with: the bus, the time, the standard streams, the
-// terminal and the stop signals. main() gives the real ones; tests a simulated chip and
-// string streams.
+// What the command line runs with: the bus, the GPIO lines, the time, the
+// standard streams, the terminal and the stop signals. main() gives the real
+// ones; tests a simulated chip, recording GPIO lines and string streams.
 #pragma once
 
 #include <atomic>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "chip_clock.h"
+#include "gpio_lines.h"
 #include "i2c_device.h"
 
 struct TCliEnvironment {
@@ -24,4 +25,5 @@ struct TCliEnvironment {
   bool inIsTerminal = false;   // questions can be asked on standard input
   bool errIsTerminal = false;  // progress is shown on standard error
   const std::atomic<int>& stop;  // the signal that asked to stop (SIGINT: Ctrl-C), 0 until one did
+  std::shared_ptr<TGpioLines> gpio = LinuxGpioLines();  // the write-protect line's
 };

@@ -14,6 +14,8 @@ std::string OptionOf(TSetting setting) {
     case TSetting::Capacity: return "--capacity";
     case TSetting::Device: return "--device";
     case TSetting::Address: return "--address";
+    case TSetting::WriteProtectLine: return "--wp-gpio LINE";
+    case TSetting::WriteProtectLevel: return "--wp-active-low";
   }
   return "";
 }

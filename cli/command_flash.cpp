@@ -11,6 +11,7 @@
 #include "image_uuid.h"
 #include "uuid_source.h"
 #include "uuid_text.h"
+#include "write_protect_options.h"
 #include "write_consent.h"
 
 int RunFlash(const TCommand& command, TCliSession& session, const std::vector<std::string>& words) {
@@ -23,9 +24,13 @@ int RunFlash(const TCommand& command, TCliSession& session, const std::vector<st
   options.Flag("yes", 'y', "Write without asking", yes);
   options.Flag("force", 0, "Write an image with problems or larger than the chip; answer yes to questions when there is no terminal", force);
   options.Flag("fresh-uuid", 0, "Give the image a new random UUID first, and print it", freshUuid);
+  TWriteProtectOptions wpOptions;
+  wpOptions.Bind(options);
   int status = ExitSuccess;
   const auto operands = options.Parse(session, words, 1, 1, status);
   if (!operands) return status;
+  const std::optional<TWriteProtectPlan> wp = wpOptions.Plan(session, command.name, status);
+  if (!wp) return status;
   const std::string& file = operands->front();
   std::optional<TEpromBuffer> image = LoadWholeImage(session, file, force, "flash");
   if (!image) return ExitFailure;
@@ -48,7 +53,7 @@ int RunFlash(const TCommand& command, TCliSession& session, const std::vector<st
   TWriteOutcome flashed;
   {
     TCliJob job(session.Env(), canAsk, force);
-    flashed = FlashImage(session.Chip(), *image, job);
+    flashed = UnprotectedWrite(*wp, [&] { return FlashImage(session.Chip(), *image, job); });
   }
   if (flashed.failure.Failed()) return session.ReportFailure(TCliSession::FlashHeadline(flashed.failure), flashed.failure);
   std::ostream& out = session.Env().out;

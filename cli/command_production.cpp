@@ -1,4 +1,6 @@
-// production FILE --log CSV [--count N] [--force]: the jig loop.
+// production FILE [--log CSV] [--count N] [board data, registry, WP options]: the jig loop.
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <ostream>
@@ -13,10 +15,12 @@
 #include "integer_text.h"
 #include "option_names.h"
 #include "production_log.h"
-#include "program_board.h"
+#include "board_recorders.h"
+#include "production_options.h"
+#include "write_protect_options.h"
 
 namespace {
-// A line on the terminal while the loop waits; nothing on a pipe.
+// A line on the terminal while the board is taken off; nothing on a pipe.
 void ShowWaiting(TCliSession& session, const std::string& text) {
   if (session.Env().errIsTerminal) session.Env().err << "\r\033[K" << text << std::flush;
 }
@@ -25,38 +29,34 @@ void ClearWaiting(TCliSession& session) {
   if (session.Env().errIsTerminal) session.Env().err << "\r\033[K" << std::flush;
 }
 
-// Each board's line into the log the run opened before its first board.
-class TOpenLogRecorder : public TBoardRecorder {
- public:
-  explicit TOpenLogRecorder(TProductionLog& log) : FLog(log) {}
-  TFailure Record(const TBoardRecord& board) override {
-    return Attempt([&] { FLog.Append(ProductionLogLine(board.when, board.uuid, board.passed)); });
-  }
-
- private:
-  TProductionLog& FLog;
-};
-
-std::string BoardsText(int count) { return std::to_string(count) + (count == 1 ? " board" : " boards"); }
+std::string Seconds(std::chrono::microseconds span) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(span.count()) / 1e6);
+  return text;
+}
 }  // namespace
 
 int RunProduction(const TCommand& command, TCliSession& session, const std::vector<std::string>& words) {
   std::optional<std::string> log, countText;
   bool force = false;
+  TProductionOptions boardOptions;
+  TWriteProtectOptions wpOptions;
   TCommandOptions options(
       command,
       "Programs boards one after the other on a jig. It waits for a chip to answer at the address (a board "
-      "put on the jig) for half a second without a break, flashes FILE with a fresh UUID, verifies it, "
-      "appends a line time,uuid,result to the CSV log (made with a header line when new, on disk before "
-      "the next board), prints a line for the board, then waits for the board to be taken off. A failed "
-      "board is logged as failed and the loop goes on. Ctrl-C stops after the board in progress.");
-  options.Value("log", 0, "CSV", "The production log to append to", log);
+      "put on the jig) for half a second without a break, takes the board's serial number, MAC addresses and "
+      "UUID from the registry, puts them into FILE, flashes and verifies it, records the result (and appends "
+      "time,uuid,result to the CSV log, when given) before the next board, prints a line for the board, then "
+      "waits for the board to be taken off. A failed board is recorded as failed, its serial and MACs never "
+      "handed out again, and the loop goes on. Ctrl-C stops after the board in progress.");
+  options.Value("log", 0, "CSV", "Also append a line for each board to this CSV log", log);
   options.Value("count", 0, "N", "Stop after N boards that passed", countText);
   options.Flag("force", 0, "Program an image with problems; flash onto a chip whose contents repeat", force);
+  boardOptions.Bind(options);
+  wpOptions.Bind(options);
   int status = ExitSuccess;
   const auto operands = options.Parse(session, words, 1, 1, status);
   if (!operands) return status;
-  if (!log) return session.UsageError(command.name, "production: --log is missing.");
   int64_t count = 0;  // 0: until Ctrl-C
   if (countText) {
     const std::optional<int64_t> value = ReadIntegerText(*countText);
@@ -65,56 +65,96 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
                                 "production: --count \"" + *countText + "\" is no number of boards: give 1 or more.");
     count = *value;
   }
+  const std::optional<TWriteProtectPlan> wp = wpOptions.Plan(session, command.name, status);
+  if (!wp) return status;
+  std::string problem;
+  std::optional<TProductionRun> run;
+  try {
+    run = boardOptions.Read(problem);
+  } catch (const TFailed& failed) {
+    session.Say("Nothing was written: " + failed.failure.detail);
+    return ExitFailure;
+  }
+  if (!run) return session.UsageError(command.name, "production: " + problem);
+  TBoardPlan& plan = run->board;
+  plan.writeProtect = *wp;
+  plan.fallback = FamilyOf(session.Layout());
+
   const std::string& file = operands->front();
   const std::optional<TEpromBuffer> image = LoadWholeImage(session, file, force, "flash");
   if (!image) return ExitFailure;
   if (!PassesLint(session, *image, InputName(file), force)) return ExitFailure;
-  const TLayoutFamily fallback = FamilyOf(session.Layout());
-  if (const TFailure refused = BoardImageFailure(*image, fallback); refused.Failed()) {
+  if (const TFailure refused = BoardImageFailure(*image, plan.fallback); refused.Failed()) {
     session.Say("Nothing was written: " + InputName(file) + " cannot take a UUID for each board: " + refused.detail);
     return ExitFailure;
   }
   // Opened before the first board: a board flashed must never miss its line.
   std::optional<TProductionLog> productionLog;
-  if (const TFailure opened = Attempt([&] { productionLog.emplace(*log); }); opened.Failed()) {
-    session.Say(opened.detail + " Nothing was written.");
+  if (log)
+    if (const TFailure opened = Attempt([&] { productionLog.emplace(*log); }); opened.Failed()) {
+      session.Say(opened.detail + " Nothing was written.");
+      return ExitFailure;
+    }
+  std::unique_ptr<TProductionRegistry> registry;
+  try {
+    registry = OpenRegistry(boardOptions.RegistryPlace(log));
+  } catch (const TRegistryError& error) {
+    session.Say(std::string("Nothing was written: ") + error.what());
     return ExitFailure;
   }
 
-  std::ostream& out = session.Env().out;
-  const std::string where = EepromAddressText(session.Place().address) + " on " + session.Place().devicePath;
-  TOpenLogRecorder recorder(*productionLog);
+  TRegistryRecorder recorder(*registry, run->allocation, productionLog ? &*productionLog : nullptr);
+  std::ostream& err = session.Env().err;
+  TClock& clock = *session.Env().clock;
+  const std::string waiting = "Waiting for a board on " + session.Place().devicePath + " at " +
+                              EepromAddressText(session.Place().address) + "…";
   int passed = 0, failed = 0;
-  bool interrupted = false;
+  bool interrupted = false, stopped = false, logged = false;
   TFailure deviceFailure;
   for (int board = 1;; ++board) {
-    ShowWaiting(session, "Waiting for board " + std::to_string(board) + " at " + where + "…");
+    err << waiting << std::endl;
     const TPresenceWait arrival = AwaitBoard(session, true, deviceFailure);
-    ClearWaiting(session);
     if (arrival == TPresenceWait::DeviceFailure) return session.ReportFailure(CannotReadChip, deviceFailure);
     if (arrival == TPresenceWait::Interrupted) {
       interrupted = true;
       break;
     }
 
-    TBoardOutcome programmed;
+    const std::chrono::microseconds start = clock.Now();
+    TBoardOutcome outcome;
     {
       TCliJob job(session.Env(), false, force, false);
-      programmed = ProgramBoard(session.Chip(), *image, fallback, recorder, job);
+      outcome = ProgramBoard(session.Chip(), *image, plan, recorder, job);
     }
-    const bool good = programmed.Passed();
-    if (programmed.record.Failed()) {
-      session.Say(programmed.record.detail + " Board " + std::to_string(board) + " (" + programmed.uuid + ") " +
-                  (good ? "passed" : "failed") + " but is not in the log; the run stops.");
-      return ExitFailure;
+    if (!outcome.allocated) {
+      session.Say(outcome.setup.detail + " The run stops before board " + std::to_string(board) + ".");
+      stopped = true;
+      break;
     }
-    out << "Board " << board << ": " << programmed.uuid << ' ' << (good ? BoardPassed : BoardFailed) << std::endl;
-    if (good) {
+    const char* result = outcome.Passed() ? BoardPassed : BoardFailed;
+    if (outcome.record.Failed()) {
+      session.Say(outcome.record.detail + " Board " + outcome.board.serial + " " + result +
+                  " but is not recorded; the run stops.");
+      stopped = true;
+      break;
+    }
+    logged = log.has_value();
+    err << "Board " << board << ": " << outcome.board.serial << ' ' << outcome.uuid << ' ' << result << ' '
+        << Seconds(clock.Now() - start) << std::endl;
+    if (outcome.Passed()) {
       ++passed;
     } else {
       ++failed;
+      const TFailure& write = outcome.write.failure;
+      // A board that could not be set up was never written: its cause alone says it.
       session.Say("board " + std::to_string(board) + ": " +
-                  session.FailureLine(TCliSession::FlashHeadline(programmed.write.failure), programmed.write.failure));
+                  (outcome.setup.Failed() ? outcome.setup.detail
+                                          : session.FailureLine(TCliSession::FlashHeadline(write), write)));
+    }
+    if (outcome.StopsRun()) {
+      session.Say("The run stops: the next board would fail the same way.");
+      stopped = true;
+      break;
     }
     if (session.Interrupted()) {
       interrupted = true;
@@ -131,7 +171,8 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
       break;
     }
   }
-  out << (interrupted ? "Stopped: " : "") << BoardsText(passed) << " passed, " << failed << " failed; the log is "
-      << *log << "." << std::endl;
-  return interrupted ? session.StoppedStatus() : ExitSuccess;
+  err << (interrupted ? "Stopped: " : "") << passed << " good, " << failed << " failed"
+      << (logged ? "; the log is " + *log : "") << "." << std::endl;
+  if (interrupted) return session.StoppedStatus();
+  return failed > 0 || stopped ? ExitFailure : ExitSuccess;
 }

@@ -10,7 +10,9 @@ const std::vector<TCommand>& Commands() {
       {"verify", "FILE", "Compare the chip with FILE", RunVerify},
       {"erase", "", "Fill the chip with 0xFF, then verify it", RunErase},
       {"convert", "IN OUT", "Convert an image between Intel HEX and raw", RunConvert},
-      {"production", "FILE", "Program board after board on a jig, each with its own UUID", RunProduction},
+      {"production", "FILE", "Program board after board on a jig, each with its own serial, MACs and UUID",
+       RunProduction},
+      {"registry", "export|show [KEY]", "Export the board registry as CSV, or show one board's row", RunRegistry},
   };
   return commands;
 }

@@ -29,7 +29,11 @@ std::string HintText(THint hint, const TFailure& failure, TSettingWords settings
       return owner + " (echo " + client + " | sudo tee /sys/bus/i2c/drivers/at24/unbind) or remove its overlay.";
     }
     case THint::CheckBoard: return "Check that the board is fitted and powered.";
-    case THint::WriteProtect: return "Check the board's write-protect jumper or pad.";
+    case THint::WriteProtect:
+      return "Check the board's write-protect jumper or pad" +
+             (settings ? ", or drive its WP pin while writing (" + settings(TSetting::WriteProtectLine) + ")" : "") + ".";
+    case THint::WriteProtectLevel:
+      return "If the board's WP pin protects when low, say so" + Where(settings, TSetting::WriteProtectLevel) + ".";
     case THint::ChooseCapacity: return "If it is smaller, choose its size" + Where(settings, TSetting::Capacity) + ".";
     case THint::ChooseAddress: return "Choose address 0x50" + Where(settings, TSetting::Address) + ".";
   }

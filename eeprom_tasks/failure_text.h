@@ -6,7 +6,7 @@
 
 #include "failure.h"
 
-enum class TSetting { Capacity, Device, Address };
+enum class TSetting { Capacity, Device, Address, WriteProtectLine, WriteProtectLevel };
 
 // How a front end names a setting: a menu item, an option; nullptr where it names none.
 using TSettingWords = std::string (*)(TSetting setting);

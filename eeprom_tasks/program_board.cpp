@@ -2,31 +2,68 @@
 
 #include "attempt.h"
 #include "chip_tasks.h"
+#include "image_edits.h"
+#include "custom_command.h"
+#include "custom_template.h"
 #include "image_uuid.h"
-#include "production_log.h"
-#include "uuid_source.h"
 #include "uuid_text.h"
 
-TFailure TCsvBoardLog::Record(const TBoardRecord& board) {
-  return Attempt([&] { AppendProductionLine(FPath, ProductionLogLine(board.when, board.uuid, board.passed)); });
+namespace {
+// The board's own atom's bytes; throws TBoardDataError.
+std::vector<uint8_t> CustomAtom(const TCustomAtomSource& source, const TBoardData& board) {
+  if (source.templateText.empty()) return RunCustomCommand(source.command, board);
+  const std::string text = FillCustomTemplate(source.templateText, board);
+  return {text.begin(), text.end()};
 }
+
+// The image with the board's UUID and custom atom, into outcome; FormatError when it cannot be made.
+TFailure MakeBoardImage(const TEpromBuffer& image, const TBoardPlan& plan, TBoardOutcome& outcome) {
+  TUuidChange change = ReplaceImageUuid(image, outcome.board.uuid, plan.fallback);
+  if (change.failure.Failed()) return change.failure;
+  outcome.uuid = UuidTextFor(outcome.board.uuid, change.layout);
+  if (!plan.custom.Any()) {
+    outcome.image = std::move(change.image);
+    return {};
+  }
+  std::vector<uint8_t> atom;
+  try {
+    atom = CustomAtom(plan.custom, outcome.board);
+  } catch (const TBoardDataError& error) {
+    return FailureOf(TFailureKind::FormatError, error.what());
+  }
+  // After the image's custom atoms, or in place of the one asked for; every other atom kept.
+  TImageEdit edit;
+  if (plan.custom.index)
+    edit.setCustoms.emplace_back(*plan.custom.index, std::move(atom));
+  else
+    edit.addCustoms.push_back(std::move(atom));
+  TEditedImage edited = EditImage(change.image, edit, change.layout);
+  if (!edited.failure.empty()) return FailureOf(TFailureKind::FormatError, edited.failure);
+  outcome.image = std::move(edited.image);
+  return {};
+}
+}  // namespace
 
 TFailure BoardImageFailure(const TEpromBuffer& image, TLayoutFamily fallback) {
   return ReplaceImageUuid(image, TGUID{}, fallback).failure;
 }
 
-TBoardOutcome ProgramBoard(TChipAccess& chip, const TEpromBuffer& image, TLayoutFamily fallback,
+TBoardOutcome ProgramBoard(TChipAccess& chip, const TEpromBuffer& image, const TBoardPlan& plan,
                            TBoardRecorder& recorder, TChipJob& job) {
   TBoardOutcome outcome;
-  const TGUID uuid = SystemUuid();
-  TUuidChange change = ReplaceImageUuid(image, uuid, fallback);
-  if (change.failure.Failed()) {
-    outcome.write.failure = change.failure;
-    return outcome;
+  outcome.setup = recorder.Allocate(outcome.board);
+  if (outcome.setup.Failed()) return outcome;
+  outcome.allocated = true;
+  outcome.setup = MakeBoardImage(image, plan, outcome);
+  if (!outcome.setup.Failed()) {
+    // Held from here to the end of the verify.
+    std::unique_ptr<TGpioHold> unprotected;
+    outcome.setup = HoldUnprotected(plan.writeProtect, unprotected);
+    if (!outcome.setup.Failed()) {
+      outcome.write = FlashImage(chip, outcome.image, job);
+      SayLineWasDriven(plan.writeProtect, outcome.write.failure);
+    }
   }
-  outcome.uuid = UuidTextFor(uuid, change.layout);
-  outcome.image = std::move(change.image);
-  outcome.write = FlashImage(chip, outcome.image, job);
-  outcome.record = recorder.Record({std::time(nullptr), outcome.uuid, outcome.Passed()});
+  outcome.record = recorder.Record(outcome);
   return outcome;
 }

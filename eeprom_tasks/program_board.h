@@ -1,51 +1,63 @@
-// One board of a production run: the image with a fresh UUID, flashed and
-// verified, then recorded as passed or failed.
+// One board of a production run: its own data (serial, MACs, UUID, time) from
+// the recorder, the image made its own, the write-protect line driven only
+// around the flash and its verify, and the result recorded before the next board.
 #pragma once
 
-#include <ctime>
+#include <cstdint>
+#include <optional>
 #include <string>
 
+#include "board_data.h"
 #include "chip_access.h"
 #include "chip_job.h"
 #include "failure.h"
 #include "hat_types.h"
 #include "image_layout.h"
+#include "unprotected_write.h"
 #include "write_outcome.h"
 
-struct TBoardRecord {
-  std::time_t when;
-  std::string uuid;  // as the image's layout shows it
-  bool passed;
+// Where a board's own custom atom comes from: a template's text or a command.
+struct TCustomAtomSource {
+  std::string templateText;  // used when not empty
+  std::string command;       // else this, when not empty
+  std::optional<uint16_t> index;  // the custom atom it replaces, or appended
+  bool Any() const { return !templateText.empty() || !command.empty(); }
 };
 
-// Where programmed boards are recorded: the CSV log now.
-class TBoardRecorder {
- public:
-  virtual ~TBoardRecorder() = default;
-  virtual TFailure Record(const TBoardRecord& board) = 0;
-};
-
-// The production log, a CSV file with a synced line per board.
-class TCsvBoardLog : public TBoardRecorder {
- public:
-  explicit TCsvBoardLog(std::string path) : FPath(std::move(path)) {}
-  TFailure Record(const TBoardRecord& board) override;
-
- private:
-  std::string FPath;
+// What every board of a run shares.
+struct TBoardPlan {
+  TCustomAtomSource custom;
+  TWriteProtectPlan writeProtect;
+  TLayoutFamily fallback = TLayoutFamily::Classic;  // the layout when no atom's CRC tells
 };
 
 struct TBoardOutcome {
-  TEpromBuffer image;  // what was meant for the chip, with the board's UUID
-  std::string uuid;
+  bool allocated = false;  // the recorder gave the board its data
+  TBoardData board;
+  std::string uuid;     // as the image's layout shows it
+  TEpromBuffer image;   // what was meant for the chip; empty when it could not be made
+  // The board's data, its image or the WP line could not be had: the next board
+  // would fail the same way.
+  TFailure setup;
   TWriteOutcome write;
   TFailure record;  // the board could not be recorded
 
-  bool Passed() const { return !write.failure.Failed(); }
+  bool Passed() const { return allocated && !setup.Failed() && !write.failure.Failed(); }
+  bool StopsRun() const { return setup.Failed() || record.Failed(); }
+};
+
+// Where programmed boards get their data and are recorded: the registry, the CSV log.
+class TBoardRecorder {
+ public:
+  virtual ~TBoardRecorder() = default;
+  // The next board's data; on failure the board got nothing.
+  virtual TFailure Allocate(TBoardData& board) = 0;
+  // The board allocated last, as it ended.
+  virtual TFailure Record(const TBoardOutcome& board) = 0;
 };
 
 // Why image cannot take a UUID for each board (kind FormatError), if it cannot.
 TFailure BoardImageFailure(const TEpromBuffer& image, TLayoutFamily fallback);
-// image must pass BoardImageFailure. fallback: the layout when no atom's CRC tells.
-TBoardOutcome ProgramBoard(TChipAccess& chip, const TEpromBuffer& image, TLayoutFamily fallback,
+// image must pass BoardImageFailure. A board allocated is recorded whatever became of it.
+TBoardOutcome ProgramBoard(TChipAccess& chip, const TEpromBuffer& image, const TBoardPlan& plan,
                            TBoardRecorder& recorder, TChipJob& job);

@@ -30,6 +30,7 @@ enum class THint {
   AddressBusy,     // a kernel driver holds the chip's address
   CheckBoard,      // no chip acknowledged: the board, its power
   WriteProtect,    // the chip may refuse to store what it acknowledges
+  WriteProtectLevel,  // the same with the WP line driven low: the board may protect when low
   ChooseCapacity,  // the chip may be another part than the one chosen
   ChooseAddress,   // the part chosen answers only at 0x50
 };

@@ -120,6 +120,8 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
 
   TAtomPages FPages;
   TProductionPanel FProduction;
+  // What the last board was given: programming it again needs no question.
+  TEpromBuffer FLastBoardImage;
   // What a running chip job shows, right of the menu.
   Gtk::ProgressBar& pbJob;
   Gtk::Button& bCancel;

@@ -10,7 +10,8 @@
 #include "decode_messages.h"
 #include "image_file_tasks.h"
 #include "job_texts.h"
-#include "program_board.h"
+#include "board_question.h"
+#include "board_recorders.h"
 #include "tf_hat_eeprom.h"
 #include "window_failure_text.h"
 #include "window_tell.h"
@@ -55,22 +56,32 @@ void TfHatEeprom::miBlankClick() {
 }
 
 void TfHatEeprom::miProgramNextClick() {
+  // The image on screen, built, opened or read, every atom kept; each board gets its own UUID in it.
+  const TEpromBuffer image = *FCtlr->Buffer();
+  const TLayoutFamily family = FamilyOf(FCtlr->Layout());
+  if (const TFailure refused = BoardImageFailure(image, family); refused.Failed()) {
+    Tell(*FDialogs, TMsgKind::Error, "The image on screen cannot take a UUID for each board.",
+         WindowFailureText(refused));
+    return;
+  }
   if (FSettings.productionLog.empty()) {
     const std::optional<std::string> log = FDialogs->ChooseLogFile();
     if (!log) return;
     FSettings.productionLog = *log;
     SaveSettings();
   }
-  // A fresh UUID for every board: the build makes one.
-  if (!BuildFromVendorPage()) return;
-  const TShownImage shown = Snapshot();
-  FPages.ShowBuffer(shown);
-  FPages.ShowAtoms(shown);
+  // Asked once for an image: the next board of the same run goes without a question.
+  if (image != FLastBoardImage &&
+      FDialogs->ShowMessage(ProgramBoardQuestion(DecodeImage(image, family), FCtlr->Place(),
+                                                 FSettings.productionLog)) != TMsgButton::Yes)
+    return;
   // The job logs the board itself, also when quitting stops it before the verify.
-  StartJob(TJobKind::Program, [this, chip = FCtlr->Chip(), image = *FCtlr->Buffer(), family = FamilyOf(FCtlr->Layout()),
+  StartJob(TJobKind::Program, [this, chip = FCtlr->Chip(), image, family,
                                log = FSettings.productionLog](TChipJob& job) -> TJobResult {
     TCsvBoardLog recorder(log);
-    return [this, board = ProgramBoard(*chip, image, family, recorder, job)] { BoardFinished(board); };
+    TBoardPlan plan;
+    plan.fallback = family;
+    return [this, board = ProgramBoard(*chip, image, plan, recorder, job)] { BoardFinished(board); };
   });
 }
 
@@ -141,8 +152,13 @@ void TfHatEeprom::WriteFinished(const char* message, const TWriteOutcome& outcom
 }
 
 void TfHatEeprom::BoardFinished(const TBoardOutcome& board) {
+  if (board.image.empty()) {  // the board was never written
+    Tell(*FDialogs, TMsgKind::Error, "The board was not programmed.", WindowFailureText(board.setup));
+    return;
+  }
   // The pages show the image with the board's own UUID, as it went to the chip.
   FCtlr->SetImage(board.image);
+  FLastBoardImage = board.image;
   const TShownImage shown = Snapshot();
   FPages.ShowBuffer(shown);
   FPages.ShowAtoms(shown);

@@ -8,6 +8,8 @@ std::string MenuOf(TSetting setting) {
     case TSetting::Capacity: return "Settings > 24C…";
     case TSetting::Device:
     case TSetting::Address: return "Settings > I2C device…";
+    case TSetting::WriteProtectLine:
+    case TSetting::WriteProtectLevel: return "Settings > Write-protect line…";
   }
   return "";
 }

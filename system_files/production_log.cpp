@@ -26,14 +26,18 @@ struct TFileLock {
 constexpr int OpenFlags = O_RDWR | O_APPEND | O_CLOEXEC | O_NONBLOCK;
 }  // namespace
 
-std::string ProductionLogLine(std::time_t when, const std::string& uuid, bool passed) {
+std::string ProductionTimeText(std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);
   char stamp[40];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S%z", &local);
   std::string time = stamp;
   time.insert(time.size() - 2, ":");  // +0100 as +01:00
-  return time + "," + uuid + "," + (passed ? BoardPassed : BoardFailed);
+  return time;
+}
+
+std::string ProductionLogLine(std::time_t when, const std::string& uuid, bool passed) {
+  return ProductionTimeText(when) + "," + uuid + "," + (passed ? BoardPassed : BoardFailed);
 }
 
 TProductionLog::TProductionLog(const std::string& path) : FPath(path) {

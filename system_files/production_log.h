@@ -11,8 +11,10 @@ constexpr const char* ProductionLogHeader = "time,uuid,result";
 constexpr const char* BoardPassed = "passed";
 constexpr const char* BoardFailed = "failed";
 
-// "2026-12-21T14:03:05+01:00,f325ec9b-256a-49ef-800b-06e10b83ccf4,passed": the
-// local time with its offset from UTC.
+// "2026-12-21T14:03:05+01:00": the local time with its offset from UTC.
+std::string ProductionTimeText(std::time_t when);
+
+// "2026-12-21T14:03:05+01:00,f325ec9b-256a-49ef-800b-06e10b83ccf4,passed".
 std::string ProductionLogLine(std::time_t when, const std::string& uuid, bool passed);
 
 class TProductionLog {

@@ -178,8 +178,8 @@ const TCommandCase CommandCases[] = {
      },
      {"flash", "-y", "%board.eep"}, 1, "", "zorvane-cli: the chip does not hold the image: Verify failed: ",
      [](TCliRig&, const TCliResult& r) {
-       EXPECT_NE(std::string::npos, r.err.find("write-protect jumper or pad. If it is smaller, choose its size "
-                                               "(--capacity).")) << r.err;
+       EXPECT_NE(std::string::npos, r.err.find("write-protect jumper or pad, or drive its WP pin while writing "
+                                               "(--wp-gpio LINE). If it is smaller, choose its size (--capacity).")) << r.err;
        EXPECT_EQ(std::string::npos, r.err.find("Settings")) << r.err;
      }},
     {"verify: equal", Both, {"verify", "%board.hex"}, 0, "The chip holds", ""},
@@ -282,7 +282,6 @@ TEST(CommandLine, HelpForEveryCommandAndStatus2ForBadUsage) {
       {{"read", "--address="}, "--address \"\" is no EEPROM address: give 0x50 to 0x57."},
       {{"decode", "--capacity", ""}, "--capacity \"\" is no chip"},
       {{"decode", "--layout", ""}, "--layout \"\" is no layout"},
-      {{"production", "x.hex"}, "production: --log is missing."},
       // A second value would silently replace the first.
       {Build({"-o", "x.eep", "--dt", "a.dtbo", "--dt", "b.dtbo"}), "build: --dt is given more than once."},
       {Build({"-o", "x.eep", "--dt-name=a", "--dt-name=a"}), "build: --dt-name is given more than once."},
@@ -292,6 +291,7 @@ TEST(CommandLine, HelpForEveryCommandAndStatus2ForBadUsage) {
       {{"build", "-o", "x.eep", "--vendor", "AC\xFFME", "--product", "B", "--product-id", "1", "--product-version", "1"},
        "build: --vendor \"AC\uFFFDME\" is not UTF-8 text"},
       {{"edit", "in.eep", "-o", "out.eep", "--product", "\xC3"}, "edit: --product \"\uFFFD\" is not UTF-8 text"},
+      {{"production", "x.hex", "--mac-block", "02:12:34:00:00:00"}, "production: The MAC block \"02:12:34:00:00:00\" is not"},
       {{"production", "x.hex", "--log", "l.csv", "--count", "0"}, "production: --count \"0\" is no number of boards"},
   };
   for (const auto& c : bad) {

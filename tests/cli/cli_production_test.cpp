@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "atom_decoder.h"
+#include "name_uuid.h"
+#include "production_registry.h"
 #include "cli_rig.h"
 #include "hex_text.h"
 #include "uuid_text.h"
@@ -100,7 +102,24 @@ struct TJigRig : TCliRig {
   std::shared_ptr<TSimJig> jig;
 };
 
-TEST(Production, ThreeBoardsComeAndGoOneWriteProtectedIsLoggedAsFailedAndTheRunGoesOn) {
+// The lines of standard error that are not "Waiting for a board…", which
+// production prints before every board.
+std::vector<std::string> Said(const std::string& err, size_t& waits) {
+  std::vector<std::string> lines;
+  waits = 0;
+  for (const std::string& line : Lines(err)) {
+    if (line == "Waiting for a board on /dev/i2c-0 at 0x50…") {
+      ++waits;
+    } else {
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+const std::regex BoardLine("Board (\\d): (ACME-\\d{6}) ([0-9a-f-]{36}) (passed|failed) \\d+\\.\\d s");
+
+TEST(Production, BoardsComeAndGoOneWriteProtectedIsRecordedAsFailedItsSerialNeverGivenAgain) {
   TJigRig rig;
   // The first board's contacts bounce before they settle.
   rig.jig->Add({{milliseconds(1000), milliseconds(1150)}, {milliseconds(1300), milliseconds(4000)}});
@@ -111,10 +130,13 @@ TEST(Production, ThreeBoardsComeAndGoOneWriteProtectedIsLoggedAsFailedAndTheRunG
   rig.jig->onFirstWrite = [&](size_t) { firstWrites.push_back(rig.chip->NowUs()); };
 
   const std::string log = rig / "boards.csv";
-  const TCliResult r = rig.Run({"production", rig / "board.hex", "--log", log, "--count", "2"});
-  EXPECT_EQ(0, r.status) << r.err;
+  const TCliResult r = rig.Run({"production", rig / "board.hex", "--log", log, "--count", "2", "--serial-format",
+                                "ACME-{:06}"});
+  EXPECT_EQ(1, r.status) << r.err;  // a board failed
+  EXPECT_EQ("", r.out);
 
-  // One line per board in the log, on standard output the same results.
+  // One line per board in the log; on standard error the same boards, with a
+  // wait before each, the failure's reason and a summary.
   const std::vector<std::string> logLines = Lines(ReadText(log));
   ASSERT_EQ(4u, logLines.size()) << ReadText(log);
   EXPECT_EQ("time,uuid,result", logLines[0]);
@@ -127,14 +149,31 @@ TEST(Production, ThreeBoardsComeAndGoOneWriteProtectedIsLoggedAsFailedAndTheRunG
     results.push_back(m[2]);
   }
   EXPECT_EQ((std::vector<std::string>{"passed", "failed", "passed"}), results);
-  EXPECT_NE(uuids[0], uuids[1]);
-  EXPECT_NE(uuids[1], uuids[2]);
-  EXPECT_NE(uuids[0], uuids[2]);
-  EXPECT_EQ((std::vector<std::string>{"Board 1: " + uuids[0] + " passed", "Board 2: " + uuids[1] + " failed",
-                                      "Board 3: " + uuids[2] + " passed",
-                                      "2 boards passed, 1 failed; the log is " + log + "."}),
-            Lines(r.out));
-  EXPECT_NE(std::string::npos, r.err.find("zorvane-cli: board 2: the chip does not hold the image: Verify failed")) << r.err;
+  size_t waits = 0;
+  const std::vector<std::string> said = Said(r.err, waits);
+  EXPECT_EQ(3u, waits) << r.err;
+  ASSERT_EQ(5u, said.size()) << r.err;
+  const size_t boardLines[] = {0, 1, 3};
+  for (size_t i = 0; i < 3; ++i) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(said[boardLines[i]], m, BoardLine)) << said[boardLines[i]];
+    EXPECT_EQ(std::to_string(i + 1), m[1].str());
+    EXPECT_EQ("ACME-00000" + std::to_string(i + 1), m[2].str());
+    EXPECT_EQ(uuids[i], m[3].str());
+    EXPECT_EQ(results[i], m[4].str());
+  }
+  EXPECT_EQ(0u, said[2].find("zorvane-cli: board 2: the chip does not hold the image: Verify failed")) << said[2];
+  EXPECT_NE(std::string::npos, said[2].find("drive its WP pin while writing (--wp-gpio LINE)")) << said[2];
+  EXPECT_EQ("2 good, 1 failed; the log is " + log + ".", said[4]);
+
+  // The registry beside the log has every board, the failed one too.
+  const std::vector<TBoardRecord> boards = OpenRegistry(rig / "production.sqlite")->Boards();
+  ASSERT_EQ(3u, boards.size());
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(uuids[i], boards[i].uuid);
+    EXPECT_EQ(results[i], boards[i].result);
+    EXPECT_EQ(64u, boards[i].imageSha256.size());
+  }
 
   // Each good board holds the image with the UUID logged for it, its CRC right.
   for (const size_t board : {0u, 2u}) {
@@ -152,6 +191,167 @@ TEST(Production, ThreeBoardsComeAndGoOneWriteProtectedIsLoggedAsFailedAndTheRunG
   EXPECT_TRUE(fourth.Log().empty());
 }
 
+// The jig's boards have WP on a pull-up: protected unless the line is driven
+// to the level that unprotects, which the table's case wires up.
+TEST(Production, TheWriteProtectLineIsDrivenOnlyWhileEachBoardIsWrittenAndVerified) {
+  const struct {
+    bool activeLow;
+    int unprotects;
+  } cases[] = {{false, 0}, {true, 1}};
+  for (const auto& c : cases) {
+    TJigRig rig;
+    rig.jig->Add({{milliseconds(1000), milliseconds(4000)}}).SetWriteProtect(true);
+    rig.jig->Add({{milliseconds(6000), milliseconds(9000)}}).SetWriteProtect(true);
+    const auto wire = [&](bool protect) {
+      for (size_t b = 0; b < 2; ++b) rig.jig->Chip(b).SetWriteProtect(protect);
+    };
+    rig.gpio->onDrive = [&](int value) { wire(value != c.unprotects); };
+    rig.gpio->onRelease = [&] { wire(true); };
+    std::vector<std::string> args = {"production", rig / "board.hex", "--count", "2", "--wp-gpio", "GPIO26",
+                                     "--registry", rig / "production.sqlite"};
+    if (c.activeLow) args.push_back("--wp-active-low");
+    const TCliResult r = rig.Run(args);
+    EXPECT_EQ(0, r.status) << r.err;
+    const std::string driven = "GPIO26=" + std::to_string(c.unprotects);
+    ASSERT_EQ(4u, rig.gpio->events.size());
+    for (size_t b = 0; b < 2; ++b) {
+      const auto& on = rig.gpio->events[2 * b];
+      const auto& off = rig.gpio->events[2 * b + 1];
+      EXPECT_EQ(driven, on.what);
+      EXPECT_EQ("GPIO26 released", off.what);
+      // Every page write and the verify's reads of the board inside the hold.
+      const auto& transfers = rig.jig->Chip(b).Log();
+      const auto firstWrite = std::find_if(transfers.begin(), transfers.end(),
+                                           [](const TSim24Cxx::TTransfer& t) { return t.data.size() > 0; });
+      ASSERT_NE(transfers.end(), firstWrite) << b;
+      EXPECT_LE(on.us, firstWrite->timeUs) << b;
+      // The verify's read-back is the last transfer of more than a probe's byte.
+      const auto lastRead = std::find_if(transfers.rbegin(), transfers.rend(),
+                                         [](const TSim24Cxx::TTransfer& t) { return t.length > 2; });
+      EXPECT_GE(off.us, lastRead->timeUs) << b;
+      EXPECT_TRUE(DecodeImage(rig.jig->Chip(b).Memory()).problems.empty()) << b;
+    }
+    EXPECT_FALSE(rig.gpio->Held());
+
+    // Commands that only read never touch it.
+    WriteText(rig / "image.eep", Text(BoardImage()));
+    rig.Run({"read"});
+    rig.Run({"verify", rig / "image.eep"});
+    EXPECT_EQ(4u, rig.gpio->events.size());
+  }
+}
+
+TEST(Production, ALineThatCannotBeHadFailsTheBoardUnwrittenAndStopsTheRun) {
+  TJigRig rig;
+  rig.jig->Add({{milliseconds(1000), milliseconds(4000)}});
+  rig.gpio->failure = "GPIO line GPIO26 (gpiochip0:26) is held by another program (\"gpioset\"): stop it, then try again.";
+  const TCliResult r =
+      rig.Run({"production", rig / "board.hex", "--wp-gpio", "GPIO26", "--registry", rig / "production.sqlite"});
+  EXPECT_EQ(1, r.status);
+  size_t waits = 0;
+  const std::vector<std::string> said = Said(r.err, waits);
+  ASSERT_EQ(4u, said.size()) << r.err;
+  EXPECT_TRUE(std::regex_match(said[0], std::regex("Board 1: 1 [0-9a-f-]{36} failed 0\\.0 s"))) << said[0];
+  EXPECT_EQ("zorvane-cli: board 1: " + *rig.gpio->failure, said[1]);
+  EXPECT_EQ("zorvane-cli: The run stops: the next board would fail the same way.", said[2]);
+  EXPECT_EQ("0 good, 1 failed.", said[3]);
+  EXPECT_TRUE(std::none_of(rig.jig->Chip(0).Log().begin(), rig.jig->Chip(0).Log().end(),
+                           [](const TSim24Cxx::TTransfer& t) { return t.data.size() > 0; }));
+  EXPECT_EQ("failed", OpenRegistry(rig / "production.sqlite")->Boards().at(0).result);
+}
+
+TEST(Production, EachBoardGetsItsSerialMacsAndUuidInItsCustomAtomAndARestartGoesOn) {
+  TJigRig rig;
+  rig.jig->Add({{milliseconds(1000), milliseconds(4000)}});
+  rig.jig->Add({{milliseconds(6000), milliseconds(9000)}});
+  const std::string nameSpace = "6ba7b810-9dad-11d1-80b4-00c04fd430c8";
+  WriteText(rig / "atom.txt", "sn={serial} mac={mac} macs={macs} uuid={uuid}");
+  const std::vector<std::string> common = {"--serial-format", "ACME-{:06}", "--mac-block", "02:12:34:00:00:00/24",
+                                           "--macs-per-board", "2", "--uuid-from-serial", nameSpace,
+                                           "--registry", rig / "line.sqlite"};
+  std::vector<std::string> first = {"production", rig / "board.hex", "--count", "2", "--serial-start", "41",
+                                    "--custom-template", rig / "atom.txt"};
+  first.insert(first.end(), common.begin(), common.end());
+  const TCliResult r = rig.Run(first);
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ("2 good, 0 failed.", Lines(r.err).back());  // no log, none named
+
+  for (size_t b = 0; b < 2; ++b) {
+    const std::string serial = "ACME-0000" + std::to_string(41 + b);
+    const std::string uuid = CanonicalUuidText(NameUuid(*ParseUuidText(nameSpace), serial));
+    const TDecodedImage d = DecodeImage(rig.jig->Chip(b).Memory());
+    EXPECT_TRUE(d.problems.empty()) << b;
+    EXPECT_EQ(uuid, CanonicalUuidText(d.atoms.vendor.uuid)) << b;
+    ASSERT_EQ(1u, d.atoms.customs.size()) << b;
+    const std::string mac0 = "02:12:34:00:00:0" + std::to_string(2 * b), mac1 = "02:12:34:00:00:0" + std::to_string(2 * b + 1);
+    EXPECT_EQ("sn=" + serial + " mac=" + mac0 + " macs=" + mac0 + "," + mac1 + " uuid=" + uuid,
+              std::string(d.atoms.customs[0].data.begin(), d.atoms.customs[0].data.end()));
+    // The GPIO map and the vendor atom of the image are kept.
+    EXPECT_TRUE(d.hasGpioMap) << b;
+    EXPECT_EQ("Board", d.atoms.vendor.pstr) << b;
+  }
+
+  // Started again while the second board is still on the jig, on the image the
+  // first board holds, with a command's atom in place of its custom atom 0: the
+  // registry goes on where it stood.
+  std::vector<std::string> again = {"production", rig / "board.hex", "--count", "1", "--custom-from",
+                                    "printf %s \"$ZORVANE_SERIAL/$ZORVANE_MACS\"", "--custom-index", "0"};
+  again.insert(again.end(), common.begin(), common.end());
+  WriteText(rig / "board.hex", HexFileText(rig.jig->Chip(0).Memory()));
+  const TCliResult r2 = rig.Run(again);
+  EXPECT_EQ(0, r2.status) << r2.err;
+  const TDecodedImage d = DecodeImage(rig.jig->Chip(1).Memory());
+  ASSERT_EQ(1u, d.atoms.customs.size()) << r2.err;
+  EXPECT_EQ("ACME-000043/02:12:34:00:00:04,02:12:34:00:00:05",
+            std::string(d.atoms.customs[0].data.begin(), d.atoms.customs[0].data.end()));
+  EXPECT_EQ(3u, OpenRegistry(rig / "line.sqlite")->Boards().size());
+}
+
+TEST(Production, WhatCannotBeSetUpStopsTheRunBeforeTheFirstBoard) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // its start
+  } cases[] = {
+      {{"--registry", "/nonexistent/line.sqlite"}, 1,
+       "zorvane-cli: Nothing was written: Could not open the registry /nonexistent/line.sqlite: unable to open database file."},
+      {{"--serial-format", "ACME-{:x}"}, 2,
+       "zorvane-cli: production: The serial format \"ACME-{:x}\" has a placeholder other than {}, {:N} or {:0N}."},
+      {{"--macs-per-board", "2"}, 2, "zorvane-cli: production: --macs-per-board needs --mac-block."},
+      {{"--uuid-from-serial", "acme"}, 2, "zorvane-cli: production: --uuid-from-serial \"acme\" is no UUID."},
+      {{"--wp-gpio", "gpiochip0:x"}, 2, "zorvane-cli: production: --wp-gpio \"gpiochip0:x\" is no GPIO line"},
+      {{"--custom-index", "1"}, 2, "zorvane-cli: production: --custom-index needs --custom-template or --custom-from."},
+      {{"--custom-from", "false", "--custom-template", "t"}, 2,
+       "zorvane-cli: production: give one of --custom-template and --custom-from."},
+      {{"--custom-template", "/nonexistent/atom.txt"}, 1, "zorvane-cli: Nothing was written: Could not read"},
+  };
+  for (const auto& c : cases) {
+    TJigRig rig;
+    rig.jig->Add({{milliseconds(0), milliseconds(4000)}});
+    std::vector<std::string> args = {"production", rig / "board.hex"};
+    // A second --registry is refused: the case's own one stands alone.
+    if (c.args.front() != "--registry") args.insert(args.end(), {"--registry", rig / "production.sqlite"});
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const TCliResult r = rig.Run(args);
+    EXPECT_EQ(c.status, r.status) << c.err;
+    EXPECT_EQ(0u, r.err.find(c.err)) << r.err;
+    EXPECT_TRUE(rig.jig->Chip(0).Log().empty()) << c.err;
+  }
+}
+
+TEST(Production, ACustomCommandThatFailsFailsTheBoardAndStopsTheRun) {
+  TJigRig rig;
+  rig.jig->Add({{milliseconds(1000), milliseconds(4000)}});
+  const TCliResult r = rig.Run({"production", rig / "board.hex", "--custom-from", "echo no tester >&2; exit 4",
+                                "--registry", rig / "production.sqlite"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos,
+            r.err.find("zorvane-cli: board 1: The command \"echo no tester >&2; exit 4\" for board 1 failed (exit "
+                       "status 4): no tester.\n"))
+      << r.err;
+  EXPECT_EQ("failed", OpenRegistry(rig / "production.sqlite")->Boards().at(0).result);
+}
+
 // SIGTERM as Ctrl-C: it once killed the run with the board half-written and not logged.
 TEST(Production, AStopSignalFinishesTheBoardInProgressThenStops) {
   TJigRig rig;
@@ -165,7 +365,7 @@ TEST(Production, AStopSignalFinishesTheBoardInProgressThenStops) {
   EXPECT_EQ(128 + SIGTERM, r.status) << r.err;
   EXPECT_EQ(3u, Lines(ReadText(log)).size());
   EXPECT_TRUE(DecodeImage(rig.jig->Chip(1).Memory()).problems.empty());
-  EXPECT_EQ("Stopped: 2 boards passed, 0 failed; the log is " + log + ".", Lines(r.out).back());
+  EXPECT_EQ("Stopped: 2 good, 0 failed; the log is " + log + ".", Lines(r.err).back());
 }
 
 // The check before the first board once passed these, and a board was flashed

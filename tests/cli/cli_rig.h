@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hat_image_writer.h"
+#include "recording_gpio_lines.h"
 #include "run_cli.h"
 #include "sim_24cxx.h"
 #include "temp_dir.h"
@@ -36,6 +37,8 @@ struct TCliRig {
   std::shared_ptr<TSimClock> clock = std::make_shared<TSimClock>();
   std::shared_ptr<TSim24Cxx> chip = TSim24Cxx::For(ec32, clock);
   std::shared_ptr<TI2cDevice> device = chip;  // what the command line reaches: the chip unless replaced
+  std::shared_ptr<TRecordingGpioLines> gpio =
+      std::make_shared<TRecordingGpioLines>([clock = clock] { return static_cast<uint64_t>(clock->Now().count()); });
   std::atomic<int> stop{0};  // the stop signal, as the handlers store it
   std::string input;  // standard input
   bool inIsTerminal = false, errIsTerminal = false;
@@ -49,6 +52,7 @@ struct TCliRig {
     TCliEnvironment env(device, clock, in, out, err, stop);
     env.inIsTerminal = inIsTerminal;
     env.errIsTerminal = errIsTerminal;
+    env.gpio = gpio;
     std::vector<std::string> words = {"zorvane-cli"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;

@@ -4,16 +4,28 @@
 #include "failure_text.h"
 
 namespace {
-std::string Options(TSetting setting) { return setting == TSetting::Capacity ? "--capacity" : "--address"; }
+std::string Options(TSetting setting) {
+  switch (setting) {
+    case TSetting::Capacity: return "--capacity";
+    case TSetting::WriteProtectLine: return "--wp-gpio LINE";
+    case TSetting::WriteProtectLevel: return "--wp-active-low";
+    default: return "--address";
+  }
+}
 }  // namespace
 
 TEST(FailureText, HintsNameTheFrontEndsSettingOrNoneAndTheChangeComesLast) {
   TFailure failure = FailureOf(TFailureKind::VerifyMismatch, "Verify failed.");
   failure.hints = {THint::WriteProtect, THint::ChooseCapacity};
   failure.change = " The chip was not changed.";
-  EXPECT_EQ("Verify failed. Check the board's write-protect jumper or pad. If it is smaller, choose its size "
-            "(--capacity). The chip was not changed.",
+  EXPECT_EQ("Verify failed. Check the board's write-protect jumper or pad, or drive its WP pin while writing "
+            "(--wp-gpio LINE). If it is smaller, choose its size (--capacity). The chip was not changed.",
             FailureText(failure, Options));
+  failure.hints = {THint::WriteProtectLevel};
+  EXPECT_EQ("Verify failed. If the board's WP pin protects when low, say so (--wp-active-low). The chip was not "
+            "changed.",
+            FailureText(failure, Options));
+  failure.hints = {THint::WriteProtect, THint::ChooseCapacity};
   EXPECT_EQ("Verify failed. Check the board's write-protect jumper or pad. If it is smaller, choose its size. The "
             "chip was not changed.",
             FailureText(failure, nullptr));

@@ -1,11 +1,15 @@
-// "Program next board": a fresh UUID for every board, flashed and verified, counted
-// beside the menu and logged in the CSV chosen on first use.
+// "Program next board": the image on screen with a fresh UUID for every board,
+// after one question, flashed and verified, counted beside the menu and logged
+// in the CSV chosen on first use.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "atom_decoder.h"
+#include "hat_image_writer.h"
+#include "uuid_text.h"
 #include "window_commands_fixture.h"
 
 namespace {
@@ -18,11 +22,7 @@ std::vector<std::string> FileLines(const std::string& path) {
 
 class WindowProduction : public WindowCommands {
  protected:
-  WindowProduction() {
-    Choose("miInitAtoms");
-    Type("eVendor", "ACME");
-    Type("eProduct", "Board");
-  }
+  WindowProduction() { InitAndValidate("ACME", "Board", "1", "1"); }
   ~WindowProduction() override { std::remove(log.c_str()); }
   std::string Status() { return w.Find<Gtk::Label>("lStatus").get_text(); }
 
@@ -30,9 +30,15 @@ class WindowProduction : public WindowCommands {
 };
 }  // namespace
 
-TEST_F(WindowProduction, EveryBoardGetsItsOwnUuidAndALogLine) {
+TEST_F(WindowProduction, EveryBoardGetsItsOwnUuidAndALogLineAfterOneQuestion) {
   w.dialogs->AnswerLogFile(log);
+  w.dialogs->AnswerMessage(TMsgButton::Yes);
   Choose("miProgramNext");
+  ASSERT_EQ(1u, Messages().size());
+  EXPECT_EQ("Program the next board with the image on screen?", Messages()[0].text);
+  EXPECT_EQ("It is written to the EEPROM at 0x50 on /dev/i2c-0 with a fresh UUID of the board's own, every atom kept "
+            "(0x0001 vendor info, 0x0002 GPIO map), verified, and logged in " + log + ".",
+            Messages()[0].detail);
   const std::string first = Text("eUUID");
   EXPECT_EQ(*w.ctlr->Buffer(), w.chip->Memory()) << "flashed and verified";
   EXPECT_EQ("Board 1 written and verified: " + first, Status());
@@ -42,11 +48,18 @@ TEST_F(WindowProduction, EveryBoardGetsItsOwnUuidAndALogLine) {
   const std::string second = Text("eUUID");
   EXPECT_NE(first, second);
   EXPECT_EQ("Board 2 written and verified: " + second, Status());
-  EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
+  EXPECT_EQ(1u, Messages().size()) << "the image of the board before asks nothing";
   LayOut(*w.window);
   int width = 0, height = 0;
   w.window->get_size(width, height);
   EXPECT_EQ(700, width) << "the status gives way rather than widen the window";
+  // Cut short on screen, it is still copied whole.
+  auto& status = w.Find<Gtk::Label>("lStatus");
+  ASSERT_TRUE(status.get_selectable());
+  status.select_region(0, -1);
+  int start = 0, end = 0;
+  ASSERT_TRUE(status.get_selection_bounds(start, end));
+  EXPECT_EQ(Status().size(), static_cast<size_t>(end - start));
 
   const std::vector<std::string> lines = FileLines(log);
   ASSERT_EQ(3u, lines.size());
@@ -57,14 +70,15 @@ TEST_F(WindowProduction, EveryBoardGetsItsOwnUuidAndALogLine) {
 
 TEST_F(WindowProduction, AFailedBoardIsLoggedAsFailedAndNotCounted) {
   w.dialogs->AnswerLogFile(log);
+  w.dialogs->AnswerMessage(TMsgButton::Yes);
   Choose("miProgramNext");
   w.chip->Fill(0xFF);
   w.chip->SetWriteProtect(true);
   w.dialogs->AnswerMessage(TMsgButton::OK);
   Choose("miProgramNext");
 
-  ASSERT_EQ(1u, Messages().size());
-  EXPECT_EQ(TMsgKind::Error, Messages()[0].kind);
+  ASSERT_EQ(2u, Messages().size());
+  EXPECT_EQ(TMsgKind::Error, Messages()[1].kind);
   EXPECT_EQ("The last board failed; 1 board good so far", Status());
   const std::vector<std::string> lines = FileLines(log);
   ASSERT_EQ(3u, lines.size());
@@ -78,6 +92,7 @@ TEST_F(WindowProduction, ABoardThatEndsWhileTheQuitQuestionWaitsIsLoggedAsItEnde
     while (w.window->JobRunning()) Glib::MainContext::get_default()->iteration(true);
   };
   w.dialogs->AnswerLogFile(log);
+  w.dialogs->AnswerMessage(TMsgButton::Yes);
   w.gate->HoldAt(10);
   Start("miProgramNext");
   w.gate->WaitUntilHeld();
@@ -92,7 +107,7 @@ TEST_F(WindowProduction, ABoardThatEndsWhileTheQuitQuestionWaitsIsLoggedAsItEnde
   w.dialogs->AnswerMessage(TMsgButton::Yes, endTheBoard);
   Start("miQuit");
 
-  EXPECT_EQ(2u, Messages().size()) << "the two quit questions only";
+  EXPECT_EQ(3u, Messages().size()) << "the board's question and the two quit questions only";
   const std::vector<std::string> lines = FileLines(log);
   ASSERT_EQ(3u, lines.size());
   EXPECT_NE(std::string::npos, lines[1].find(",passed")) << lines[1];
@@ -104,4 +119,38 @@ TEST_F(WindowProduction, NoLogChosenProgramsNothing) {
   Choose("miProgramNext");
   EXPECT_TRUE(w.chip->Writes().empty());
   EXPECT_EQ("", Status());
+}
+
+TEST_F(WindowProduction, TheImageOnScreenIsWrittenWithEveryAtomAndAnImageWithoutAVendorAtomIsRefused) {
+  // A board read from the chip, with a GPIO map and a custom atom the Vendor page knows nothing of.
+  THatImageWriter image(4096);
+  image.Header(3, 0, 1).Vendor(0, std::vector<uint8_t>(16, 0x11), 7, 2, "ACME", "Board").Gpio(1, 0, 0, {});
+  image.Atom(4, 2, {'H', 'e', 'l', 'l', 'o'}).Eeplen();
+  w.chip->Load(0, image.Image());
+  Choose("miLoad");
+  w.dialogs->AnswerLogFile(log);
+  w.dialogs->AnswerMessage(TMsgButton::No);
+  Choose("miProgramNext");
+  ASSERT_EQ(1u, Messages().size());
+  EXPECT_NE(std::string::npos, Messages()[0].detail.find("(0x0001 vendor info, 0x0002 GPIO map, 0x0004 custom data)"))
+      << Messages()[0].detail;
+  EXPECT_EQ(std::string::npos, Messages()[0].detail.find("Validate"));
+  EXPECT_EQ(image.Image(), w.chip->Memory()) << "no: nothing written";
+
+  w.dialogs->AnswerMessage(TMsgButton::Yes);
+  Choose("miProgramNext");
+  const TDecodedImage written = DecodeImage(w.chip->Memory());
+  EXPECT_TRUE(written.problems.empty());
+  ASSERT_EQ(1u, written.atoms.customs.size());
+  EXPECT_EQ((std::vector<uint8_t>{'H', 'e', 'l', 'l', 'o'}), written.atoms.customs[0].data);
+  EXPECT_EQ(ParseUuidText(Text("eUUID")), written.atoms.vendor.uuid);
+  EXPECT_NE("11111111-1111-1111-1111-111111111111", Text("eUUID")) << "the board's own";
+
+  w.chip->Fill(0xFF);
+  w.dialogs->AnswerMessage(TMsgButton::OK);
+  Choose("miLoad");  // a blank board: no vendor atom to hold a UUID
+  w.dialogs->AnswerMessage(TMsgButton::OK);
+  Choose("miProgramNext");
+  EXPECT_EQ("The image on screen cannot take a UUID for each board.", Messages().back().text);
+  EXPECT_EQ(std::vector<uint8_t>(w.chip->Memory().size(), 0xFF), w.chip->Memory());
 }

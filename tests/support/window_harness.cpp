@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 GLogWriterOutput FailOnWarnings(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
@@ -31,7 +32,12 @@ void PrepareGtkTestEnvironment() {
   // session bus and from the user's own settings.
   setenv("GSETTINGS_BACKEND", "memory", 1);
   // Nothing a test does reaches the user's own settings.ini.
-  static const std::string config = std::filesystem::temp_directory_path() / ("zorvane-test-config-" + std::to_string(getpid()));
+  // A fresh folder, never one an earlier process with the same id left behind.
+  static const std::string config = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zorvane-test-config-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no folder for the test settings");
+    return pattern;
+  }();
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   g_log_set_writer_func(FailOnWarnings, nullptr, nullptr);
 }

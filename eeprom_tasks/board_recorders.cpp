@@ -1,0 +1,51 @@
+#include "board_recorders.h"
+
+#include "attempt.h"
+#include "image_digest.h"
+#include "uuid_source.h"
+#include "uuid_text.h"
+
+namespace {
+const char* ResultOf(const TBoardOutcome& board) { return board.Passed() ? BoardPassed : BoardFailed; }
+
+std::string LogLine(const TBoardOutcome& board) {
+  return ProductionLogLine(board.board.when, board.uuid, board.Passed());
+}
+
+// The registry's cause in full; it is a file or a server, reached or not.
+TFailure RegistryFailure(const TRegistryError& error) { return FailureOf(TFailureKind::FileError, error.what()); }
+}  // namespace
+
+TFailure TCsvBoardLog::Allocate(TBoardData& board) {
+  board.uuid = SystemUuid();
+  board.when = std::time(nullptr);
+  return {};
+}
+
+TFailure TCsvBoardLog::Record(const TBoardOutcome& board) {
+  return Attempt([&] { AppendProductionLine(FPath, LogLine(board)); });
+}
+
+TFailure TRegistryRecorder::Allocate(TBoardData& board) {
+  FRequest.when = std::time(nullptr);
+  try {
+    const TBoardRecord row = FRegistry.Allocate(FRequest);
+    FBoardId = row.id;
+    board.serial = row.serial;
+    board.macs = row.macs;
+    board.uuid = ParseUuidText(row.uuid).value_or(TGUID{});
+    board.when = FRequest.when;
+  } catch (const TRegistryError& error) {
+    return RegistryFailure(error);
+  }
+  return {};
+}
+
+TFailure TRegistryRecorder::Record(const TBoardOutcome& board) {
+  try {
+    FRegistry.Finish(FBoardId, ResultOf(board), board.image.empty() ? "" : ImageSha256(board.image));
+  } catch (const TRegistryError& error) {
+    return RegistryFailure(error);
+  }
+  return FLog ? Attempt([&] { FLog->Append(LogLine(board)); }) : TFailure{};
+}

@@ -1,0 +1,37 @@
+// The places a production run records its boards: the CSV log alone (a fresh
+// UUID for each board), or the registry that hands out every board's serial,
+// MACs and UUID, with the CSV log beside it when one is given.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "production_log.h"
+#include "production_registry.h"
+#include "program_board.h"
+
+class TCsvBoardLog : public TBoardRecorder {
+ public:
+  explicit TCsvBoardLog(std::string path) : FPath(std::move(path)) {}
+  TFailure Allocate(TBoardData& board) override;
+  TFailure Record(const TBoardOutcome& board) override;
+
+ private:
+  std::string FPath;
+};
+
+class TRegistryRecorder : public TBoardRecorder {
+ public:
+  // request's time is each board's own; csvLog, when given, is opened before
+  // the first board and outlives this recorder.
+  TRegistryRecorder(TProductionRegistry& registry, TAllocationRequest request, TProductionLog* csvLog)
+      : FRegistry(registry), FRequest(std::move(request)), FLog(csvLog) {}
+  TFailure Allocate(TBoardData& board) override;
+  TFailure Record(const TBoardOutcome& board) override;
+
+ private:
+  TProductionRegistry& FRegistry;
+  TAllocationRequest FRequest;
+  TProductionLog* FLog;
+  int64_t FBoardId = 0;
+};

@@ -1,0 +1,80 @@
+#include "postgres_connection.h"
+
+#include <libpq-fe.h>
+
+#include "production_registry.h"
+
+namespace {
+// The advisory lock every station's allocation takes: one number for the
+// registry's table, so two allocations never run at once.
+constexpr const char* AllocationLockKey = "7390112417";
+
+void IgnoreNotice(void*, const char*) {}
+
+// ? as $1, $2, …; the registry's statements hold no ? inside quotes.
+std::string Numbered(const std::string& sql) {
+  std::string out;
+  int n = 0;
+  for (const char c : sql) out += c == '?' ? "$" + std::to_string(++n) : std::string(1, c);
+  return out;
+}
+
+std::string Trimmed(const char* message) {
+  std::string text = message ? message : "";
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+class TPostgresConnection : public TSqlConnection {
+ public:
+  explicit TPostgresConnection(const std::string& url) : FUrl(RegistryText(url)), FConn(PQconnectdb(url.c_str())) {
+    if (!FConn || PQstatus(FConn) != CONNECTION_OK) {
+      const std::string why = FConn ? Trimmed(PQerrorMessage(FConn)) : "out of memory";
+      PQfinish(FConn);
+      throw TRegistryError("Could not reach the registry " + FUrl + ": " + why + ".");
+    }
+    // "relation already exists, skipping" and the like are no news for an operator.
+    PQsetNoticeProcessor(FConn, IgnoreNotice, nullptr);
+  }
+  ~TPostgresConnection() override { PQfinish(FConn); }
+
+  std::vector<TSqlRow> Run(const std::string& sql, const std::vector<TSqlValue>& params) override {
+    std::vector<const char*> values;
+    for (const TSqlValue& p : params) values.push_back(p ? p->c_str() : nullptr);
+    PGresult* result = PQexecParams(FConn, Numbered(sql).c_str(), static_cast<int>(values.size()), nullptr,
+                                    values.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+      const std::string why = Trimmed(result ? PQresultErrorMessage(result) : PQerrorMessage(FConn));
+      PQclear(result);
+      if (PQstatus(FConn) != CONNECTION_OK) throw TRegistryError("Lost the registry " + FUrl + ": " + why + ".");
+      throw TRegistryError("The registry " + FUrl + " refused a change: " + why + ".");
+    }
+    std::vector<TSqlRow> rows;
+    for (int r = 0; r < PQntuples(result); ++r) {
+      TSqlRow row;
+      for (int c = 0; c < PQnfields(result); ++c)
+        row.push_back(PQgetisnull(result, r, c) ? std::nullopt : TSqlValue(PQgetvalue(result, r, c)));
+      rows.push_back(std::move(row));
+    }
+    PQclear(result);
+    return rows;
+  }
+
+  // Held to the end of the transaction; the next station's allocation reads
+  // what this one committed.
+  void BeginExclusive() override {
+    Run("BEGIN", {});
+    Run("SELECT pg_advisory_xact_lock(?)", {AllocationLockKey});
+  }
+  const char* IdColumn() const override { return "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"; }
+
+ private:
+  std::string FUrl;  // as messages name it
+  PGconn* FConn;
+};
+}  // namespace
+
+std::unique_ptr<TSqlConnection> OpenPostgresConnection(const std::string& url) {
+  return std::make_unique<TPostgresConnection>(url);
+}

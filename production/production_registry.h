@@ -1,0 +1,67 @@
+// The registry of every board programmed: one row each, with the serial, MACs
+// and UUID it was given, so that none is ever handed out twice, whichever
+// station of the line asks.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "hat_types.h"
+#include "mac_block.h"
+#include "serial_format.h"
+
+// The registry could not be reached or refused a change; the text says which.
+struct TRegistryError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The result of a board allocated and not finished yet: the station stopped or
+// lost the registry while programming it. Its serial and MACs stay taken.
+constexpr const char* BoardInProgress = "programming";
+
+struct TAllocationRequest {
+  int64_t serialStart = 1;  // the first serial number, or the next after the highest taken
+  TSerialFormat serialFormat;
+  std::optional<TMacBlock> macBlock;
+  unsigned macsPerBoard = 0;
+  std::optional<TGUID> uuidNamespace;  // the board's UUID from its serial, or else a fresh one
+  std::function<TGUID()> freshUuid;
+  std::string station;
+  std::time_t when = 0;
+};
+
+struct TBoardRecord {
+  int64_t id = 0;
+  std::string time, station, uuid, serial;  // uuid in canonical text
+  int64_t serialNumber = 0;
+  std::vector<std::string> macs;
+  std::string result, imageSha256;  // result: passed, failed or BoardInProgress
+};
+
+class TProductionRegistry {
+ public:
+  virtual ~TProductionRegistry() = default;
+  // The next serial, the next MACs of the block and the UUID, taken in one
+  // transaction no other station can win at the same time, and recorded as in
+  // progress. Throws TRegistryError, and nothing is taken.
+  virtual TBoardRecord Allocate(const TAllocationRequest& request) = 0;
+  // The board's result, and the SHA-256 of the image it was given.
+  virtual void Finish(int64_t id, const std::string& result, const std::string& imageSha256) = 0;
+  virtual std::vector<TBoardRecord> Boards() = 0;
+  // The board with this serial, UUID (any of its written forms) or MAC.
+  virtual std::optional<TBoardRecord> Find(const std::string& key) = 0;
+};
+
+// A postgresql:// or postgres:// URL reaches a server; anything else is the
+// SQLite file, created on first use.
+bool IsServerRegistry(const std::string& where);
+// where as a message names it: a URL's password, in its user part or its
+// query, shown as ***, so that an error on a shared screen or log gives none away.
+std::string RegistryText(const std::string& where);
+std::unique_ptr<TProductionRegistry> OpenRegistry(const std::string& where);

@@ -1,0 +1,84 @@
+#include "sqlite_connection.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
+
+#include "production_registry.h"
+
+namespace {
+// Another station's allocation takes milliseconds; this long means it hangs.
+constexpr int BusyTimeoutMs = 30000;
+constexpr int BusyRetryMs = 10;
+
+class TSqliteConnection : public TSqlConnection {
+ public:
+  explicit TSqliteConnection(const std::string& path) : FPath(path) {
+    const int opened = sqlite3_open_v2(path.c_str(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (opened != SQLITE_OK) {
+      const std::string why = FDb ? sqlite3_errmsg(FDb) : sqlite3_errstr(opened);
+      sqlite3_close(FDb);
+      throw TRegistryError("Could not open the registry " + path + ": " + why + ".");
+    }
+    sqlite3_busy_timeout(FDb, BusyTimeoutMs);
+    Run("PRAGMA journal_mode=WAL", {});
+  }
+  ~TSqliteConnection() override { sqlite3_close(FDb); }
+
+  std::vector<TSqlRow> Run(const std::string& sql, const std::vector<TSqlValue>& params) override {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(FDb, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) Fail();
+    for (size_t i = 0; i < params.size(); ++i) {
+      const int at = static_cast<int>(i + 1);
+      if (params[i]) {
+        sqlite3_bind_text(statement, at, params[i]->c_str(), static_cast<int>(params[i]->size()), SQLITE_TRANSIENT);
+      } else {
+        sqlite3_bind_null(statement, at);
+      }
+    }
+    std::vector<TSqlRow> rows;
+    int step;
+    // Outside a transaction SQLite gives up at once where waiting could
+    // deadlock (two stations switching a new file to WAL together): such a
+    // statement is tried again, as long as the busy handler would have waited.
+    for (int waited = 0;; waited += BusyRetryMs) {
+      while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        TSqlRow row;
+        for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+          row.push_back(text ? TSqlValue(text) : std::nullopt);
+        }
+        rows.push_back(std::move(row));
+      }
+      if (step != SQLITE_BUSY || !sqlite3_get_autocommit(FDb) || waited >= BusyTimeoutMs) break;
+      sqlite3_reset(statement);
+      rows.clear();
+      std::this_thread::sleep_for(std::chrono::milliseconds(BusyRetryMs));
+    }
+    if (step != SQLITE_DONE) {
+      sqlite3_finalize(statement);
+      Fail();
+    }
+    sqlite3_finalize(statement);
+    return rows;
+  }
+
+  // IMMEDIATE takes the write lock at once: a second station waits here
+  // rather than failing at its first write.
+  void BeginExclusive() override { Run("BEGIN IMMEDIATE", {}); }
+  const char* IdColumn() const override { return "INTEGER PRIMARY KEY"; }
+
+ private:
+  [[noreturn]] void Fail() {
+    throw TRegistryError("The registry " + FPath + " refused a change: " + sqlite3_errmsg(FDb) + ".");
+  }
+
+  std::string FPath;
+  sqlite3* FDb = nullptr;
+};
+}  // namespace
+
+std::unique_ptr<TSqlConnection> OpenSqliteConnection(const std::string& path) {
+  return std::make_unique<TSqliteConnection>(path);
+}

@@ -1,0 +1,11 @@
+// The question before "Program next board" writes the image on screen: what
+// goes to which chip, and where the board is logged.
+#pragma once
+
+#include <string>
+
+#include "atom_decoder.h"
+#include "chip_access.h"
+#include "dialogs.h"
+
+TMessage ProgramBoardQuestion(const TDecodedImage& image, const TChipPlace& place, const std::string& log);

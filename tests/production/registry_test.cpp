@@ -1,0 +1,154 @@
+// The registry in an SQLite file: serials, MACs and UUIDs allocated once each,
+// whatever became of the board, and the count going on after a restart.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include "production_registry.h"
+#include "temp_dir.h"
+#include "uuid_source.h"
+#include "uuid_text.h"
+
+namespace {
+TAllocationRequest Request(const std::string& format = "ACME-{:06}", const char* macBlock = "02:12:34:00:00:00/44",
+                           unsigned macsPerBoard = 2) {
+  TAllocationRequest r;
+  std::string failure;
+  r.serialFormat = *TSerialFormat::Parse(format, failure);
+  if (macBlock) r.macBlock = ParseMacBlock(macBlock, failure);
+  r.macsPerBoard = macsPerBoard;
+  r.freshUuid = [] { return SystemUuid(); };
+  r.station = "jig-1";
+  r.when = 1766322185;
+  return r;
+}
+
+TEST(Registry, EachBoardGetsTheNextSerialAndMacsAFailedBoardsAreNeverHandedOutAgain) {
+  TTempDir dir;
+  const std::string path = dir / "production.sqlite";
+  auto registry = OpenRegistry(path);
+  const TBoardRecord first = registry->Allocate(Request());
+  EXPECT_EQ("ACME-000001", first.serial);
+  EXPECT_EQ((std::vector<std::string>{"02:12:34:00:00:00", "02:12:34:00:00:01"}), first.macs);
+  EXPECT_EQ(BoardInProgress, first.result);
+  registry->Finish(first.id, "failed", "");
+  const TBoardRecord second = registry->Allocate(Request());
+  EXPECT_EQ("ACME-000002", second.serial);
+  EXPECT_EQ((std::vector<std::string>{"02:12:34:00:00:02", "02:12:34:00:00:03"}), second.macs);
+  EXPECT_NE(first.uuid, second.uuid);
+  registry->Finish(second.id, "passed", std::string(64, 'a'));
+
+  // Opened again, as after a restart: it goes on where it stood; a later start
+  // number jumps ahead, an earlier one does not go back.
+  registry = OpenRegistry(path);
+  TAllocationRequest later = Request();
+  later.serialStart = 100;
+  EXPECT_EQ("ACME-000100", registry->Allocate(later).serial);
+  const TBoardRecord next = registry->Allocate(Request());
+  EXPECT_EQ("ACME-000101", next.serial);
+  EXPECT_EQ("02:12:34:00:00:06", next.macs.front());
+
+  const std::vector<TBoardRecord> boards = registry->Boards();
+  ASSERT_EQ(4u, boards.size());
+  EXPECT_EQ("failed", boards[0].result);
+  EXPECT_EQ("passed", boards[1].result);
+  EXPECT_EQ(std::string(64, 'a'), boards[1].imageSha256);
+  EXPECT_EQ("jig-1", boards[1].station);
+  EXPECT_EQ(BoardInProgress, boards[3].result);
+
+  // WAL, so a reader never waits for a station's write.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr);
+  ASSERT_EQ(SQLITE_ROW, sqlite3_step(statement));
+  EXPECT_STREQ("wal", reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+}
+
+TEST(Registry, FoundBySerialByUuidInAnyFormAndByAnyOfItsMacs) {
+  TTempDir dir;
+  auto registry = OpenRegistry(dir / "production.sqlite");
+  registry->Allocate(Request());
+  const TBoardRecord board = registry->Allocate(Request());
+  const std::string braced = UuidText(*ParseUuidText(board.uuid));
+  for (const std::string& key : {board.serial, board.uuid, braced, board.macs[1], std::string("02-12-34-00-00-03")}) {
+    const std::optional<TBoardRecord> found = registry->Find(key);
+    ASSERT_TRUE(found) << key;
+    EXPECT_EQ(board.id, found->id) << key;
+    EXPECT_EQ(board.macs, found->macs) << key;
+  }
+  EXPECT_FALSE(registry->Find("ACME-000099"));
+  EXPECT_FALSE(registry->Find("02:12:34:00:00:09"));
+}
+
+TEST(Registry, UuidsFromTheSerialInANamespace) {
+  TTempDir dir;
+  TAllocationRequest request = Request("{}", nullptr, 0);
+  request.uuidNamespace = ParseUuidText("6ba7b810-9dad-11d1-80b4-00c04fd430c8");
+  request.freshUuid = [] {
+    ADD_FAILURE() << "a fresh UUID was made";
+    return TGUID{};
+  };
+  const TBoardRecord a = OpenRegistry(dir / "a.sqlite")->Allocate(request);
+  const TBoardRecord b = OpenRegistry(dir / "b.sqlite")->Allocate(request);
+  EXPECT_EQ(a.uuid, b.uuid);  // the same serial: the same UUID
+  EXPECT_EQ('5', a.uuid[14]);
+  EXPECT_TRUE(a.macs.empty());
+}
+
+TEST(Registry, RefusalsTakeNothing) {
+  TTempDir dir;
+  auto registry = OpenRegistry(dir / "production.sqlite");
+  // A block of 4 gives two boards two MACs each, then is used up.
+  registry->Allocate(Request("{}", "02:12:34:00:00:00/46"));
+  registry->Allocate(Request("{}", "02:12:34:00:00:00/46"));
+  try {
+    registry->Allocate(Request("{}", "02:12:34:00:00:00/46"));
+    ADD_FAILURE() << "allocated past the block";
+  } catch (const TRegistryError& error) {
+    EXPECT_EQ("The MAC block 02:12:34:00:00:00/46 is used up: 4 of its 4 addresses are taken.", std::string(error.what()));
+  }
+  // A new format that makes a serial already given: refused by the registry.
+  EXPECT_EQ("30", registry->Allocate(Request("{}0", nullptr, 0)).serial);
+  TAllocationRequest clash = Request("{}", nullptr, 0);
+  clash.serialStart = 30;
+  EXPECT_THROW(registry->Allocate(clash), TRegistryError);
+  EXPECT_EQ(3u, registry->Boards().size());
+  EXPECT_EQ("4", registry->Allocate(Request("{}", nullptr, 0)).serial);
+
+  try {
+    OpenRegistry(dir / "missing/production.sqlite");
+    ADD_FAILURE() << "opened a registry in a folder that is not there";
+  } catch (const TRegistryError& error) {
+    EXPECT_EQ("Could not open the registry " + dir / "missing/production.sqlite" + ": unable to open database file.",
+              std::string(error.what()));
+  }
+}
+}  // namespace
+
+TEST(Registry, MessagesNameAServerWithoutItsPassword) {
+  const struct {
+    const char* where;
+    const char* text;
+  } cases[] = {
+      {"postgresql://line:s3cr%40t@db.example:5432/boards", "postgresql://line:***@db.example:5432/boards"},
+      {"postgres://line@db/boards?password=s3cret&sslmode=require",
+       "postgres://line@db/boards?password=***&sslmode=require"},
+      {"postgresql://line:a@b@db/boards?sslmode=require&password=x", "postgresql://line:***@db/boards?sslmode=require&password=***"},
+      {"postgresql://db/boards", "postgresql://db/boards"},
+      {"jig:a@b.sqlite", "jig:a@b.sqlite"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.text, RegistryText(c.where)) << c.where;
+
+  // A server that cannot be reached: the error names it, not its password.
+  try {
+    OpenRegistry("postgresql://line:s3cret@127.0.0.1:1/boards?connect_timeout=2");
+    ADD_FAILURE() << "nothing listens on port 1";
+  } catch (const TRegistryError& error) {
+    const std::string text = error.what();
+    EXPECT_EQ(0u, text.find("Could not reach the registry postgresql://line:***@127.0.0.1:1/boards")) << text;
+    EXPECT_EQ(std::string::npos, text.find("s3cret")) << text;
+  }
+}
