@@ -24,6 +24,7 @@ class TBareWindow : public Gtk::Window {
       auto& top = Keep(std::make_unique<Gtk::MenuItem>(caption));
       auto& menu = Keep(std::make_unique<Gtk::Menu>());
       for (int i = 0; i < MenuItemsPerMenu; ++i) menu.append(Keep(std::make_unique<Gtk::MenuItem>("Item")));
+      if (std::string(caption) == "Settings") AddSettingsExtras(menu);
       top.set_submenu(menu);
       FMenu.append(top);
     }
@@ -53,6 +54,16 @@ class TBareWindow : public Gtk::Window {
   }
 
  private:
+  // As Zorvane's Settings menu has them: two more sizes and a submenu of three.
+  void AddSettingsExtras(Gtk::Menu& menu) {
+    for (int i = 0; i < 2; ++i) menu.append(Keep(std::make_unique<Gtk::MenuItem>("Item")));
+    auto& parent = Keep(std::make_unique<Gtk::MenuItem>("Submenu"));
+    auto& submenu = Keep(std::make_unique<Gtk::Menu>());
+    for (int i = 0; i < 3; ++i) submenu.append(Keep(std::make_unique<Gtk::MenuItem>("Item")));
+    parent.set_submenu(submenu);
+    menu.append(parent);
+  }
+
   template <class TWidget>
   TWidget& Keep(std::unique_ptr<TWidget> widget) {
     TWidget& kept = *widget;

@@ -54,6 +54,12 @@ class TAgreeingDialogs : public TDialogs {
   std::optional<TChipPlace> ChooseChipPlace(const TChipPlace&, const std::vector<std::string>&) override {
     return std::nullopt;
   }
+  std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting&) override {
+    return std::nullopt;
+  }
+  std::optional<TProductionSettings> ChooseProductionSettings(const TProductionSettings&) override {
+    return std::nullopt;
+  }
   std::optional<std::string> ChooseLogFile() override { return std::nullopt; }
   std::optional<std::string> ChooseFile(TFileChoice) override { return std::nullopt; }
   void ShowAbout() override {}

@@ -10,9 +10,12 @@
 #include "write_cycle.h"
 
 namespace {
-constexpr uint32_t PageBytes = 16;
-// A read piece: small enough for timely progress and Stop, and inside one of a 24C16's blocks.
-constexpr uint32_t ReadPieceBytes = AddressBlockBytes;
+// A read piece: about 0.1 s at 100 kHz, so progress and Stop stay timely, while
+// the address write before each costs under 0.5%. Pieces start on multiples of
+// it, so none runs over the end of a 24CM01's 64 KiB block, where its
+// sequential read does not go on.
+constexpr uint32_t ReadPieceBytes = 1024;
+static_assert(0x10000 % ReadPieceBytes == 0);
 
 // How the kernel reports a transfer the chip did not acknowledge, by adapter.
 bool Refused(ssize_t result) { return result == -EREMOTEIO || result == -ENXIO || result == -EIO; }
@@ -68,6 +71,13 @@ TWireAddress TChipAccess::Select(uint32_t address) {
 
 TChipPlace TChipAccess::PlaceOf(const TWireAddress& wire) const { return {FPlace.devicePath, wire.chipAddress}; }
 
+TFailure TChipAccess::ReadRefused(const TWireAddress& wire, uint32_t address, uint32_t count, ssize_t result) const {
+  TFailure failure = TransferFailure(PlaceOf(wire), "read", address, count, result < 0 ? result : 0);
+  // Only a 24CM01 is read beyond its first chip address (a 24C16's counter runs through its blocks).
+  if (wire.chipAddress != FPlace.address && Refused(result)) return MissingUpperBlock(std::move(failure), FCapacity);
+  return failure;
+}
+
 ssize_t TChipAccess::AfterWriteCycle(const std::function<ssize_t()>& transfer, bool& unfinishedCycle) {
   for (;;) {
     const ssize_t result = transfer();
@@ -108,7 +118,7 @@ void TChipAccess::Read(uint32_t address, uint32_t length, uint8_t* out, TChipJob
         [&] { return FDevice->Write(FHandle, wire.wordBytes.data(), wire.wordByteCount); }, unfinishedCycle);
     if (sent != static_cast<ssize_t>(wire.wordByteCount))
       throw TFailed(unfinishedCycle ? UnfinishedWriteCycle(PlaceOf(wire), "read", at, piece, static_cast<int>(-sent))
-                                    : TransferFailure(PlaceOf(wire), "read", at, piece, sent < 0 ? sent : 0));
+                                    : ReadRefused(wire, at, piece, sent));
     const ssize_t got = FDevice->Read(FHandle, out + done, piece);
     if (got <= 0)
       throw TFailed(TransferFailure(PlaceOf(wire), "read", at, piece, got));
@@ -120,7 +130,7 @@ void TChipAccess::Read(uint32_t address, uint32_t length, uint8_t* out, TChipJob
 
 void TChipAccess::WriteBlock(uint32_t address, const uint8_t* data, uint32_t count) {
   const TWireAddress wire = Select(address);
-  uint8_t block[2 + PageBytes];
+  uint8_t block[2 + MaxPageBytes];
   std::copy_n(wire.wordBytes.begin(), wire.wordByteCount, block);
   std::copy_n(data, count, block + wire.wordByteCount);
   const auto size = static_cast<ssize_t>(wire.wordByteCount + count);
@@ -146,8 +156,9 @@ void TChipAccess::WritePages(uint32_t address, const uint8_t* data, uint32_t len
   std::vector<TPiece> pieces;
   uint32_t total = 0;
   const uint32_t end = address + length;
+  const uint32_t pageBytes = PageBytes(FCapacity, FPageSize);
   for (uint32_t cur = address; cur < end;) {
-    const uint32_t n = std::min(PageBytes - cur % PageBytes, end - cur);
+    const uint32_t n = std::min(pageBytes - cur % pageBytes, end - cur);
     const uint32_t offset = cur - address;
     if (!held || !std::equal(data + offset, data + offset + n, held + offset)) {
       pieces.push_back({cur, n});

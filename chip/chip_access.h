@@ -12,6 +12,7 @@
 #include "chip_clock.h"
 #include "chip_job.h"
 #include "chip_place.h"
+#include "failure.h"
 #include "hat_types.h"
 #include "i2c_device.h"
 #include "write_tally.h"
@@ -32,6 +33,9 @@ class TChipAccess {
     FPartChecked = false;
   }
   TEpromCapacity Capacity() const { return FCapacity; }
+  // The page writes' size: the part's page unless a smaller one is asked for.
+  void SetPageSize(TPageSize size) { FPageSize = size; }
+  TPageSize PageSize() const { return FPageSize; }
   void Close();
 
   // All throw TFailed. The device is opened on first use; a job that asks to
@@ -43,7 +47,7 @@ class TChipAccess {
 
   // Reads in pieces, reporting phase progress after each.
   void Read(uint32_t address, uint32_t length, uint8_t* out, TChipJob& job, TChipPhase phase);
-  // Writes data[0, length) to the chip from address on, in 16-byte pages; with
+  // Writes data[0, length) to the chip from address on, in pages; with
   // held (what the chip holds over the same range), the pages that hold their
   // bytes already are left out. tally counts what was written.
   void WritePages(uint32_t address, const uint8_t* data, uint32_t length, TChipJob& job, TWriteTally& tally,
@@ -59,6 +63,9 @@ class TChipAccess {
   TWireAddress Select(uint32_t address);
   // The place with the chip address in use, for the messages.
   TChipPlace PlaceOf(const TWireAddress& wire) const;
+  // A read whose address write failed (result); refused at a chip address past
+  // the first, it says what that means of the part chosen.
+  TFailure ReadRefused(const TWireAddress& wire, uint32_t address, uint32_t count, ssize_t result) const;
   // Runs transfer, retried while it is refused during a write cycle. Sets
   // unfinishedCycle when it was still refused at the end of the wait.
   ssize_t AfterWriteCycle(const std::function<ssize_t()>& transfer, bool& unfinishedCycle);
@@ -67,6 +74,7 @@ class TChipAccess {
 
   TChipPlace FPlace;
   TEpromCapacity FCapacity = ec32;
+  TPageSize FPageSize = psAutomatic;
   std::shared_ptr<TI2cDevice> FDevice;
   std::shared_ptr<TClock> FClock;
   int FHandle = -1;

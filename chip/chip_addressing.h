@@ -1,7 +1,8 @@
 // How each 24Cxx part is addressed on the bus. From the 24C32 up the chip takes
 // two word-address bytes, high first, at its own chip address. The 24C16 takes
 // one: address bits 8 to 10 go into the chip address, so it answers at eight
-// addresses, 0x50 to 0x57, one per 256-byte block.
+// addresses, 0x50 to 0x57, one per 256-byte block. The 24CM01 carries its
+// address bit 16 the same way: two addresses, one per 64 KiB block.
 #pragma once
 
 #include <array>
@@ -9,10 +10,9 @@
 
 #include "hat_types.h"
 
-// The first of the eight chip addresses a 24C16 answers at.
+// The lowest chip address a HAT EEPROM answers at; a block-addressed part's
+// blocks count up from its base.
 constexpr int BlockAddressedBase = 0x50;
-// Bytes one chip address reaches on a 24C16; reads and page writes stay inside one.
-constexpr uint32_t AddressBlockBytes = 256;
 
 struct TWireAddress {
   int chipAddress;                  // 7-bit I2C address to send to
@@ -20,9 +20,22 @@ struct TWireAddress {
   uint32_t wordByteCount;           // 1 or 2
 };
 
+// The chip addresses a part answers at, and the bytes each reaches.
+struct TAddressBlocks {
+  int count;
+  uint32_t bytes;
+};
+TAddressBlocks AddressBlocks(TEpromCapacity part);
+
 // Where byte address of the part goes on the bus, with the chip at baseAddress.
 TWireAddress WireAddress(TEpromCapacity part, int baseAddress, uint32_t address);
 
-// Whether the part can be reached with its chip address at baseAddress: a 24C16
-// takes all of 0x50 to 0x57 and so needs 0x50.
+// Whether the part can be reached with its chip address at baseAddress: its
+// block bits must be free, so a 24C16 needs 0x50 and a 24CM01 an even address.
 bool BaseAddressFits(TEpromCapacity part, int baseAddress);
+
+// The largest page any part takes.
+constexpr uint32_t MaxPageBytes = 128;
+// The bytes one page write carries: the part's page by its datasheet, unless
+// size asks for a smaller one.
+uint32_t PageBytes(TEpromCapacity part, TPageSize size);

@@ -95,12 +95,15 @@ TFailure BindFailure(const TChipPlace& place, int chipAddress, int error) {
 }
 
 TFailure BaseAddressConflict(const TChipPlace& place, TEpromCapacity part) {
-  TFailure failure =
-      DeviceFailure(TFailureKind::DeviceUnavailable, place, 0,
-                    std::string("A ") + PartName(part) + " answers at all eight addresses 0x50 to 0x57 (they carry " +
-                        "its address bits 8 to 10), so it cannot be reached at " + ChipText(place) + " on " +
-                        place.devicePath + ".");
-  failure.hints.push_back(THint::ChooseAddress);
+  const std::string unreachable = "so it cannot be reached at " + ChipText(place) + " on " + place.devicePath + ".";
+  const bool blocks16 = part == ec16;
+  TFailure failure = DeviceFailure(
+      TFailureKind::DeviceUnavailable, place, 0,
+      std::string("A ") + PartName(part) +
+          (blocks16 ? " answers at all eight addresses 0x50 to 0x57 (they carry its address bits 8 to 10), "
+                    : " answers at an even address and the next (the second carries its address bit 16), ") +
+          unreachable);
+  failure.hints.push_back(blocks16 ? THint::ChooseAddress : THint::ChooseEvenAddress);
   return failure;
 }
 
@@ -132,6 +135,15 @@ TFailure TransferFailure(const TChipPlace& place, const char* direction, uint32_
   TFailure failure = DeviceFailure(TFailureKind::TransferFailed, place, error, text);
   failure.hints = std::move(hints);
   return failure;
+}
+
+TFailure MissingUpperBlock(TFailure refused, TEpromCapacity part) {
+  refused.detail += std::string(" A ") + PartName(part) + " keeps its upper half at " +
+                    EepromAddressText(refused.address) + ": the chip may be smaller than the " + PartName(part) +
+                    " chosen.";
+  // The chip answered at its first address: the board is there.
+  refused.hints = {THint::ChooseCapacity};
+  return refused;
 }
 
 TFailure UnfinishedWriteCycle(const TChipPlace& place, const char* direction, uint32_t address, size_t count,

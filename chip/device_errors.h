@@ -19,6 +19,9 @@ TFailure BaseAddressConflict(const TChipPlace& place, TEpromCapacity part);
 // what the call returned (-errno or a short count).
 TFailure TransferFailure(const TChipPlace& place, const char* direction, uint32_t address, size_t count,
                          ssize_t result);
+// refused: a read refused at the chip address of the part's upper block, after the
+// first answered. Says so, and that the part may be smaller.
+TFailure MissingUpperBlock(TFailure refused, TEpromCapacity part);
 // The transfer after a write was refused (error) until the wait for the write cycle ran out.
 TFailure UnfinishedWriteCycle(const TChipPlace& place, const char* direction, uint32_t address, size_t count,
                               int error);

@@ -9,12 +9,14 @@
 
 namespace {
 // A script has no menus: the hints name the global options.
-std::string OptionOf(TSetting setting) {
+std::string OptionOf(TSetting setting, const std::string& value) {
+  const std::string given = value.empty() ? "" : " " + value;
   switch (setting) {
-    case TSetting::Capacity: return "--capacity";
-    case TSetting::Device: return "--device";
-    case TSetting::Address: return "--address";
-    case TSetting::WriteProtectLine: return "--wp-gpio LINE";
+    case TSetting::Capacity: return "--capacity" + given;
+    case TSetting::Device: return "--device" + given;
+    case TSetting::Address: return "--address" + given;
+    case TSetting::PageSize: return "--page-size" + given;
+    case TSetting::WriteProtectLine: return "--wp-gpio " + (value.empty() ? "LINE" : value);
     case TSetting::WriteProtectLevel: return "--wp-active-low";
   }
   return "";
@@ -45,6 +47,13 @@ std::optional<int> TCliSession::CheckGlobals(const std::string& command) {
                                      CapacityNamesText() + ".");
     FCapacity = *capacity;
   }
+  if (FGlobal.pageSize) {
+    const std::optional<TPageSize> size = PageSizeFromName(*FGlobal.pageSize);
+    if (!size)
+      return UsageError(command,
+                        "--page-size \"" + *FGlobal.pageSize + "\" is no page size: give " + PageSizeNamesText() + ".");
+    FPageSize = *size;
+  }
   if (FGlobal.layout) {
     const std::optional<TImageLayout> layout = LayoutFromName(*FGlobal.layout);
     if (!layout)
@@ -61,6 +70,7 @@ TChipAccess& TCliSession::Chip() {
   if (!FChip) {
     FChip = std::make_unique<TChipAccess>(FPlace, FEnv.device, FEnv.clock);
     FChip->SetCapacity(FCapacity);
+    FChip->SetPageSize(FPageSize);
   }
   return *FChip;
 }

@@ -65,6 +65,7 @@ class TCliSession {
   TGlobalOptions FGlobal;
   TChipPlace FPlace;
   TEpromCapacity FCapacity = ec32;
+  TPageSize FPageSize = psAutomatic;
   TImageLayout FLayout = ilHatPlus;
   bool FLayoutChosen = false;
   std::unique_ptr<TChipAccess> FChip;

@@ -1,4 +1,4 @@
-// flash FILE [--fresh-uuid] [--yes] [--force]: the image onto the chip.
+// flash FILE [--range RANGE] [--fresh-uuid] [--yes] [--force]: the image onto the chip.
 #include <ostream>
 
 #include "chip_change_text.h"
@@ -16,11 +16,15 @@
 
 int RunFlash(const TCommand& command, TCliSession& session, const std::vector<std::string>& words) {
   bool yes = false, force = false, freshUuid = false;
+  TFlashRange range = frChip;
   TCommandOptions options(
       command,
-      "Writes FILE to the chip: only the 16-byte pages that differ, then the whole chip is read back and "
-      "compared. Asks first on a terminal; without one, --yes is needed. An image with problems the Pi would "
-      "trip over is refused unless --force. Ctrl-C stops after the page in progress and says what changed.");
+      "Writes FILE to the chip: it reads the chip, writes only the pages that differ, then reads them back and "
+      "compares; a chip that holds FILE already is only read. With --range content only FILE's own bytes are "
+      "read, written and compared. Asks first on a terminal; without one, --yes is needed. An image with "
+      "problems the Pi would trip over is refused unless --force. Ctrl-C stops after the page in progress and "
+      "says what changed.");
+  options.Range(range);
   options.Flag("yes", 'y', "Write without asking", yes);
   options.Flag("force", 0, "Write an image with problems or larger than the chip; answer yes to questions when there is no terminal", force);
   options.Flag("fresh-uuid", 0, "Give the image a new random UUID first, and print it", freshUuid);
@@ -53,7 +57,7 @@ int RunFlash(const TCommand& command, TCliSession& session, const std::vector<st
   TWriteOutcome flashed;
   {
     TCliJob job(session.Env(), canAsk, force);
-    flashed = UnprotectedWrite(*wp, [&] { return FlashImage(session.Chip(), *image, job); });
+    flashed = UnprotectedWrite(*wp, [&] { return FlashImage(session.Chip(), *image, job, range); });
   }
   if (flashed.failure.Failed()) return session.ReportFailure(TCliSession::FlashHeadline(flashed.failure), flashed.failure);
   std::ostream& out = session.Env().out;

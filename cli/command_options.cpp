@@ -6,6 +6,7 @@
 #include "argument_words.h"
 #include "exit_status.h"
 #include "option_entry.h"
+#include "option_names.h"
 
 namespace {
 std::string UsageParameters(const TCommand& command) {
@@ -66,6 +67,15 @@ void TCommandOptions::Values(const char* name, const char* argument, const char*
   FOwn.add_entry_filename(OptionEntry(name, 0, argument, description), into);
 }
 
+void TCommandOptions::Range(TFlashRange& range) {
+  FRange = &range;
+  const std::string description =
+      std::string("chip: the whole chip; content: only the image's own bytes (its header's eeplen) in whole pages, "
+                  "the rest of the chip left as it is (default ") +
+      FlashRangeName(range) + ")";
+  Value("range", 0, "RANGE", description.c_str(), FRangeText);
+}
+
 std::optional<std::vector<std::string>> TCommandOptions::Parse(TCliSession& session,
                                                                const std::vector<std::string>& words, size_t least,
                                                                size_t most, int& status) {
@@ -85,6 +95,15 @@ std::optional<std::vector<std::string>> TCommandOptions::Parse(TCliSession& sess
   if (const std::optional<int> bad = session.CheckGlobals(FCommand.name)) {
     status = *bad;
     return std::nullopt;
+  }
+  if (FRangeText) {
+    const std::optional<TFlashRange> range = FlashRangeFromName(*FRangeText);
+    if (!range) {
+      status = session.UsageError(FCommand.name, std::string(FCommand.name) + ": --range \"" + *FRangeText +
+                                                     "\" is no range: give chip or content.");
+      return std::nullopt;
+    }
+    *FRange = *range;
   }
   std::vector<std::string> operands = argv.Left();
   if (operands.size() < least) {

@@ -23,6 +23,8 @@ class TCommandOptions {
   void Value(const char* name, char shortName, const char* argument, const char* description,
              std::optional<std::string>& into);
   void Values(const char* name, const char* argument, const char* description, std::vector<std::string>& into);
+  // --range chip|content into range, which holds the default; Parse checks the name.
+  void Range(TFlashRange& range);
 
   // Parses words and checks the global options. Gives the operands, at least
   // least and at most most of them; or nothing, with status set, once --help has
@@ -38,4 +40,6 @@ class TCommandOptions {
   Glib::OptionContext FContext;
   TGlobalOptions FGlobalListed;  // bound only to list the global options in --help
   bool FHelp = false;
+  TFlashRange* FRange = nullptr;
+  std::optional<std::string> FRangeText;
 };

@@ -1,4 +1,4 @@
-// production FILE [--log CSV] [--count N] [board data, registry, WP options]: the jig loop.
+// production FILE [--log CSV] [--count N] [--range RANGE] [board data, registry, WP options]: the jig loop.
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -45,7 +45,8 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
       command,
       "Programs boards one after the other on a jig. It waits for a chip to answer at the address (a board "
       "put on the jig) for half a second without a break, takes the board's serial number, MAC addresses and "
-      "UUID from the registry, puts them into FILE, flashes and verifies it, records the result (and appends "
+      "UUID from the registry, puts them into FILE, flashes and verifies FILE's own bytes (all of the chip with "
+      "--range chip), records the result (and appends "
       "time,uuid,result to the CSV log, when given) before the next board, prints a line for the board, then "
       "waits for the board to be taken off. A failed board is recorded as failed, its serial and MACs never "
       "handed out again, and the loop goes on. Ctrl-C stops after the board in progress.");
@@ -54,6 +55,9 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
   options.Flag("force", 0, "Program an image with problems; flash onto a chip whose contents repeat", force);
   boardOptions.Bind(options);
   wpOptions.Bind(options);
+  // A board fresh from the reel is blank, and the Pi reads nothing after the image.
+  TFlashRange range = frContent;
+  options.Range(range);
   int status = ExitSuccess;
   const auto operands = options.Parse(session, words, 1, 1, status);
   if (!operands) return status;
@@ -79,6 +83,7 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
   TBoardPlan& plan = run->board;
   plan.writeProtect = *wp;
   plan.fallback = FamilyOf(session.Layout());
+  plan.range = range;
 
   const std::string& file = operands->front();
   const std::optional<TEpromBuffer> image = LoadWholeImage(session, file, force, "flash");

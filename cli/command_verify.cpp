@@ -1,4 +1,4 @@
-// verify FILE: does the chip hold FILE?
+// verify FILE [--range RANGE]: does the chip hold FILE?
 #include <ostream>
 
 #include "chip_tasks.h"
@@ -8,9 +8,12 @@
 #include "image_files.h"
 
 int RunVerify(const TCommand& command, TCliSession& session, const std::vector<std::string>& words) {
+  TFlashRange range = frChip;
   TCommandOptions options(command,
-                          "Reads the whole chip and compares it with FILE. The exit status is 0 when they are "
-                          "equal, 1 when they differ; then the first differing address and the count are given.");
+                          "Reads the whole chip, or with --range content FILE's own bytes, and compares it with "
+                          "FILE. The exit status is 0 when they are equal, 1 when they differ; then the first "
+                          "differing address and the count are given.");
+  options.Range(range);
   bool force = false;
   options.Flag("force", 0, "Compare the part of a larger file that fits; read a chip that answers like a 24C16", force);
   int status = ExitSuccess;
@@ -23,7 +26,7 @@ int RunVerify(const TCommand& command, TCliSession& session, const std::vector<s
   TVerifyOutcome verified;
   {
     TCliJob job(session.Env(), false, force);
-    verified = VerifyChip(session.Chip(), *expected, job);
+    verified = VerifyChip(session.Chip(), *expected, job, range);
   }
   if (verified.failure.kind == TFailureKind::VerifyMismatch)
     return session.ReportFailure("the chip does not hold " + InputName(file), verified.failure);

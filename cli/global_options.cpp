@@ -13,6 +13,10 @@ void AddGlobalEntries(Glib::OptionGroup& group, TGlobalOptions& options, bool wi
                             "The chip: " + CapacityNamesText() + " (default " + CapacityName(ec32) + ")"),
                 options.capacity);
   AddValueEntry(group,
+                OptionEntry("page-size", 0, "SIZE",
+                            "Bytes a page write carries: auto (the part's page), 8 or 16 (default auto)"),
+                options.pageSize);
+  AddValueEntry(group,
                 OptionEntry("layout", 0, "LAYOUT", LayoutNamesText() + " (default: " + LayoutName(ilHatPlus) + ")"),
                 options.layout);
   if (withVersion) group.add_entry(OptionEntry("version", 0, nullptr, "Print the version and end"), options.version);

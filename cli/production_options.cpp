@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "custom_template.h"
 #include "integer_text.h"
 #include "text_files.h"
 #include "uuid_source.h"
@@ -87,10 +88,8 @@ std::optional<TProductionRun> TProductionOptions::Read(std::string& problem) con
   }
   if (customTemplate) {
     plan.custom.templateText = ReadFileText(*customTemplate);
-    if (plan.custom.templateText.empty()) {
-      problem = "the custom template " + *customTemplate + " is empty: the Pi drops the HAT node for an empty atom.";
-      return std::nullopt;
-    }
+    problem = CustomTemplateProblem(*customTemplate, plan.custom.templateText);
+    if (!problem.empty()) return std::nullopt;
   }
   plan.custom.command = customFrom.value_or("");
   return run;

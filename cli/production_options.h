@@ -6,14 +6,7 @@
 
 #include "cli_session.h"
 #include "command_options.h"
-#include "production_registry.h"
-#include "program_board.h"
-
-// What production asks the registry for and does with every board.
-struct TProductionRun {
-  TAllocationRequest allocation;
-  TBoardPlan board;
-};
+#include "board_recorders.h"
 
 struct TProductionOptions {
   std::optional<std::string> serialStart, serialFormat, macBlock, macsPerBoard, uuidFromSerial;

@@ -10,6 +10,12 @@
 #include "production_registry.h"
 #include "program_board.h"
 
+// What a production run asks the registry for and does with every board.
+struct TProductionRun {
+  TAllocationRequest allocation;
+  TBoardPlan board;
+};
+
 class TCsvBoardLog : public TBoardRecorder {
  public:
   explicit TCsvBoardLog(std::string path) : FPath(std::move(path)) {}

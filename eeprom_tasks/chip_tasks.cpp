@@ -1,11 +1,15 @@
 #include "chip_tasks.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "attempt.h"
 #include "capacity_wrap.h"
+#include "chip_addressing.h"
 #include "chip_change_text.h"
+#include "image_content.h"
 #include "option_names.h"
+#include "page_wrap.h"
 
 namespace {
 uint32_t ChipBytes(const TChipAccess& chip) { return CapacityBytes[chip.Capacity()]; }
@@ -20,33 +24,46 @@ TFailure AfterWrites(TFailure failure, const char* operation, const TWriteTally&
   return failure;
 }
 
-TFailure Mismatch(const TChipAccess& chip, const TImageDifference& difference) {
+TFailure Mismatch(const TChipAccess& chip, const TImageDifference& difference, const uint8_t* image,
+                  const uint8_t* back, uint32_t length) {
   TFailure failure;
   failure.kind = TFailureKind::VerifyMismatch;
   failure.devicePath = chip.Place().devicePath;
   failure.address = chip.Place().address;
+  failure.detail = "Verify failed: " + DifferenceText(difference, "wrote", "read");
+  const uint32_t pageBytes = PageBytes(chip.Capacity(), chip.PageSize());
+  if (const std::optional<uint32_t> smaller = WrappedPageBytes(image, back, length, pageBytes)) {
+    const std::string bytes = std::to_string(*smaller);
+    failure.detail += " Each page written starts with its own last " + bytes + " bytes: the chip's pages are " +
+                      bytes + " bytes, not " + std::to_string(pageBytes) + ".";
+    failure.pageBytes = *smaller;
+    failure.hints.push_back(THint::ChoosePageSize);
+    return failure;
+  }
   const bool mayWrap = chip.Capacity() != ec16;
-  failure.detail = "Verify failed: " + DifferenceText(difference, "wrote", "read") + " The chip may be write-protected" +
-                   (mayWrap ? std::string(", or smaller than the ") + PartName(chip.Capacity()) +
-                                  " chosen and wrapping around."
-                            : ".");
+  failure.detail += " The chip may be write-protected" +
+                    (mayWrap ? std::string(", or smaller than the ") + PartName(chip.Capacity()) +
+                                   " chosen and wrapping around."
+                             : ".");
   failure.hints.push_back(THint::WriteProtect);
   if (mayWrap) failure.hints.push_back(THint::ChooseCapacity);
   return failure;
 }
 
-// How flash and erase bring the whole chip to image. operation names it in the messages.
-TWriteOutcome RewriteChip(TChipAccess& chip, const TEpromBuffer& image, const char* operation, bool askOnWrap,
-                          TChipJob& job) {
+// How flash and erase bring the chip's first length bytes to image's. A chip that
+// holds them already is not written, and the first read is its verify.
+// operation names it in the messages.
+TWriteOutcome RewriteChip(TChipAccess& chip, const TEpromBuffer& image, uint32_t length, const char* operation,
+                          bool askOnWrap, TChipJob& job) {
   TWriteOutcome outcome;
-  const auto length = static_cast<uint32_t>(image.size());
   TEpromBuffer held(length);
   if (TFailure failure = Attempt([&] { chip.Read(0, length, held.data(), job, TChipPhase::Reading); });
       failure.Failed()) {
     outcome.failure = AfterWrites(std::move(failure), operation, outcome.written);
     return outcome;
   }
-  if (askOnWrap && held != image) {
+  if (std::equal(held.begin(), held.end(), image.begin())) return outcome;
+  if (askOnWrap) {
     const std::optional<TEpromCapacity> seen = WrappedCapacity(held.data(), length);
     if (seen && !job.Confirm(WrapQuestion(*seen, chip.Capacity()))) {
       outcome.failure = FailureOf(TFailureKind::Declined, DeclinedWrapText());
@@ -73,7 +90,7 @@ TWriteOutcome RewriteChip(TChipAccess& chip, const TEpromBuffer& image, const ch
   }
   const TImageDifference difference = CompareImages(image.data(), back.data(), length);
   if (difference.count > 0) {
-    outcome.failure = Mismatch(chip, difference);
+    outcome.failure = Mismatch(chip, difference, image.data(), back.data(), length);
     outcome.failure.written = outcome.written;
     // A write-protected chip acknowledges every page and keeps none of them;
     // a wrapping one changes more than was written.
@@ -94,17 +111,25 @@ TReadOutcome ReadChip(TChipAccess& chip, TChipJob& job) {
   return outcome;
 }
 
-TWriteOutcome FlashImage(TChipAccess& chip, const TEpromBuffer& image, TChipJob& job, bool askOnWrap) {
-  return RewriteChip(chip, image, "flash", askOnWrap, job);
+uint32_t RangeBytes(const TChipAccess& chip, const TEpromBuffer& image, TFlashRange range) {
+  const uint32_t size = ChipBytes(chip);
+  if (range == frChip) return size;
+  const uint32_t page = PageBytes(chip.Capacity(), chip.PageSize());
+  return std::min(size, (ImageContentBytes(image) + page - 1) / page * page);
+}
+
+TWriteOutcome FlashImage(TChipAccess& chip, const TEpromBuffer& image, TChipJob& job, TFlashRange range,
+                         bool askOnWrap) {
+  return RewriteChip(chip, image, RangeBytes(chip, image, range), "flash", askOnWrap, job);
 }
 
 TWriteOutcome EraseChip(TChipAccess& chip, TChipJob& job) {
-  return RewriteChip(chip, TEpromBuffer(ChipBytes(chip), 0xFF), "erase", false, job);
+  return RewriteChip(chip, TEpromBuffer(ChipBytes(chip), 0xFF), ChipBytes(chip), "erase", false, job);
 }
 
-TVerifyOutcome VerifyChip(TChipAccess& chip, const TEpromBuffer& expected, TChipJob& job) {
+TVerifyOutcome VerifyChip(TChipAccess& chip, const TEpromBuffer& expected, TChipJob& job, TFlashRange range) {
   TVerifyOutcome outcome;
-  const uint32_t length = ChipBytes(chip);
+  const uint32_t length = RangeBytes(chip, expected, range);
   TEpromBuffer image = expected;
   image.resize(length, 0xFF);
   TEpromBuffer back(length);

@@ -26,15 +26,20 @@ struct TVerifyOutcome {
 
 // The whole chip.
 TReadOutcome ReadChip(TChipAccess& chip, TChipJob& job);
-// Brings the chip to image (the chip's size): reads it, asks job before writing
-// onto a chip whose contents repeat like a smaller part's (when askOnWrap), writes
-// the pages that differ and reads the whole chip back. Succeeds only when it
-// matches; the outcome says what was written either way.
-TWriteOutcome FlashImage(TChipAccess& chip, const TEpromBuffer& image, TChipJob& job, bool askOnWrap = true);
+// The bytes from address 0 that range covers: the whole chip, or image's content
+// (its header's eeplen) rounded up to whole pages of the size in use.
+uint32_t RangeBytes(const TChipAccess& chip, const TEpromBuffer& image, TFlashRange range);
+// Brings the chip to image (the chip's size) over range: reads it, asks job
+// before writing onto a chip whose contents repeat like a smaller part's (when
+// askOnWrap), writes the pages that differ and reads them back. Succeeds only
+// when they match; a chip that holds them already is neither written nor read
+// again. The outcome says what was written either way.
+TWriteOutcome FlashImage(TChipAccess& chip, const TEpromBuffer& image, TChipJob& job, TFlashRange range = frChip,
+                         bool askOnWrap = true);
 // The same with 0xFF throughout, and no question: a blank chip of any size is blank.
 TWriteOutcome EraseChip(TChipAccess& chip, TChipJob& job);
-// Reads the chip and compares it with expected, byte for byte over the chip.
-TVerifyOutcome VerifyChip(TChipAccess& chip, const TEpromBuffer& expected, TChipJob& job);
+// Reads the chip and compares it with expected, byte for byte over range.
+TVerifyOutcome VerifyChip(TChipAccess& chip, const TEpromBuffer& expected, TChipJob& job, TFlashRange range = frChip);
 
 // Single transfers, for the facade's byte operations and the jig's presence probe.
 TReadOutcome ReadChipBytes(TChipAccess& chip, uint32_t address, uint32_t length);

@@ -5,13 +5,13 @@
 
 namespace {
 // The setting as the front end names it, in brackets, or nothing.
-std::string Where(TSettingWords settings, TSetting setting) {
-  return settings ? " (" + settings(setting) + ")" : "";
+std::string Where(TSettingWords settings, TSetting setting, const std::string& value = "") {
+  return settings ? " (" + settings(setting, value) + ")" : "";
 }
 
 // The same after "given in", or nothing.
 std::string GivenIn(TSettingWords settings, TSetting setting) {
-  return settings ? " given in " + settings(setting) : "";
+  return settings ? " given in " + settings(setting, "") : "";
 }
 }  // namespace
 
@@ -31,11 +31,17 @@ std::string HintText(THint hint, const TFailure& failure, TSettingWords settings
     case THint::CheckBoard: return "Check that the board is fitted and powered.";
     case THint::WriteProtect:
       return "Check the board's write-protect jumper or pad" +
-             (settings ? ", or drive its WP pin while writing (" + settings(TSetting::WriteProtectLine) + ")" : "") + ".";
+             (settings ? ", or drive its WP pin while writing (" + settings(TSetting::WriteProtectLine, "") + ")" : "") + ".";
     case THint::WriteProtectLevel:
       return "If the board's WP pin protects when low, say so" + Where(settings, TSetting::WriteProtectLevel) + ".";
     case THint::ChooseCapacity: return "If it is smaller, choose its size" + Where(settings, TSetting::Capacity) + ".";
     case THint::ChooseAddress: return "Choose address 0x50" + Where(settings, TSetting::Address) + ".";
+    case THint::ChooseEvenAddress:
+      return "Choose address 0x50, 0x52, 0x54 or 0x56" + Where(settings, TSetting::Address) + ".";
+    case THint::ChoosePageSize: {
+      const std::string bytes = std::to_string(failure.pageBytes);
+      return "Choose a page size of " + bytes + " bytes" + Where(settings, TSetting::PageSize, bytes) + ".";
+    }
   }
   return "";
 }

@@ -6,10 +6,11 @@
 
 #include "failure.h"
 
-enum class TSetting { Capacity, Device, Address, WriteProtectLine, WriteProtectLevel };
+enum class TSetting { Capacity, Device, Address, PageSize, WriteProtectLine, WriteProtectLevel };
 
-// How a front end names a setting: a menu item, an option; nullptr where it names none.
-using TSettingWords = std::string (*)(TSetting setting);
+// How a front end names a setting: a menu item, an option; nullptr where it names
+// none. value: what the hint advises setting it to, where it advises one.
+using TSettingWords = std::string (*)(TSetting setting, const std::string& value);
 
 std::string HintText(THint hint, const TFailure& failure, TSettingWords settings);
 // The detail, the hints after it, then what became of the chip.

@@ -60,7 +60,7 @@ TBoardOutcome ProgramBoard(TChipAccess& chip, const TEpromBuffer& image, const T
     std::unique_ptr<TGpioHold> unprotected;
     outcome.setup = HoldUnprotected(plan.writeProtect, unprotected);
     if (!outcome.setup.Failed()) {
-      outcome.write = FlashImage(chip, outcome.image, job);
+      outcome.write = FlashImage(chip, outcome.image, job, plan.range);
       SayLineWasDriven(plan.writeProtect, outcome.write.failure);
     }
   }

@@ -29,6 +29,7 @@ struct TBoardPlan {
   TCustomAtomSource custom;
   TWriteProtectPlan writeProtect;
   TLayoutFamily fallback = TLayoutFamily::Classic;  // the layout when no atom's CRC tells
+  TFlashRange range = frChip;  // what of the chip the flash covers
 };
 
 struct TBoardOutcome {

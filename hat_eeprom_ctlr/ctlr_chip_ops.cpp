@@ -53,10 +53,12 @@ void THat_eeprom_ctlr::TakeWriteOutcome(const char* message, const TWriteOutcome
   Failed(outcome.readBackFailed ? msg::ReadArray : message, outcome.failure);
 }
 
-void THat_eeprom_ctlr::FlashEeprom(TChipJob& job) {
+uint32_t THat_eeprom_ctlr::RangeBytes(TFlashRange range) const { return ::RangeBytes(*FChip, *FBuffer, range); }
+
+void THat_eeprom_ctlr::FlashEeprom(TChipJob& job, TFlashRange range) {
   // The array as it is now: the image may be replaced while the flash runs.
   const std::shared_ptr<const TEpromBuffer> image = FBuffer;
-  TakeWriteOutcome(msg::WriteArray, FlashImage(*FChip, *image, job));
+  TakeWriteOutcome(msg::WriteArray, FlashImage(*FChip, *image, job, range));
 }
 
 void THat_eeprom_ctlr::BlankEeprom(TChipJob& job) { TakeWriteOutcome(msg::BlankEeprom, EraseChip(*FChip, job)); }

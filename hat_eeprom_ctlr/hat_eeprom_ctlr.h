@@ -84,6 +84,9 @@ class THat_eeprom_ctlr {
   const TWriteTally& LastWriteTally() const { return FLastWriteTally; }
 
   void SetCapacity(TEpromCapacity capacity);
+  // The page writes' size: the part's own page (psAutomatic, the default) or 8 or 16 bytes.
+  void SetPageSize(TPageSize size) { FChip->SetPageSize(size); }
+  TPageSize PageSize() const { return FChip->PageSize(); }
   // The layout InitAtoms builds in, and the one a decode takes when no atom's CRC
   // tells. Classic until chosen.
   void SetLayout(TImageLayout layout) { FLayout = layout; }
@@ -91,9 +94,10 @@ class THat_eeprom_ctlr {
 
   // Chip access. The long ones report progress to job and stop at the next page
   // or read piece when it asks them to (kind Cancelled). Flash and blank read the
-  // chip first, write only the 16-byte pages that differ and read the whole chip
-  // back: they succeed only when it matches. Flash asks job before writing onto a
-  // chip whose contents repeat like a smaller part's. When a write operation
+  // chip first (flash over range: the whole chip unless told), write only the
+  // pages that differ and read them back: they succeed only when it matches. A
+  // chip that holds the image already is neither written nor read again. Flash
+  // asks job before writing onto a chip whose contents repeat like a smaller part's. When a write operation
   // returns, the chip has finished its write cycle, or the failure says it did not.
   void Init(TChipJob& job = NoChipJob());
   uint8_t ReadValue(uint16_t address);
@@ -101,7 +105,9 @@ class THat_eeprom_ctlr {
   void ReadArray(uint16_t address, TEpromBuffer& data, uint16_t length);
   void WriteArray(uint16_t address, uint16_t length, const TEpromBuffer& image);
   void ReadEeprom(TChipJob& job = NoChipJob());
-  void FlashEeprom(TChipJob& job = NoChipJob());
+  void FlashEeprom(TChipJob& job = NoChipJob(), TFlashRange range = frChip);
+  // The bytes from address 0 that a flash over range covers.
+  uint32_t RangeBytes(TFlashRange range) const;
   void BlankEeprom(TChipJob& job = NoChipJob());
   // Reads one byte: true when a chip answers at the place. When it does not,
   // LastFailureKind() tells a device that cannot be used (DeviceUnavailable)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -33,6 +34,8 @@ enum class THint {
   WriteProtectLevel,  // the same with the WP line driven low: the board may protect when low
   ChooseCapacity,  // the chip may be another part than the one chosen
   ChooseAddress,   // the part chosen answers only at 0x50
+  ChooseEvenAddress,  // the part chosen takes an even address and the next
+  ChoosePageSize,  // the chip's pages are smaller than the writes: pageBytes
 };
 
 enum class TChipState {
@@ -50,6 +53,7 @@ struct TFailure {
   int osError = 0;
   std::string file;
   size_t line = 0;  // of file, counted from 1
+  uint32_t pageBytes = 0;  // the page size the chip's contents show, for ChoosePageSize
   std::vector<THint> hints;
   TChipState chip = TChipState::Unchanged;
   TWriteTally written;

@@ -7,9 +7,18 @@
 #include <string>
 #include <vector>
 
-enum TEpromCapacity { ec16, ec32, ec64, ec128, ec256, ec512 };
+// ec1024: the 24CM01 (24C1024), 128 KiB.
+enum TEpromCapacity { ec16, ec32, ec64, ec128, ec256, ec512, ec1024 };
 
-constexpr std::array<uint32_t, 6> CapacityBytes = {0x0800, 0x1000, 0x2000, 0x4000, 0x8000, 0x10000};
+constexpr std::array<uint32_t, 7> CapacityBytes = {0x0800, 0x1000, 0x2000, 0x4000, 0x8000, 0x10000, 0x20000};
+
+// How many bytes one page write may carry: the part's own page, or a smaller one
+// for the odd part that takes less than its name's datasheet says.
+enum TPageSize { psAutomatic, ps8, ps16 };
+
+// What a flash or a verify covers: the whole chip, or only the image's own
+// bytes (its header's eeplen, rounded up to whole pages).
+enum TFlashRange { frChip, frContent };
 
 // The image: byte i is EEPROM address i.
 using TEpromBuffer = std::vector<uint8_t>;

@@ -36,14 +36,25 @@ void RequireHexDigits(std::string_view digits, size_t from, size_t to, size_t fi
 }
 }  // namespace
 
-std::string HexDataRecord(uint16_t address, const uint8_t* data, uint8_t count) {
-  unsigned sum = count + (address >> 8) + (address & 0xFF) + hrData;
-  std::string line = ":" + Hex2(count) + Hex2(address >> 8) + Hex2(address) + Hex2(hrData);
+namespace {
+std::string HexRecordLine(THexRecordType type, uint16_t address, const uint8_t* data, uint8_t count) {
+  unsigned sum = count + (address >> 8) + (address & 0xFF) + type;
+  std::string line = ":" + Hex2(count) + Hex2(address >> 8) + Hex2(address) + Hex2(type);
   for (unsigned i = 0; i < count; ++i) {
     line += Hex2(data[i]);
     sum += data[i];
   }
   return line + Hex2(0x100 - (sum & 0xFF));
+}
+}  // namespace
+
+std::string HexDataRecord(uint16_t address, const uint8_t* data, uint8_t count) {
+  return HexRecordLine(hrData, address, data, count);
+}
+
+std::string HexExtendedLinearRecord(uint16_t upper) {
+  const uint8_t bytes[] = {static_cast<uint8_t>(upper >> 8), static_cast<uint8_t>(upper)};
+  return HexRecordLine(hrExtendedLinearAddress, 0, bytes, 2);
 }
 
 THexRecord ParseHexRecord(std::string_view line) {

@@ -1,4 +1,4 @@
-// One Intel HEX record line: writing a data record, reading any record.
+// One Intel HEX record line: writing a data or extended linear address record, reading any record.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,8 @@ enum THexRecordType : uint8_t {
 
 // ":" count AAAA "00" data CC, upper-case digits, no line end.
 std::string HexDataRecord(uint16_t address, const uint8_t* data, uint8_t count);
+// ":02000004" upper CC: the data records after it take upper as their address bits 16 to 31.
+std::string HexExtendedLinearRecord(uint16_t upper);
 
 struct THexRecord {
   uint8_t type = 0;

@@ -56,8 +56,11 @@ struct TDecodeTally {
 
 std::string HexFileText(const TEpromBuffer& image) {
   std::string text;
-  for (size_t a = 0; a + RecordBytes <= image.size(); a += RecordBytes)
+  for (size_t a = 0; a + RecordBytes <= image.size(); a += RecordBytes) {
+    // A 24CM01's upper 64 KiB, past what a data record's address reaches.
+    if (a > 0 && a % 0x10000 == 0) text += HexExtendedLinearRecord(static_cast<uint16_t>(a >> 16)) + "\n";
     text += HexDataRecord(static_cast<uint16_t>(a), image.data() + a, RecordBytes) + "\n";
+  }
   return text + HexEndRecord + "\n\n";
 }
 

@@ -1,6 +1,7 @@
 #include "option_names.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string>
 
@@ -8,10 +9,12 @@
 #include "number_text.h"
 
 namespace {
-constexpr const char* PartNames[] = {"24C16", "24C32", "24C64", "24C128", "24C256", "24C512"};
+constexpr const char* PartNames[] = {"24C16", "24C32", "24C64", "24C128", "24C256", "24C512", "24CM01"};
 static_assert(std::size(PartNames) == CapacityBytes.size());
-// The parts the options and settings offer.
-constexpr TEpromCapacity NamedCapacities[] = {ec16, ec32, ec64, ec128, ec256};
+constexpr TEpromCapacity Capacities[] = {ec16, ec32, ec64, ec128, ec256, ec512, ec1024};
+constexpr TPageSize PageSizes[] = {psAutomatic, ps8, ps16};
+constexpr const char* PageSizeNames[] = {"auto", "8", "16"};
+constexpr const char* RangeNames[] = {"chip", "content"};
 constexpr const char* LayoutNames[] = {"classic", "hat", "hatplus"};
 
 // "a, b or c".
@@ -28,35 +31,44 @@ std::string Lower(std::string_view text) {
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   return lower;
 }
+
+// The item whose name is name, in either case.
+template <typename TItems, typename TName>
+auto FromName(const TItems& items, TName nameOf, std::string_view name) -> std::optional<std::decay_t<decltype(items[0])>> {
+  const std::string lower = Lower(name);
+  for (const auto& item : items)
+    if (lower == Lower(nameOf(item))) return item;
+  return std::nullopt;
+}
 }  // namespace
 
 const char* PartName(TEpromCapacity capacity) { return PartNames[capacity]; }
 
-std::string CapacityName(TEpromCapacity capacity) {
-  for (TEpromCapacity named : NamedCapacities)
-    if (named == capacity) return Lower(PartName(capacity));
-  return "";
-}
+std::string CapacityName(TEpromCapacity capacity) { return Lower(PartName(capacity)); }
 
 std::optional<TEpromCapacity> CapacityFromName(std::string_view name) {
-  const std::string lower = Lower(name);
-  for (TEpromCapacity capacity : NamedCapacities)
-    if (lower == CapacityName(capacity)) return capacity;
-  return std::nullopt;
+  return FromName(Capacities, CapacityName, name);
 }
 
-std::string CapacityNamesText() { return ListText(NamedCapacities, CapacityName); }
+std::string CapacityNamesText() { return ListText(Capacities, CapacityName); }
+
+const char* PageSizeName(TPageSize size) { return PageSizeNames[size]; }
+
+std::optional<TPageSize> PageSizeFromName(std::string_view name) { return FromName(PageSizes, PageSizeName, name); }
+
+std::string PageSizeNamesText() { return ListText(PageSizes, PageSizeName); }
+
+const char* FlashRangeName(TFlashRange range) { return RangeNames[range]; }
+
+std::optional<TFlashRange> FlashRangeFromName(std::string_view name) {
+  return FromName(std::array{frChip, frContent}, FlashRangeName, name);
+}
 
 const char* LayoutName(TImageLayout layout) { return LayoutNames[layout]; }
 
 std::string LayoutNamesText() { return ListText(ImageLayouts, LayoutName); }
 
-std::optional<TImageLayout> LayoutFromName(std::string_view name) {
-  const std::string lower = Lower(name);
-  for (TImageLayout layout : ImageLayouts)
-    if (lower == LayoutNames[layout]) return layout;
-  return std::nullopt;
-}
+std::optional<TImageLayout> LayoutFromName(std::string_view name) { return FromName(ImageLayouts, LayoutName, name); }
 
 std::optional<int> EepromAddressFromText(std::string_view text) {
   const std::optional<int64_t> value = ReadIntegerText(std::string(text));

@@ -1,6 +1,7 @@
-// The names of chip sizes, layouts and chip addresses: as messages and reports
-// write them ("24C32", "HAT+ layout") and as the command line and the settings
-// file take them ("24c32", "hatplus", "0x50").
+// The names of chip sizes, page sizes, flash ranges, layouts and chip
+// addresses: as messages and reports write them ("24C32", "HAT+ layout") and as
+// the command line and the settings file take them ("24c32", "16", "content",
+// "hatplus", "0x50").
 #pragma once
 
 #include <optional>
@@ -10,14 +11,24 @@
 #include "hat_types.h"
 #include "image_layout.h"
 
-// "24C16" ... "24C512": the part, as messages name it.
+// "24C16" ... "24C512", "24CM01": the part, as messages name it.
 const char* PartName(TEpromCapacity capacity);
-// "24c16" ... "24c256", the part's name in lower case; ec512 has none, as no tool offers it.
+// "24c16" ... "24cm01", the part's name in lower case.
 std::string CapacityName(TEpromCapacity capacity);
 // Either case.
 std::optional<TEpromCapacity> CapacityFromName(std::string_view name);
-// "24c16, 24c32, 24c64, 24c128 or 24c256".
+// "24c16, 24c32, ... or 24cm01".
 std::string CapacityNamesText();
+
+// "auto", "8", "16".
+const char* PageSizeName(TPageSize size);
+std::optional<TPageSize> PageSizeFromName(std::string_view name);
+// "auto, 8 or 16".
+std::string PageSizeNamesText();
+
+// "chip", "content".
+const char* FlashRangeName(TFlashRange range);
+std::optional<TFlashRange> FlashRangeFromName(std::string_view name);
 
 // "classic", "hat", "hatplus".
 const char* LayoutName(TImageLayout layout);

@@ -38,3 +38,8 @@ std::string FillCustomTemplate(const std::string& text, const TBoardData& board)
   }
   return out;
 }
+
+std::string CustomTemplateProblem(const std::string& path, const std::string& text) {
+  if (!text.empty()) return "";
+  return "the custom template " + path + " is empty: the Pi drops the HAT node for an empty atom.";
+}

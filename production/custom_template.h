@@ -8,3 +8,7 @@
 #include "board_data.h"
 
 std::string FillCustomTemplate(const std::string& text, const TBoardData& board);
+
+// Why the template read from path cannot make a board's atom, or empty: an
+// empty one would be an empty atom, for which the Pi drops the HAT node.
+std::string CustomTemplateProblem(const std::string& path, const std::string& text);

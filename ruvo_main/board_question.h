@@ -1,5 +1,5 @@
 // The question before "Program next board" writes the image on screen: what
-// goes to which chip, and where the board is logged.
+// goes to which chip, and where the board is recorded (registry empty: the log alone).
 #pragma once
 
 #include <string>
@@ -8,4 +8,5 @@
 #include "chip_access.h"
 #include "dialogs.h"
 
-TMessage ProgramBoardQuestion(const TDecodedImage& image, const TChipPlace& place, const std::string& log);
+TMessage ProgramBoardQuestion(const TDecodedImage& image, const TChipPlace& place, const std::string& log,
+                              const std::string& registry);

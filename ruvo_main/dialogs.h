@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chip_place.h"
+#include "zorvane_settings.h"
 
 enum class TMsgKind { Information, Warning, Error, Question };
 
@@ -37,6 +38,10 @@ class TDialogs {
   // The chip's bus device and address; devices are the buses found on this machine.
   virtual std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current,
                                                     const std::vector<std::string>& devices) = 0;
+  // "Settings > Write-protect line…": the line and the level that protects.
+  virtual std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting& current) = 0;
+  // "Settings > Production…": what "Program next board" gives each board.
+  virtual std::optional<TProductionSettings> ChooseProductionSettings(const TProductionSettings& current) = 0;
   // A settings text to import or to export to (taken as typed), or the data of a custom atom.
   virtual std::optional<std::string> ChooseFile(TFileChoice choice) = 0;
   // Where "Program next board" appends its log.

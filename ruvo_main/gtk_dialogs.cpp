@@ -2,6 +2,8 @@
 
 #include "app_title.h"
 #include "chip_place_dialog.h"
+#include "production_dialog.h"
+#include "write_protect_dialog.h"
 #include "zorvane_version.h"
 
 namespace {
@@ -117,6 +119,14 @@ std::optional<std::string> TGtkDialogs::ChooseSaveFile() {
 std::optional<TChipPlace> TGtkDialogs::ChooseChipPlace(const TChipPlace& current,
                                                        const std::vector<std::string>& devices) {
   return RunChipPlaceDialog(FOwner, current, devices);
+}
+
+std::optional<TWriteProtectSetting> TGtkDialogs::ChooseWriteProtectLine(const TWriteProtectSetting& current) {
+  return RunWriteProtectDialog(FOwner, current);
+}
+
+std::optional<TProductionSettings> TGtkDialogs::ChooseProductionSettings(const TProductionSettings& current) {
+  return RunProductionDialog(FOwner, current);
 }
 
 std::optional<std::string> TGtkDialogs::ChooseLogFile() {

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app_title.h"
+#include "board_settings.h"
 #include "dump_view.h"
 #include "gtk_dialogs.h"
 #include "i2c_buses.h"
@@ -67,34 +68,38 @@ void TfHatEeprom::FormCreate() {
 
   FCtlr = FSeams.makeCtlr(FSettings.capacity, place);
   FCtlr->SetLayout(FSettings.layout);
+  FCtlr->SetPageSize(FSettings.pageSize);
 }
 
 void TfHatEeprom::ConnectSettings(const Glib::RefPtr<Gtk::Builder>& builder) {
   const std::pair<const char*, TEpromCapacity> capacities[] = {
-      {"miC16", ec16}, {"miC32", ec32}, {"miC64", ec64}, {"miC128", ec128}, {"miC256", ec256}};
+      {"miC16", ec16},   {"miC32", ec32},   {"miC64", ec64},  {"miC128", ec128},
+      {"miC256", ec256}, {"miC512", ec512}, {"miCM01", ec1024}};
+  const std::pair<const char*, TPageSize> pageSizes[] = {
+      {"miPageAuto", psAutomatic}, {"miPage8", ps8}, {"miPage16", ps16}};
   const std::pair<const char*, TImageLayout> layouts[] = {
       {"miLayoutClassic", ilClassic}, {"miLayoutHat", ilHat}, {"miLayoutHatPlus", ilHatPlus}};
-  // All marks first: the item a mark leaves is activated too, and would choose itself.
-  for (const auto& [id, capacity] : capacities)
-    if (capacity == FSettings.capacity) BuiltWidget<Gtk::RadioMenuItem>(builder, id).set_active(true);
-  for (const auto& [id, layout] : layouts)
-    if (layout == FSettings.layout) BuiltWidget<Gtk::RadioMenuItem>(builder, id).set_active(true);
-
+  const auto mark = [&](const auto& choices, auto remembered) {
+    for (const auto& [id, value] : choices)
+      if (value == remembered) BuiltWidget<Gtk::RadioMenuItem>(builder, id).set_active(true);
+  };
   // The item a mark leaves is activated too: only the one switched on counts.
-  for (const auto& [id, capacity] : capacities) {
-    auto& item = BuiltWidget<Gtk::RadioMenuItem>(builder, id);
-    item.signal_activate().connect([this, &item, capacity = capacity] {
-      if (item.get_active()) miCapacityClick(capacity);
-    });
-    FChipCommands.push_back(&item);
-  }
-  for (const auto& [id, layout] : layouts) {
-    auto& item = BuiltWidget<Gtk::RadioMenuItem>(builder, id);
-    item.signal_activate().connect([this, &item, layout = layout] {
-      if (item.get_active()) miLayoutClick(layout);
-    });
-    FChipCommands.push_back(&item);
-  }
+  const auto connect = [&](const auto& choices, auto choose) {
+    for (const auto& [id, value] : choices) {
+      auto& item = BuiltWidget<Gtk::RadioMenuItem>(builder, id);
+      item.signal_activate().connect([this, &item, choose, value = value] {
+        if (item.get_active()) (this->*choose)(value);
+      });
+      FChipCommands.push_back(&item);
+    }
+  };
+  // All marks first: the item a mark leaves is activated too, and would choose itself.
+  mark(capacities, FSettings.capacity);
+  mark(pageSizes, FSettings.pageSize);
+  mark(layouts, FSettings.layout);
+  connect(capacities, &TfHatEeprom::miCapacityClick);
+  connect(pageSizes, &TfHatEeprom::miPageSizeClick);
+  connect(layouts, &TfHatEeprom::miLayoutClick);
 }
 
 void TfHatEeprom::DumpBytes(TMemo& memo, uint32_t from, uint32_t to) { DumpImage(memo, FCtlr->Buffer(), from, to); }
@@ -118,6 +123,13 @@ void TfHatEeprom::miCapacityClick(TEpromCapacity capacity) {
   SaveSettings();
 }
 
+void TfHatEeprom::miPageSizeClick(TPageSize size) {
+  if (size == FCtlr->PageSize()) return;
+  FCtlr->SetPageSize(size);
+  FSettings.pageSize = size;
+  SaveSettings();
+}
+
 void TfHatEeprom::miLayoutClick(TImageLayout layout) {
   if (layout == FCtlr->Layout()) return;
   FCtlr->SetLayout(layout);
@@ -130,6 +142,28 @@ void TfHatEeprom::miI2cDeviceClick() {
   if (!place) return;
   FCtlr->SetPlace(*place);
   FSettings.place = *place;
+  SaveSettings();
+}
+
+void TfHatEeprom::miWriteProtectLineClick() {
+  const std::optional<TWriteProtectSetting> line = FDialogs->ChooseWriteProtectLine(FSettings.writeProtect);
+  if (!line || *line == FSettings.writeProtect) return;
+  if (const std::string problem = WriteProtectProblem(*line); !problem.empty()) {
+    Tell(*FDialogs, TMsgKind::Error, "The write-protect line is not changed.", problem);
+    return;
+  }
+  FSettings.writeProtect = *line;
+  SaveSettings();
+}
+
+void TfHatEeprom::miProductionClick() {
+  const std::optional<TProductionSettings> chosen = FDialogs->ChooseProductionSettings(FSettings.production);
+  if (!chosen || *chosen == FSettings.production) return;
+  if (const std::string problem = ProductionProblem(*chosen); !problem.empty()) {
+    Tell(*FDialogs, TMsgKind::Error, "The production settings are not changed.", problem);
+    return;
+  }
+  FSettings.production = *chosen;
   SaveSettings();
 }
 

@@ -15,6 +15,7 @@
 #include "chip_job_runner.h"
 #include "chip_tasks.h"
 #include "dialogs.h"
+#include "gpio_lines.h"
 #include "hat_eeprom_ctlr.h"
 #include "job_quit_state.h"
 #include "layout_scale.h"
@@ -24,13 +25,14 @@
 #include "start_options.h"
 #include "zorvane_settings.h"
 
-// Where the window gets its chip and its dialogs; tests put doubles here.
+// Where the window gets its chip, its dialogs and its GPIO lines; tests put doubles here.
 struct TWindowSeams {
   static std::unique_ptr<THat_eeprom_ctlr> OpenChip(TEpromCapacity capacity, const TChipPlace& place);
   static std::unique_ptr<TDialogs> OpenGtkDialogs(Gtk::Window& owner);
 
   std::function<std::unique_ptr<THat_eeprom_ctlr>(TEpromCapacity, const TChipPlace&)> makeCtlr = OpenChip;
   std::function<std::unique_ptr<TDialogs>(Gtk::Window& owner)> makeDialogs = OpenGtkDialogs;
+  std::shared_ptr<TGpioLines> gpio = LinuxGpioLines();  // the write-protect line's
 };
 
 class TfHatEeprom : public Gtk::ApplicationWindow {
@@ -58,7 +60,10 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   void miQuitClick();
   void miCapacityClick(TEpromCapacity capacity);
   void miLayoutClick(TImageLayout layout);
+  void miPageSizeClick(TPageSize size);
   void miI2cDeviceClick();
+  void miWriteProtectLineClick();
+  void miProductionClick();
   void miAboutClick();
   bool on_delete_event(GdkEventAny* event) override;
   void miOpenClick();

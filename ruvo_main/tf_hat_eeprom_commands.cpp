@@ -43,6 +43,8 @@ void TfHatEeprom::ConnectCommands(const Glib::RefPtr<Gtk::Builder>& builder) {
       {"miValidateAtom", &TfHatEeprom::miValidateAtomClick, true},
       {"miDecodeImage", &TfHatEeprom::miDecodeImageClick, true},
       {"miI2cDevice", &TfHatEeprom::miI2cDeviceClick, true},
+      {"miWriteProtectLine", &TfHatEeprom::miWriteProtectLineClick, true},
+      {"miProduction", &TfHatEeprom::miProductionClick, true},
       {"miAbout", &TfHatEeprom::miAboutClick, false},
   };
   for (const TCommand& command : commands) {

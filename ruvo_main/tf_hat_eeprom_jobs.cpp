@@ -11,13 +11,41 @@
 #include "image_file_tasks.h"
 #include "job_texts.h"
 #include "board_question.h"
+#include "attempt.h"
 #include "board_recorders.h"
+#include "board_settings.h"
+#include "production_log.h"
 #include "tf_hat_eeprom.h"
 #include "window_failure_text.h"
 #include "window_tell.h"
 
 namespace {
 const char DoneText[] = "Done";
+
+// On the worker: a board recorded in the registry, with the log beside it, when
+// one is set; else in the log alone. Either is opened before the board is
+// given anything.
+TBoardOutcome RecordedBoard(TChipAccess& chip, const TEpromBuffer& image, const TBoardPlan& plan,
+                            const TAllocationRequest& allocation, const std::string& log,
+                            const std::string& registry, TChipJob& job) {
+  if (registry.empty()) {
+    TCsvBoardLog recorder(log);
+    return ProgramBoard(chip, image, plan, recorder, job);
+  }
+  TBoardOutcome outcome;
+  std::optional<TProductionLog> productionLog;
+  std::unique_ptr<TProductionRegistry> opened;
+  outcome.setup = Attempt([&] { productionLog.emplace(log); });
+  if (outcome.setup.Failed()) return outcome;
+  try {
+    opened = OpenRegistry(registry);
+  } catch (const TRegistryError& error) {
+    outcome.setup = FailureOf(TFailureKind::FileError, error.what());
+    return outcome;
+  }
+  TRegistryRecorder recorder(*opened, allocation, &*productionLog);
+  return ProgramBoard(chip, image, plan, recorder, job);
+}
 }  // namespace
 
 void TfHatEeprom::miLoadClick() {
@@ -70,18 +98,25 @@ void TfHatEeprom::miProgramNextClick() {
     FSettings.productionLog = *log;
     SaveSettings();
   }
+  std::string problem;
+  const std::optional<TProductionRun> run = ProductionRunOf(FSettings.production, problem);
+  if (!run) {
+    Tell(*FDialogs, TMsgKind::Error, "The production settings cannot be used.", problem);
+    return;
+  }
+  const std::string& registry = FSettings.production.registry;
   // Asked once for an image: the next board of the same run goes without a question.
   if (image != FLastBoardImage &&
-      FDialogs->ShowMessage(ProgramBoardQuestion(DecodeImage(image, family), FCtlr->Place(),
-                                                 FSettings.productionLog)) != TMsgButton::Yes)
+      FDialogs->ShowMessage(ProgramBoardQuestion(DecodeImage(image, family), FCtlr->Place(), FSettings.productionLog,
+                                                 registry)) != TMsgButton::Yes)
     return;
-  // The job logs the board itself, also when quitting stops it before the verify.
-  StartJob(TJobKind::Program, [this, chip = FCtlr->Chip(), image, family,
-                               log = FSettings.productionLog](TChipJob& job) -> TJobResult {
-    TCsvBoardLog recorder(log);
-    TBoardPlan plan;
-    plan.fallback = family;
-    return [this, board = ProgramBoard(*chip, image, plan, recorder, job)] { BoardFinished(board); };
+  TBoardPlan plan = run->board;
+  plan.fallback = family;
+  plan.writeProtect = WriteProtectPlanOf(FSettings.writeProtect, FSeams.gpio);
+  // The job records the board itself, also when quitting stops it before the verify.
+  StartJob(TJobKind::Program, [this, chip = FCtlr->Chip(), image, plan, allocation = run->allocation,
+                               log = FSettings.productionLog, registry](TChipJob& job) -> TJobResult {
+    return [this, board = RecordedBoard(*chip, image, plan, allocation, log, registry, job)] { BoardFinished(board); };
   });
 }
 

@@ -3,11 +3,13 @@
 #include "failure_text.h"
 
 namespace {
-std::string MenuOf(TSetting setting) {
+// A menu item takes no value: the hint's own words give it.
+std::string MenuOf(TSetting setting, const std::string&) {
   switch (setting) {
     case TSetting::Capacity: return "Settings > 24C…";
     case TSetting::Device:
     case TSetting::Address: return "Settings > I2C device…";
+    case TSetting::PageSize: return "Settings > Page size";
     case TSetting::WriteProtectLine:
     case TSetting::WriteProtectLevel: return "Settings > Write-protect line…";
   }

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
+#include "integer_text.h"
 #include "option_names.h"
 #include "text_files.h"
 
@@ -16,6 +18,7 @@ namespace {
 constexpr const char* ChipGroup = "chip";
 constexpr const char* ImageGroup = "image";
 constexpr const char* ProductionGroup = "production";
+constexpr const char* WriteProtectGroup = "write-protect";
 
 // The value at group/key, when the file has it.
 std::optional<std::string> ValueOf(const Glib::KeyFile& file, const char* group, const char* key) {
@@ -49,6 +52,33 @@ void Take(const Glib::KeyFile& file, const std::string& path, const char* group,
   }
   warnings.push_back(path + ": [" + group + "] " + key + " = \"" + *text + "\" is not a value Zorvane knows; it is ignored.");
 }
+
+void TakeText(const Glib::KeyFile& file, const char* group, const char* key, std::string& into) {
+  if (const auto text = ValueOf(file, group, key)) into = *text;
+}
+
+// A number from least to most.
+auto NumberFrom(int64_t least, int64_t most) {
+  return [least, most](const std::string& text) -> std::optional<int64_t> {
+    const std::optional<int64_t> value = ReadIntegerText(text);
+    return value && *value >= least && *value <= most ? value : std::nullopt;
+  };
+}
+
+std::optional<bool> TruthFromText(const std::string& text) {
+  if (text == "true") return true;
+  if (text == "false") return false;
+  return std::nullopt;
+}
+
+// A value at its default is no key: the file says only what was chosen.
+void Put(Glib::KeyFile& file, const char* group, const char* key, const std::string& value, const std::string& fallback) {
+  if (value != fallback) {
+    file.set_value(group, key, value);
+  } else if (file.has_group(group) && file.has_key(group, key)) {
+    file.remove_key(group, key);
+  }
+}
 }  // namespace
 
 std::string SettingsPath() {
@@ -65,12 +95,23 @@ TSettings LoadSettings(const std::string& path, std::vector<std::string>& warnin
     return settings;
   }
   Take(file, path, ChipGroup, "capacity", CapacityFromName, settings.capacity, warnings);
+  Take(file, path, ChipGroup, "page-size", PageSizeFromName, settings.pageSize, warnings);
   Take(file, path, ChipGroup, "device",
        [](const std::string& text) { return text.empty() ? std::nullopt : std::optional<std::string>(text); },
        settings.place.devicePath, warnings);
   Take(file, path, ChipGroup, "address", EepromAddressFromText, settings.place.address, warnings);
   Take(file, path, ImageGroup, "layout", LayoutFromName, settings.layout, warnings);
-  if (const auto log = ValueOf(file, ProductionGroup, "log")) settings.productionLog = *log;
+  TakeText(file, ProductionGroup, "log", settings.productionLog);
+  TakeText(file, WriteProtectGroup, "line", settings.writeProtect.line);
+  Take(file, path, WriteProtectGroup, "active-low", TruthFromText, settings.writeProtect.activeLow, warnings);
+  TProductionSettings& production = settings.production;
+  Take(file, path, ProductionGroup, "serial-start", NumberFrom(0, INT32_MAX), production.serialStart, warnings);
+  TakeText(file, ProductionGroup, "serial-format", production.serialFormat);
+  TakeText(file, ProductionGroup, "mac-block", production.macBlock);
+  Take(file, path, ProductionGroup, "macs-per-board", NumberFrom(1, 0xFFFF), production.macsPerBoard, warnings);
+  TakeText(file, ProductionGroup, "template", production.customTemplate);
+  TakeText(file, ProductionGroup, "registry", production.registry);
+  TakeText(file, ProductionGroup, "station", production.station);
   return settings;
 }
 
@@ -84,10 +125,24 @@ void SaveSettings(const std::string& path, const TSettings& settings) {
     throw TFailed(kept);
   }
   file.set_value(ChipGroup, "capacity", CapacityName(settings.capacity));
+  file.set_value(ChipGroup, "page-size", PageSizeName(settings.pageSize));
   file.set_value(ChipGroup, "device", settings.place.devicePath);
   file.set_value(ChipGroup, "address", EepromAddressText(settings.place.address));
   file.set_value(ImageGroup, "layout", LayoutName(settings.layout));
-  if (!settings.productionLog.empty()) file.set_value(ProductionGroup, "log", settings.productionLog);
+  const TSettings defaults;
+  const TProductionSettings& production = settings.production;
+  const TProductionSettings& usual = defaults.production;
+  Put(file, ProductionGroup, "log", settings.productionLog, defaults.productionLog);
+  Put(file, WriteProtectGroup, "line", settings.writeProtect.line, defaults.writeProtect.line);
+  Put(file, WriteProtectGroup, "active-low", settings.writeProtect.activeLow ? "true" : "false", "false");
+  Put(file, ProductionGroup, "serial-start", std::to_string(production.serialStart), std::to_string(usual.serialStart));
+  Put(file, ProductionGroup, "serial-format", production.serialFormat, usual.serialFormat);
+  Put(file, ProductionGroup, "mac-block", production.macBlock, usual.macBlock);
+  Put(file, ProductionGroup, "macs-per-board", std::to_string(production.macsPerBoard),
+      std::to_string(usual.macsPerBoard));
+  Put(file, ProductionGroup, "template", production.customTemplate, usual.customTemplate);
+  Put(file, ProductionGroup, "registry", production.registry, usual.registry);
+  Put(file, ProductionGroup, "station", production.station, usual.station);
   const std::string folder = Glib::path_get_dirname(path);
   if (g_mkdir_with_parents(folder.c_str(), 0700) != 0)
     throw FileFailure(folder, "Could not make the folder " + folder + ": " + std::strerror(errno) + ".", errno);

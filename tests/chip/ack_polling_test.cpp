@@ -11,11 +11,11 @@ namespace {
 using namespace std::chrono_literals;
 const uint64_t PollUs = static_cast<uint64_t>(AckPollInterval.count());
 
-// An image that differs from a blank chip in the pages at 0x0000, 0x0010 and 0x0100.
+// An image that differs from a blank 24C32 in its 32-byte pages at 0x0000, 0x0020 and 0x0100.
 std::vector<uint8_t> ThreePages() {
   std::vector<uint8_t> image(4096, 0xFF);
   image[0x0000] = 1;
-  image[0x001F] = 2;
+  image[0x003F] = 2;
   image[0x0100] = 3;
   return image;
 }
@@ -75,9 +75,9 @@ TEST(AckPolling, AChipBusyLongerThanTheLimitFailsNamingItsWriteCycle) {
   EXPECT_EQ(TFailureKind::TransferFailed, rig.ctlr.LastFailureKind());
   EXPECT_EQ("Error write array", rig.ctlr.LastError());
   EXPECT_EQ(
-      "Could not write 16 bytes at address 0x0010 on /dev/i2c-0: the chip at 0x50 did not finish its write cycle: "
+      "Could not write 32 bytes at address 0x0020 on /dev/i2c-0: the chip at 0x50 did not finish its write cycle: "
       "it refused every transfer for 25 ms after the write (Remote I/O error). The chip was changed: 1 page "
-      "(16 bytes) from 0x0000 to 0x000F was written.",
+      "(32 bytes) from 0x0000 to 0x001F was written.",
       rig.ctlr.LastErrorDetail());
   const auto& log = rig.chip->Log();
   const uint64_t waited = log.back().timeUs - rig.chip->Writes().front().timeUs;

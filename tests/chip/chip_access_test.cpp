@@ -8,7 +8,7 @@ namespace {
 using TKind = TSim24Cxx::TKind;
 }  // namespace
 
-TEST(ChipAccess, ReadsTheChipIn256BytePiecesEachAfterItsAddressWithProgress) {
+TEST(ChipAccess, ReadsTheChipIn1KiBPiecesEachAfterItsAddressWithProgress) {
   TChipRig rig(ec256);
   rig.chip->Load(0, Counting(32768));
   TRecordingJob job;
@@ -18,17 +18,17 @@ TEST(ChipAccess, ReadsTheChipIn256BytePiecesEachAfterItsAddressWithProgress) {
   EXPECT_EQ("", rig.ctlr.LastError());
   EXPECT_EQ(Counting(32768), *rig.ctlr.Buffer());
   const auto& log = rig.chip->Log();
-  ASSERT_EQ(1 + 2u * 128, log.size());
+  ASSERT_EQ(1 + 2u * 32, log.size());
   EXPECT_EQ(0x54, log[0].chipAddress) << "the probe for a 24C16 comes first";
-  for (size_t i = 0; i < 128; ++i) {
+  for (size_t i = 0; i < 32; ++i) {
     EXPECT_EQ(TKind::Write, log[1 + 2 * i].kind);
-    EXPECT_EQ(i * 256, log[1 + 2 * i].address);
+    EXPECT_EQ(i * 1024, log[1 + 2 * i].address);
     EXPECT_EQ(2u, log[1 + 2 * i].length);
     EXPECT_EQ(TKind::Read, log[2 + 2 * i].kind);
-    EXPECT_EQ(256u, log[2 + 2 * i].length);
+    EXPECT_EQ(1024u, log[2 + 2 * i].length);
   }
-  ASSERT_EQ(128u, job.steps.size());
-  EXPECT_EQ(256u, job.steps.front().done);
+  ASSERT_EQ(32u, job.steps.size());
+  EXPECT_EQ(1024u, job.steps.front().done);
   EXPECT_EQ(32768u, job.steps.back().done);
   EXPECT_EQ(32768u, job.steps.back().total);
   EXPECT_EQ(TChipPhase::Reading, job.steps.back().phase);
@@ -42,12 +42,13 @@ TEST(ChipAccess, ShortReadsAreCompletedFromTheNextAddress) {
 
   EXPECT_EQ(Counting(4096), *rig.ctlr.Buffer());
   const auto writes = rig.chip->Writes();
-  ASSERT_EQ(16u * 3, writes.size());
-  EXPECT_EQ((std::vector<uint32_t>{0, 100, 200, 256}),
-            (std::vector<uint32_t>{writes[0].address, writes[1].address, writes[2].address, writes[3].address}));
+  ASSERT_EQ(4u * 11, writes.size()) << "ten of 100 bytes and one of 24 a piece";
+  EXPECT_EQ((std::vector<uint32_t>{0, 100, 1000, 1024}),
+            (std::vector<uint32_t>{writes[0].address, writes[1].address, writes[10].address, writes[11].address}));
 }
 
-TEST(ChipAccess, A24C16IsReadBlockByBlockAndNeverWrittenByARead) {
+TEST(ChipAccess, A24C16IsReadAcrossItsBlocksAndNeverWrittenByARead) {
+  // Its address counter runs through all eight blocks: a piece needs only its first block's chip address.
   TChipRig rig(ec16);
   rig.chip->Load(0, Counting(2048));
 
@@ -57,13 +58,12 @@ TEST(ChipAccess, A24C16IsReadBlockByBlockAndNeverWrittenByARead) {
   EXPECT_EQ(Counting(2048), *rig.ctlr.Buffer());
   EXPECT_EQ(Counting(2048), rig.chip->Memory());
   const auto writes = rig.chip->Writes();
-  ASSERT_EQ(8u, writes.size());
-  for (int block = 0; block < 8; ++block) {
-    EXPECT_EQ(0x50 + block, writes[block].chipAddress);
-    EXPECT_EQ(1u, writes[block].length) << "one word-address byte";
-    EXPECT_TRUE(writes[block].data.empty());
+  ASSERT_EQ(2u, writes.size());
+  for (size_t piece = 0; piece < 2; ++piece) {
+    EXPECT_EQ(0x50 + 4 * static_cast<int>(piece), writes[piece].chipAddress);
+    EXPECT_EQ(1u, writes[piece].length) << "one word-address byte";
+    EXPECT_TRUE(writes[piece].data.empty());
   }
-  EXPECT_EQ(8, rig.chip->Binds()) << "one address selection per block";
 }
 
 TEST(ChipAccess, A24C16TakesASecondAddressByteAsData) {
@@ -135,16 +135,27 @@ TEST(ChipAccess, A24C16IsFlashedAndVerifiedInItsBlocks) {
   EXPECT_EQ((std::vector<int>{0x50, 0x51, 0x53, 0x57}), chipAddresses);
 }
 
-TEST(ChipAccess, A24C16ElsewhereThan0x50IsRefusedBeforeAnyTransfer) {
-  auto chip = TSim24Cxx::For(ec16);
-  THat_eeprom_ctlr ctlr(ec16, TChipPlace{DefaultDevicePath, 0x54}, chip, chip->Clock());
-  ctlr.ReadEeprom();
-  EXPECT_EQ(TFailureKind::DeviceUnavailable, ctlr.LastFailureKind());
-  EXPECT_EQ(
-      "A 24C16 answers at all eight addresses 0x50 to 0x57 (they carry its address bits 8 to 10), so it cannot be "
-      "reached at 0x54 on /dev/i2c-0. Choose address 0x50.",
-      ctlr.LastErrorDetail());
-  EXPECT_EQ(0, chip->Opens());
+TEST(ChipAccess, ABlockAddressedPartWhereItsBlockBitsAreNotFreeIsRefusedBeforeAnyTransfer) {
+  const struct {
+    TEpromCapacity part;
+    int address;
+    const char* detail;
+  } cases[] = {
+      {ec16, 0x54,
+       "A 24C16 answers at all eight addresses 0x50 to 0x57 (they carry its address bits 8 to 10), so it cannot be "
+       "reached at 0x54 on /dev/i2c-0. Choose address 0x50."},
+      {ec1024, 0x51,
+       "A 24CM01 answers at an even address and the next (the second carries its address bit 16), so it cannot be "
+       "reached at 0x51 on /dev/i2c-0. Choose address 0x50, 0x52, 0x54 or 0x56."},
+  };
+  for (const auto& c : cases) {
+    auto chip = TSim24Cxx::For(c.part);
+    THat_eeprom_ctlr ctlr(c.part, TChipPlace{DefaultDevicePath, c.address}, chip, chip->Clock());
+    ctlr.ReadEeprom();
+    EXPECT_EQ(TFailureKind::DeviceUnavailable, ctlr.LastFailureKind());
+    EXPECT_EQ(c.detail, ctlr.LastErrorDetail());
+    EXPECT_EQ(0, chip->Opens());
+  }
 }
 
 TEST(ChipAccess, TheChipIsReachedAtItsPlace) {
@@ -163,19 +174,19 @@ TEST(ChipAccess, UnalignedWriteIsSplitAtPageBoundaries) {
   TChipRig rig;
   const TEpromBuffer image = Counting(4096);
 
-  rig.ctlr.WriteArray(0x000E, 0x0014, image);
+  rig.ctlr.WriteArray(0x001E, 0x0024, image);
 
   const auto writes = rig.chip->Writes();
   ASSERT_EQ(3u, writes.size());
-  const uint32_t addresses[] = {0x000E, 0x0010, 0x0020};
-  const size_t lengths[] = {4, 18, 4};
+  const uint32_t addresses[] = {0x001E, 0x0020, 0x0040};
+  const size_t lengths[] = {4, 34, 4};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(addresses[i], writes[i].address);
     EXPECT_EQ(lengths[i], writes[i].length);
   }
-  for (uint32_t a = 0x0E; a < 0x22; ++a) EXPECT_EQ(image[a], rig.chip->Memory()[a]) << a;
-  EXPECT_EQ(0xFF, rig.chip->Memory()[0x0D]);
-  EXPECT_EQ(0xFF, rig.chip->Memory()[0x22]);
+  for (uint32_t a = 0x1E; a < 0x42; ++a) EXPECT_EQ(image[a], rig.chip->Memory()[a]) << a;
+  EXPECT_EQ(0xFF, rig.chip->Memory()[0x1D]);
+  EXPECT_EQ(0xFF, rig.chip->Memory()[0x42]);
 }
 
 TEST(ChipAccess, SingleBytesRoundTrip) {

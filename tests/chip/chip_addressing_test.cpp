@@ -28,6 +28,10 @@ TEST(ChipAddressing, EachPartGetsItsWordAddressAndChipAddress) {
       {ec128, 0x50, 0x3F10, 0x50, {0x3F, 0x10}},
       {ec256, 0x57, 0x7FF0, 0x57, {0x7F, 0xF0}},
       {ec512, 0x50, 0xFFFF, 0x50, {0xFF, 0xFF}},
+      // Two bytes, bit 16 in the chip address.
+      {ec1024, 0x50, 0x0FFFF, 0x50, {0xFF, 0xFF}},
+      {ec1024, 0x50, 0x10000, 0x51, {0x00, 0x00}},
+      {ec1024, 0x56, 0x1ABCD, 0x57, {0xAB, 0xCD}},
   };
   for (const TCase& c : cases) {
     const TWireAddress wire = WireAddress(c.part, c.base, c.address);
@@ -37,12 +41,26 @@ TEST(ChipAddressing, EachPartGetsItsWordAddressAndChipAddress) {
   }
 }
 
-TEST(ChipAddressing, A24C16NeedsTheFirstOfItsEightAddresses) {
+TEST(ChipAddressing, ABlockAddressedPartNeedsItsBlockBitsFree) {
   EXPECT_TRUE(BaseAddressFits(ec16, 0x50));
   EXPECT_FALSE(BaseAddressFits(ec16, 0x51));
   EXPECT_FALSE(BaseAddressFits(ec16, 0x54));
   EXPECT_TRUE(BaseAddressFits(ec32, 0x54));
   EXPECT_TRUE(BaseAddressFits(ec256, 0x57));
+  EXPECT_TRUE(BaseAddressFits(ec1024, 0x50));
+  EXPECT_FALSE(BaseAddressFits(ec1024, 0x51));
+  EXPECT_TRUE(BaseAddressFits(ec1024, 0x56));
+  EXPECT_FALSE(BaseAddressFits(ec1024, 0x57));
+}
+
+TEST(ChipAddressing, EachPartsPageUnlessASmallerOneIsAsked) {
+  const uint32_t automatic[] = {16, 32, 32, 64, 64, 128, 128};
+  for (size_t part = 0; part < CapacityBytes.size(); ++part) {
+    const auto capacity = static_cast<TEpromCapacity>(part);
+    EXPECT_EQ(automatic[part], PageBytes(capacity, psAutomatic)) << part;
+    EXPECT_EQ(8u, PageBytes(capacity, ps8)) << part;
+    EXPECT_EQ(16u, PageBytes(capacity, ps16)) << part;
+  }
 }
 
 TEST(CapacityWrap, ContentsRepeatingWithASmallerPartsSizeNameThatPart) {
@@ -71,4 +89,8 @@ TEST(CapacityWrap, ContentsRepeatingWithASmallerPartsSizeNameThatPart) {
   std::vector<uint8_t> small(8192);
   for (size_t i = 0; i < small.size(); ++i) small[i] = counting[i % 2048];
   EXPECT_EQ(ec16, WrappedCapacity(small.data(), 8192));
+  // A 24C512 read as a 24CM01.
+  std::vector<uint8_t> large(0x20000);
+  for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<uint8_t>(i % 0x10000 * 7 + (i % 0x10000 >> 8));
+  EXPECT_EQ(ec512, WrappedCapacity(large.data(), 0x20000));
 }

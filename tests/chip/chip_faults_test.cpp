@@ -79,14 +79,14 @@ const FaultCase Cases[] = {
      Read, msg::ReadArray, TFailureKind::DeviceUnavailable,
      {"address 0x57 on /dev/i2c-1", "echo 1-0057 | sudo tee /sys/bus/i2c/drivers/at24/unbind"}},
     {"no_chip", Bus0, [](TSim24Cxx& c) { c.SetPresent(false); }, Read, msg::ReadArray, TFailureKind::TransferFailed,
-     {"Could not read 256 bytes at address 0x0000 from /dev/i2c-0: Remote I/O error. No chip acknowledged at 0x50"}},
+     {"Could not read 1,024 bytes at address 0x0000 from /dev/i2c-0: Remote I/O error. No chip acknowledged at 0x50"}},
     {"bus_io_error", Bus0,
      [](TSim24Cxx& c) {
        c.SetPresent(false);
        c.SetNackError(EIO);
      },
      Read, msg::ReadArray, TFailureKind::TransferFailed,
-     {"Could not read 256 bytes at address 0x0000 from /dev/i2c-0: Input/output error. The bus reported an I/O error "
+     {"Could not read 1,024 bytes at address 0x0000 from /dev/i2c-0: Input/output error. The bus reported an I/O error "
       "at 0x50. Check that the board is fitted and powered."}},
     {"no_ack_on_read", Bus0, [](TSim24Cxx& c) { c.NackFromTransfer(1); }, Read, msg::ReadArray,
      TFailureKind::TransferFailed, {"0x0000", "/dev/i2c-0", "Remote I/O error", "0x50"}},
@@ -102,19 +102,19 @@ const FaultCase Cases[] = {
      TFailureKind::VerifyMismatch, {"Verify failed: 4,080 bytes differ", "write-protected"}},
     {"silent_after_page_3", Bus0, Blanked,
      [](THat_eeprom_ctlr& t, TSim24Cxx& c) {
-       TUnplugAt job(c, TChipPhase::Writing, 48);
+       TUnplugAt job(c, TChipPhase::Writing, 96);
        t.FlashEeprom(job);
      },
      msg::WriteArray, TFailureKind::TransferFailed,
-     {"Could not write 16 bytes at address 0x0030 on /dev/i2c-0: the chip at 0x50 did not finish its write cycle",
-      " The chip was changed: 3 pages (48 bytes) from 0x0000 to 0x002F were written."}},
+     {"Could not write 32 bytes at address 0x0060 on /dev/i2c-0: the chip at 0x50 did not finish its write cycle",
+      " The chip was changed: 3 pages (96 bytes) from 0x0000 to 0x005F were written."}},
     {"silent_before_the_first_page", Bus0, Nothing,
      [](THat_eeprom_ctlr& t, TSim24Cxx& c) {
        TUnplugAt job(c, TChipPhase::Reading, 4096);
        t.BlankEeprom(job);
      },
      msg::BlankEeprom, TFailureKind::TransferFailed,
-     {"Could not write 16 bytes at address 0x0000 on /dev/i2c-0: Remote I/O error. No acknowledge from 0x50",
+     {"Could not write 32 bytes at address 0x0000 on /dev/i2c-0: Remote I/O error. No acknowledge from 0x50",
       "The chip was not changed."}},
     {"silent_before_the_read_back", Bus0, Blanked,
      [](THat_eeprom_ctlr& t, TSim24Cxx& c) {
@@ -122,9 +122,9 @@ const FaultCase Cases[] = {
        t.FlashEeprom(job);
      },
      msg::ReadArray, TFailureKind::TransferFailed,
-     {"Reading the chip back failed: Could not read 256 bytes at address 0x0000 from /dev/i2c-0: the chip at 0x50 "
+     {"Reading the chip back failed: Could not read 1,024 bytes at address 0x0000 from /dev/i2c-0: the chip at 0x50 "
       "did not finish its write cycle",
-      "The chip was changed: 256 pages (4,096 bytes) from 0x0000 to 0x0FFF were written."}},
+      "The chip was changed: 128 pages (4,096 bytes) from 0x0000 to 0x0FFF were written."}},
     {"no_ack_on_read_value", Bus0, [](TSim24Cxx& c) { c.NackFromTransfer(0); },
      [](THat_eeprom_ctlr& t, TSim24Cxx&) { t.ReadValue(0x10); }, msg::ReadValue, TFailureKind::TransferFailed,
      {"0x0010", "Remote I/O error"}},

@@ -160,7 +160,7 @@ const TCommandCase CommandCases[] = {
      "", "\"one\" is an invalid integer."},
     {"build: a missing option", nullptr, {"build", "-o", "%n.hex", "--vendor", "V"}, 2, "", "--product is missing."},
     {"flash --yes writes and verifies", BoardFiles, {"flash", "--yes", "%board.hex"}, 0,
-     "Done, verified. The chip was changed: 6 pages (96 bytes) from 0x0000 to 0x005F were written.", "",
+     "Done, verified. The chip was changed: 3 pages (96 bytes) from 0x0000 to 0x005F were written.", "",
      [](TCliRig& rig, const TCliResult&) { EXPECT_EQ(Board, rig.chip->Memory()); }},
     {"flash refuses an image with problems", BoardFiles, {"flash", "--yes", "%bad.eep"}, 1, "",
      "zorvane-cli: problem: Atom 1: CRC mismatch",
@@ -182,7 +182,46 @@ const TCommandCase CommandCases[] = {
                                                "(--wp-gpio LINE). If it is smaller, choose its size (--capacity).")) << r.err;
        EXPECT_EQ(std::string::npos, r.err.find("Settings")) << r.err;
      }},
+    {"flash --range content writes the image's own pages and leaves the rest",
+     [](TCliRig& rig) {
+       BoardFiles(rig);
+       rig.chip->Fill(0x00);
+     },
+     {"flash", "--yes", "--range", "content", "%board.eep"}, 0,
+     "Done, verified. The chip was changed: 3 pages (96 bytes) from 0x0000 to 0x005F were written.", "",
+     [](TCliRig& rig, const TCliResult&) {
+       std::vector<uint8_t> expected(4096, 0x00);
+       std::copy_n(Board.begin(), 96, expected.begin());
+       EXPECT_EQ(expected, rig.chip->Memory());
+     }},
+    {"flash --page-size 8 writes 8-byte pages", BoardFiles, {"--page-size", "8", "flash", "--yes", "%board.eep"}, 0,
+     "The chip was changed: 12 pages (96 bytes) from 0x0000 to 0x005F were written.", ""},
+    {"flash onto a 24CM01",
+     [](TCliRig& rig) {
+       BoardFiles(rig);
+       rig.device = rig.chip = TSim24Cxx::For(ec1024, rig.clock);
+     },
+     {"flash", "--capacity", "24cm01", "--yes", "%board.eep"}, 0, "Done, verified.",
+     "",
+     [](TCliRig& rig, const TCliResult&) {
+       EXPECT_TRUE(std::equal(Board.begin(), Board.end(), rig.chip->Memory().begin()));
+     }},
+    {"flash onto a chip with smaller pages than its part's names the option that fits",
+     [](TCliRig& rig) {
+       BoardFiles(rig);
+       TSim24Cxx::TPart odd = TSim24Cxx::Datasheet(ec32);
+       odd.pageBytes = 8;
+       rig.device = rig.chip = std::make_shared<TSim24Cxx>(odd, rig.clock);
+     },
+     {"flash", "--yes", "%board.eep"}, 1, "",
+     "the chip's pages are 8 bytes, not 32. Choose a page size of 8 bytes (--page-size 8)."},
     {"verify: equal", Both, {"verify", "%board.hex"}, 0, "The chip holds", ""},
+    {"verify --range content: only the image's own pages count",
+     [](TCliRig& rig) {
+       Both(rig);
+       rig.chip->Memory()[0x60] ^= 1;
+     },
+     {"verify", "--range", "content", "%board.eep"}, 0, "The chip holds", ""},
     {"verify: the first differing address and the count",
      [](TCliRig& rig) {
        Both(rig);
@@ -274,7 +313,10 @@ TEST(CommandLine, HelpForEveryCommandAndStatus2ForBadUsage) {
       {{"convert", "a.hex"}, "convert: OUT is missing."},
       {{"verify", "a.hex", "b.hex"}, "verify: unexpected operand \"b.hex\"."},
       {{"read", "--address", "0x70"}, "--address \"0x70\" is no EEPROM address: give 0x50 to 0x57."},
-      {{"read", "--capacity", "24c1024"}, "--capacity \"24c1024\" is no chip"},
+      {{"read", "--capacity", "24c1024"},
+       "--capacity \"24c1024\" is no chip Zorvane knows: give 24c16, 24c32, 24c64, 24c128, 24c256, 24c512 or 24cm01."},
+      {{"read", "--page-size", "12"}, "--page-size \"12\" is no page size: give auto, 8 or 16."},
+      {{"flash", "--range", "all", "x.hex"}, "flash: --range \"all\" is no range: give chip or content."},
       {{"decode", "--layout", "round"}, "--layout \"round\" is no layout"},
       {{"read", "--device"}, "Missing argument for --device"},
       // Empty values, as an unset variable in a script gives them: never the defaults.

@@ -137,8 +137,8 @@ TEST(FlashProgress, ABarOnATerminalNothingOnAPipe) {
       continue;
     }
     for (const char* piece : {"\r\033[KReading   4,096 of 4,096 bytes [##############################]",
-                              "\r\033[KVerifying   256 of 4,096 bytes [#                             ]",
-                              "\r\033[KWriting   16 of 96 bytes [#####                         ]",
+                              "\r\033[KVerifying 1,024 of 4,096 bytes [#######                       ]",
+                              "\r\033[KWriting   32 of 96 bytes [##########                    ]",
                               "\r\033[KVerifying", "]\r\033[K"})
       EXPECT_NE(std::string::npos, r.err.find(piece)) << piece << "\n" << r.err;
     EXPECT_EQ('K', r.err.back()) << "the line is cleared at the end";
@@ -150,17 +150,18 @@ class FlashInterrupted : public testing::TestWithParam<int> {};
 
 TEST_P(FlashInterrupted, StopsAfterThePageInProgressAndSaysWhatChanged) {
   TCliRig rig;
-  rig.device = std::make_shared<TInterruptingDevice>(rig.chip, rig.stop, 3, GetParam());
+  rig.device = std::make_shared<TInterruptingDevice>(rig.chip, rig.stop, 2, GetParam());
   const std::vector<uint8_t> image = BoardImage();
   WriteText(rig / "b.eep", Text(image));
   const TCliResult r = rig.Run({"flash", "--yes", rig / "b.eep"});
   EXPECT_EQ(128 + GetParam(), r.status);
   EXPECT_EQ(
-      "zorvane-cli: The flash was stopped. The chip was changed: 3 pages (48 bytes) from 0x0000 to 0x002F were "
+      "zorvane-cli: The flash was stopped. The chip was changed: 2 pages (64 bytes) from 0x0000 to 0x003F were "
       "written.\n",
       r.err);
-  EXPECT_TRUE(std::equal(image.begin(), image.begin() + 48, rig.chip->Memory().begin()));
-  EXPECT_EQ(0xFF, rig.chip->Memory()[48]);
+  EXPECT_TRUE(std::equal(image.begin(), image.begin() + 64, rig.chip->Memory().begin()));
+  EXPECT_EQ(0xFF, rig.chip->Memory()[64]);
+  EXPECT_NE(0xFF, image[64]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, FlashInterrupted, testing::Values(SIGINT, SIGTERM, SIGHUP),

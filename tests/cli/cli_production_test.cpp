@@ -191,6 +191,22 @@ TEST(Production, BoardsComeAndGoOneWriteProtectedIsRecordedAsFailedItsSerialNeve
   EXPECT_TRUE(fourth.Log().empty());
 }
 
+TEST(Production, EachBoardGetsTheImagesOwnPagesUnlessTheWholeChipIsAsked) {
+  for (const bool wholeChip : {false, true}) {
+    TJigRig rig;
+    TSim24Cxx& chip = rig.jig->Add({{milliseconds(1000), milliseconds(4000)}});
+    chip.Fill(0x00);
+    std::vector<std::string> args = {"production", rig / "board.hex", "--log", rig / "boards.csv", "--count", "1"};
+    if (wholeChip) args.insert(args.end(), {"--range", "chip"});
+    const TCliResult r = rig.Run(args);
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_TRUE(DecodeImage(chip.Memory()).problems.empty()) << wholeChip;
+    EXPECT_EQ(wholeChip ? std::vector<uint8_t>(4000, 0xFF) : std::vector<uint8_t>(4000, 0x00),
+              std::vector<uint8_t>(chip.Memory().begin() + 96, chip.Memory().end()))
+        << wholeChip;
+  }
+}
+
 // The jig's boards have WP on a pull-up: protected unless the line is driven
 // to the level that unprotects, which the table's case wires up.
 TEST(Production, TheWriteProtectLineIsDrivenOnlyWhileEachBoardIsWrittenAndVerified) {

@@ -42,7 +42,7 @@ TEST_F(TChipTasks, AWriteProtectedChipIsAMismatchThatLeftTheChipUnchanged) {
   const TWriteOutcome flashed = FlashImage(chip, image, NoChipJob());
   EXPECT_EQ(TFailureKind::VerifyMismatch, flashed.failure.kind);
   EXPECT_EQ(TChipState::Unchanged, flashed.failure.chip) << "every page acknowledged, none kept";
-  EXPECT_EQ(256u, flashed.written.pages);
+  EXPECT_EQ(128u, flashed.written.pages) << "a 24C32 takes 32-byte pages";
   EXPECT_EQ((std::vector<THint>{THint::WriteProtect, THint::ChooseCapacity}), flashed.failure.hints);
   EXPECT_EQ("/dev/i2c-0", flashed.failure.devicePath);
   EXPECT_EQ(0x50, flashed.failure.address);
@@ -51,7 +51,7 @@ TEST_F(TChipTasks, AWriteProtectedChipIsAMismatchThatLeftTheChipUnchanged) {
 TEST_F(TChipTasks, AStopMidFlashSaysTheRangeWritten) {
   sim->Fill(0xFF);
   struct TStopAfterThreePages : TChipJob {
-    void Progress(TChipPhase phase, uint32_t done, uint32_t) override { stop = phase == TChipPhase::Writing && done >= 48; }
+    void Progress(TChipPhase phase, uint32_t done, uint32_t) override { stop = phase == TChipPhase::Writing && done >= 96; }
     bool StopRequested() override { return stop; }
     bool stop = false;
   } job;
@@ -59,7 +59,7 @@ TEST_F(TChipTasks, AStopMidFlashSaysTheRangeWritten) {
   EXPECT_EQ(TFailureKind::Cancelled, flashed.failure.kind);
   EXPECT_EQ(TChipState::Changed, flashed.failure.chip);
   EXPECT_EQ(3u, flashed.failure.written.pages);
-  EXPECT_EQ(0x2Fu, flashed.failure.written.last);
+  EXPECT_EQ(0x5Fu, flashed.failure.written.last);
 }
 
 TEST_F(TChipTasks, VerifyFindsTheFirstDifferenceGoingForward) {

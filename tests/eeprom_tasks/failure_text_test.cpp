@@ -4,12 +4,14 @@
 #include "failure_text.h"
 
 namespace {
-std::string Options(TSetting setting) {
+std::string Options(TSetting setting, const std::string& value) {
+  const std::string given = value.empty() ? "" : " " + value;
   switch (setting) {
-    case TSetting::Capacity: return "--capacity";
+    case TSetting::Capacity: return "--capacity" + given;
+    case TSetting::PageSize: return "--page-size" + given;
     case TSetting::WriteProtectLine: return "--wp-gpio LINE";
     case TSetting::WriteProtectLevel: return "--wp-active-low";
-    default: return "--address";
+    default: return "--address" + given;
   }
 }
 }  // namespace
@@ -43,4 +45,12 @@ TEST(FailureText, TheDriverHintNamesTheKernelsClient) {
   EXPECT_EQ("Busy. A kernel driver such as at24 owns 0x57: unbind it from /sys/bus/i2c/drivers/at24 or remove its "
             "overlay.",
             FailureText(failure, Options));
+}
+
+TEST(FailureText, ThePageSizeHintGivesTheFrontEndTheSizeToSet) {
+  TFailure failure = FailureOf(TFailureKind::VerifyMismatch, "Verify failed.");
+  failure.hints = {THint::ChoosePageSize};
+  failure.pageBytes = 8;
+  EXPECT_EQ("Verify failed. Choose a page size of 8 bytes (--page-size 8).", FailureText(failure, Options));
+  EXPECT_EQ("Verify failed. Choose a page size of 8 bytes.", FailureText(failure, nullptr));
 }

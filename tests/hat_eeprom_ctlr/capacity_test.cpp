@@ -31,6 +31,6 @@ TEST(Capacity, ChoosingTheCurrentOneKeepsTheArray) {
 }
 
 TEST(Capacity, TableOfSizes) {
-  const uint32_t expected[] = {2048, 4096, 8192, 16384, 32768, 65536};
-  for (int c = ec16; c <= ec512; ++c) EXPECT_EQ(expected[c], CapacityBytes[c]);
+  const uint32_t expected[] = {2048, 4096, 8192, 16384, 32768, 65536, 131072};
+  for (int c = ec16; c <= ec1024; ++c) EXPECT_EQ(expected[c], CapacityBytes[c]);
 }

@@ -161,14 +161,14 @@ TEST_F(THexLoadTest, LoadsWhatFitsAndSaysWhatItCouldNot) {
        {"The file holds data up to 0x1FFF, beyond the 4,096 bytes of a 24C32: 0x1000\u20130x1FFF was dropped. "
         "A 24C64 would hold it."},
        nullptr},
-      {"data beyond every capacity", text(":020000040001F9\n" + std::string(GoodLine) + EndLine), Expected({}),
-       {"The file holds data up to 0x10001, beyond the 4,096 bytes of a 24C32: 0x10000\u20130x10001 was dropped. "
+      {"data beyond every capacity", text(":020000040002F8\n" + std::string(GoodLine) + EndLine), Expected({}),
+       {"The file holds data up to 0x20001, beyond the 4,096 bytes of a 24C32: 0x20000\u20130x20001 was dropped. "
         "No chip this tool knows would hold it."},
        nullptr},
       {"a record across 0xFFFF is not wrapped to 0x0000",
        text(":10FFF800000102030405060708090A0B0C0D0E0F81\n" + std::string(EndLine)), Expected({}),
        {"The file holds data up to 0x10007, beyond the 4,096 bytes of a 24C32: 0xFFF8\u20130x10007 was dropped. "
-        "No chip this tool knows would hold it."},
+        "A 24CM01 would hold it."},
        nullptr},
       {"one byte beyond the capacity, no end record", text(":01100000AA45\n"), Expected({}),
        {"The file holds data up to 0x1000, beyond the 4,096 bytes of a 24C32: 0x1000 was dropped. A 24C64 would "

@@ -38,13 +38,14 @@ TEpromBuffer Pattern(size_t size) {
   return bytes;
 }
 
-std::string RangeEnd(size_t size) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04zX", size - 1);
+// As srec_info shows the range from 0, with two more digits past 16 address bits.
+std::string Range(size_t size) {
+  char text[24];
+  std::snprintf(text, sizeof text, size > 0x10000 ? "000000 - %06zX" : "0000 - %04zX", size - 1);
   return text;
 }
 
-const TEpromCapacity AllCapacities[] = {ec16, ec32, ec64, ec128, ec256, ec512};
+const TEpromCapacity AllCapacities[] = {ec16, ec32, ec64, ec128, ec256, ec512, ec1024};
 
 struct TSavedImage {
   explicit TSavedImage(TEpromCapacity capacity) : chip(TSim24Cxx::For(capacity)) {
@@ -86,7 +87,7 @@ TEST(HexPeers, SrecordAcceptsOurFileAndReadsTheSameBytes) {
     ASSERT_EQ(" ", saved.error);
     const TRun info = RunTool(saved.dir, "srec_info " + Quoted(saved.file) + " -Intel");
     EXPECT_EQ(0, info.status) << info.output;
-    EXPECT_NE(std::string::npos, info.output.find("Data:   0000 - " + RangeEnd(CapacityBytes[capacity])))
+    EXPECT_NE(std::string::npos, info.output.find("Data:   " + Range(CapacityBytes[capacity])))
         << info.output;
 
     const std::string bin = saved.dir / "back.bin";

@@ -73,7 +73,7 @@ TEST(HexSave, AcmeBoardImageStartsWithTheKnownLine) {
 }
 
 TEST(HexSave, RoundTripRestoresEveryCapacity) {
-  for (TEpromCapacity capacity : {ec16, ec32, ec64, ec128, ec256, ec512}) {
+  for (TEpromCapacity capacity : {ec16, ec32, ec64, ec128, ec256, ec512, ec1024}) {
     TTempDir dir;
     TPatternedCtlr source(capacity);
     source.ctlr->SaveHexFile(dir / "image.hex");

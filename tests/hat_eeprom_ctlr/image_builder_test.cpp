@@ -214,10 +214,10 @@ TEST_F(TCustomAtomTest, SetCustomDataWritesPayloadAndCrcToTheChip) {
   const TheaCustom& custom = ctlr.Atoms().customs[0];
   EXPECT_EQ(payload, custom.data);
   EXPECT_EQ(crc, custom.crc16);
-  // Payload and CRC only, 0x65..0x76, split at the 16-byte pages.
+  // Payload and CRC only, 0x65..0x76: one write, inside the 24C32's 32-byte page at 0x60.
   std::vector<std::pair<uint32_t, size_t>> writes;
   for (const auto& write : chip->Writes()) writes.push_back({write.address, write.data.size()});
-  EXPECT_EQ((std::vector<std::pair<uint32_t, size_t>>{{0x65, 11}, {0x70, 7}}), writes);
+  EXPECT_EQ((std::vector<std::pair<uint32_t, size_t>>{{0x65, 18}}), writes);
 
   std::vector<uint8_t> back(16);
   ctlr.GetCustomData(0, back.data(), 16);

@@ -202,7 +202,7 @@ TEST_F(Blank24C16Window, SmallerChipDumpsFewerLines) {
   EXPECT_FALSE(w.Find<Gtk::RadioMenuItem>("miC32").get_active());
   LoadChipWithoutHeader();
   EXPECT_EQ(128u, Dump().size());
-  EXPECT_EQ(0x57, w.chip->Reads().back().chipAddress) << "read up to the last of its eight blocks";
+  EXPECT_EQ(0x54, w.chip->Reads().back().chipAddress) << "its second KiB read from the block it starts in";
 }
 
 TEST_F(BlankChipWindow, ValidateBeforeAnythingRefusesTheVersionBox) {
@@ -405,15 +405,33 @@ TEST_F(WindowCommands, FailedSaveSaysWhy) {
   EXPECT_NE(std::string::npos, Messages()[0].detail.find("No such file or directory")) << Messages()[0].detail;
 }
 
+TEST(WindowMenu, PageSizeItemsSetThePageSizeAndCarryTheCheckMark) {
+  TWindowUnderTest w;
+  const struct {
+    const char* name;
+    const char* caption;
+    TPageSize size;
+  } items[] = {{"miPage8", "8 bytes", ps8}, {"miPage16", "16 bytes", ps16}, {"miPageAuto", "Automatic", psAutomatic}};
+  EXPECT_TRUE(w.Find<Gtk::RadioMenuItem>("miPageAuto").get_active());
+  for (const auto& item : items) {
+    EXPECT_EQ(item.caption, w.Find<Gtk::MenuItem>(item.name).get_label());
+    w.Find<Gtk::MenuItem>(item.name).activate();
+    EXPECT_EQ(item.size, w.ctlr->PageSize()) << item.name;
+    for (const auto& other : items)
+      EXPECT_EQ(w.Find<Gtk::RadioMenuItem>(other.name).get_active(), &other == &item) << item.name << " " << other.name;
+  }
+}
+
 TEST(WindowMenu, CapacityItemsSetTheCapacityAndCarryTheCheckMark) {
   TWindowUnderTest w;
-  const std::pair<const char*, TEpromCapacity> items[] = {
-      {"miC16", ec16}, {"miC256", ec256}, {"miC64", ec64}, {"miC128", ec128}, {"miC32", ec32}};
+  const std::pair<const char*, TEpromCapacity> items[] = {{"miC16", ec16},   {"miC256", ec256}, {"miCM01", ec1024},
+                                                          {"miC64", ec64},   {"miC512", ec512}, {"miC128", ec128},
+                                                          {"miC32", ec32}};
   for (const auto& [name, capacity] : items) {
     w.Find<Gtk::MenuItem>(name).activate();
     EXPECT_EQ(w.ctlr->Capacity(), capacity) << name;
     EXPECT_EQ(w.ctlr->Buffer()->size(), CapacityBytes[capacity]);
-    for (const char* other : {"miC16", "miC32", "miC64", "miC128", "miC256"}) {
+    for (const char* other : {"miC16", "miC32", "miC64", "miC128", "miC256", "miC512", "miCM01"}) {
       EXPECT_EQ(w.Find<Gtk::RadioMenuItem>(other).get_active(), other == std::string(name)) << name << " " << other;
     }
   }

@@ -10,3 +10,12 @@ TEST(WindowFailureText, HintsNameTheSettingsMenu) {
             "size (Settings > 24C…).",
             WindowFailureText(failure));
 }
+
+TEST(WindowFailureText, ThePageSizeAndEvenAddressHintsNameTheirMenus) {
+  TFailure failure = FailureOf(TFailureKind::VerifyMismatch, "Verify failed.");
+  failure.hints = {THint::ChoosePageSize, THint::ChooseEvenAddress};
+  failure.pageBytes = 16;
+  EXPECT_EQ("Verify failed. Choose a page size of 16 bytes (Settings > Page size). Choose address 0x50, 0x52, 0x54 "
+            "or 0x56 (Settings > I2C device…).",
+            WindowFailureText(failure));
+}

@@ -121,9 +121,11 @@ TEST(WindowLayout, CaptionsInOrder) {
         "Program next board"}},
       {"Atoms", {"miInitAtoms", "Init atoms", "miValidateAtom", "Validate", "miDecodeImage", "Decode image"}},
       {"Settings",
-       {"miC16", "24C16", "miC32", "24C32", "miC64", "24C64", "miC128", "24C128", "miC256", "24c256",
-        "FLayoutSeparator", "", "miLayoutClassic", "Classic layout", "miLayoutHat", "HAT layout", "miLayoutHatPlus",
-        "HAT+ layout", "FDeviceSeparator", "", "miI2cDevice", "I2C device…"}},
+       {"miC16", "24C16", "miC32", "24C32", "miC64", "24C64", "miC128", "24C128", "miC256", "24c256", "miC512",
+        "24C512", "miCM01", "24CM01", "miPageSize", "Page size", "FLayoutSeparator", "", "miLayoutClassic",
+        "Classic layout", "miLayoutHat", "HAT layout", "miLayoutHatPlus", "HAT+ layout", "FDeviceSeparator", "",
+        "miI2cDevice", "I2C device…", "miWriteProtectLine", "Write-protect line…", "FProductionSeparator", "",
+        "miProduction", "Production…"}},
       {"Help", {"miAbout", "About Zorvane"}},
   };
   auto& bar = w.Find<Gtk::MenuBar>("hexMenu");

@@ -103,7 +103,7 @@ TEST_F(WindowCommands, TheI2cDeviceChosenIsUsedNamedInErrorsAndRemembered) {
   EXPECT_EQ(0x51, remembered.place.address);
 }
 
-TEST(WindowSettings, CapacityAndLayoutChosenAreThereNextTimeButNotACommandLinesDevice) {
+TEST(WindowSettings, CapacityPageSizeAndLayoutChosenAreThereNextTimeButNotACommandLinesDevice) {
   TTestSeams seams(TSim24Cxx::For(ec64));
   TStartOptions once = seams.Options();
   once.devicePath = "/dev/i2c-7";
@@ -113,10 +113,14 @@ TEST(WindowSettings, CapacityAndLayoutChosenAreThereNextTimeButNotACommandLinesD
     EXPECT_EQ("/dev/i2c-7", seams.ctlr->Place().devicePath);
     dynamic_cast<Gtk::MenuItem*>(FindWidget(*window, "miC64"))->activate();
     dynamic_cast<Gtk::MenuItem*>(FindWidget(*window, "miLayoutHat"))->activate();
+    dynamic_cast<Gtk::MenuItem*>(FindWidget(*window, "miPage16"))->activate();
+    EXPECT_EQ(ps16, seams.ctlr->PageSize());
   }
   const auto window = TfHatEeprom::Create(seams.Seams(), seams.Options());
   EXPECT_EQ(ec64, seams.ctlr->Capacity());
   EXPECT_EQ(ilHat, seams.ctlr->Layout());
+  EXPECT_EQ(ps16, seams.ctlr->PageSize());
+  EXPECT_TRUE(dynamic_cast<Gtk::RadioMenuItem*>(FindWidget(*window, "miPage16"))->get_active());
   EXPECT_TRUE(dynamic_cast<Gtk::RadioMenuItem*>(FindWidget(*window, "miC64"))->get_active());
   EXPECT_TRUE(dynamic_cast<Gtk::RadioMenuItem*>(FindWidget(*window, "miLayoutHat"))->get_active());
   EXPECT_EQ("/dev/i2c-0", seams.ctlr->Place().devicePath) << "--device is for one run";

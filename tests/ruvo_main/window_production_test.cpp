@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "atom_decoder.h"
+#include "production_registry.h"
+#include "temp_dir.h"
 #include "hat_image_writer.h"
 #include "uuid_text.h"
 #include "window_commands_fixture.h"
@@ -153,4 +155,78 @@ TEST_F(WindowProduction, TheImageOnScreenIsWrittenWithEveryAtomAndAnImageWithout
   Choose("miProgramNext");
   EXPECT_EQ("The image on screen cannot take a UUID for each board.", Messages().back().text);
   EXPECT_EQ(std::vector<uint8_t>(w.chip->Memory().size(), 0xFF), w.chip->Memory());
+}
+
+// The jig's line and each board's data, chosen under Settings and remembered,
+// are what Program next board works with: the line held only around the
+// board's write and verify, its serial and custom atom from the registry.
+TEST_F(WindowProduction, TheRememberedLineAndBoardDataProgramTheBoardThroughTheRegistry) {
+  const std::string folder = w.settingsFolder;
+  WriteText(folder + "/atom.txt", "sn={serial}");
+  const TWriteProtectSetting line{"GPIO26", false};
+  const TProductionSettings production{41, "ACME-{:06}", "02:12:34:00:00:00/24", 2, folder + "/atom.txt",
+                                       folder + "/line.sqlite", "jig 2"};
+  w.dialogs->AnswerWriteProtectLine(line);
+  Choose("miWriteProtectLine");
+  w.dialogs->AnswerProductionSettings(production);
+  Choose("miProduction");
+  std::vector<std::string> warnings;
+  const TSettings remembered = LoadSettings(w.SettingsPath(), warnings);
+  EXPECT_EQ(line, remembered.writeProtect);
+  EXPECT_EQ(production, remembered.production);
+
+  // The board's WP pin is on a pull-up: only the line driven low lets it keep a byte.
+  w.chip->SetWriteProtect(true);
+  w.gpio->onDrive = [&](int value) { w.chip->SetWriteProtect(value != 0); };
+  w.gpio->onRelease = [&] { w.chip->SetWriteProtect(true); };
+  w.dialogs->AnswerLogFile(log);
+  w.dialogs->AnswerMessage(TMsgButton::Yes);
+  Choose("miProgramNext");
+  ASSERT_EQ(1u, Messages().size());
+  EXPECT_NE(std::string::npos, Messages()[0].detail.find("from the registry " + production.registry))
+      << Messages()[0].detail;
+  EXPECT_EQ("Board 1 written and verified: " + Text("eUUID"), Status());
+  ASSERT_EQ(2u, w.gpio->events.size());
+  EXPECT_EQ("GPIO26=0", w.gpio->events[0].what);
+  EXPECT_EQ("GPIO26 released", w.gpio->events[1].what);
+  EXPECT_FALSE(w.gpio->Held());
+
+  const TDecodedImage board = DecodeImage(w.chip->Memory());
+  ASSERT_EQ(1u, board.atoms.customs.size());
+  EXPECT_EQ("sn=ACME-000041", std::string(board.atoms.customs[0].data.begin(), board.atoms.customs[0].data.end()));
+  const std::vector<TBoardRecord> rows = OpenRegistry(production.registry)->Boards();
+  ASSERT_EQ(1u, rows.size());
+  EXPECT_EQ("ACME-000041", rows[0].serial);
+  EXPECT_EQ("jig 2", rows[0].station);
+  EXPECT_EQ((std::vector<std::string>{"02:12:34:00:00:00", "02:12:34:00:00:01"}), rows[0].macs);
+  EXPECT_EQ(CanonicalUuidText(board.atoms.vendor.uuid), rows[0].uuid);
+  EXPECT_EQ("passed", rows[0].result);
+  EXPECT_EQ(2u, FileLines(log).size()) << "the log beside the registry";
+}
+
+TEST_F(WindowProduction, SettingsThatCannotBeUsedAreRefusedAndNotRemembered) {
+  TProductionSettings badFormat, badBlock;
+  badFormat.serialFormat = "ACME-{:x}";
+  badBlock.macBlock = "02:12:34:00:00:01/24";
+  const struct {
+    const char* item;
+    std::optional<TWriteProtectSetting> line;
+    std::optional<TProductionSettings> production;
+    const char* said;  // a piece of the box's detail
+  } cases[] = {
+      {"miWriteProtectLine", TWriteProtectSetting{"gpiochip0:x", false}, std::nullopt, "\"gpiochip0:x\" is no GPIO line"},
+      {"miProduction", std::nullopt, badFormat, "ACME-{:x}"},
+      {"miProduction", std::nullopt, badBlock, "02:12:34:00:00:01/24"},
+  };
+  size_t shown = 0;
+  for (const auto& c : cases) {
+    if (c.line) w.dialogs->AnswerWriteProtectLine(c.line);
+    if (c.production) w.dialogs->AnswerProductionSettings(c.production);
+    w.dialogs->AnswerMessage(TMsgButton::OK);
+    Choose(c.item);
+    ASSERT_EQ(++shown, Messages().size()) << c.said;
+    EXPECT_EQ(TMsgKind::Error, Messages().back().kind);
+    EXPECT_NE(std::string::npos, Messages().back().detail.find(c.said)) << Messages().back().detail;
+  }
+  EXPECT_FALSE(std::ifstream(w.SettingsPath()).is_open()) << "nothing changed, nothing written";
 }

@@ -12,20 +12,35 @@ TEST(Settings, WhatIsSavedIsLoadedBack) {
   TTempDir dir;
   const std::string path = (dir.Path() / "deep" / "zorvane" / "settings.ini").string();
   TSettings saved;
-  saved.capacity = ec256;
+  saved.capacity = ec1024;
+  saved.pageSize = ps8;
   saved.layout = ilHatPlus;
   saved.place = {"/dev/i2c-3", 0x51};
   saved.productionLog = "/home/maker/boards.csv";
+  saved.writeProtect = {"gpiochip0:26", true};
+  saved.production = {41, "ACME-{:06}", "02:12:34:00:00:00/24", 2, "/home/maker/atom.txt", "postgresql://line@db/hats",
+                      "jig 2"};
   SaveSettings(path, saved);
 
   std::vector<std::string> warnings;
   const TSettings loaded = LoadSettings(path, warnings);
   EXPECT_TRUE(warnings.empty());
-  EXPECT_EQ(ec256, loaded.capacity);
+  EXPECT_EQ(ec1024, loaded.capacity);
+  EXPECT_EQ(ps8, loaded.pageSize);
   EXPECT_EQ(ilHatPlus, loaded.layout);
   EXPECT_EQ("/dev/i2c-3", loaded.place.devicePath);
   EXPECT_EQ(0x51, loaded.place.address);
   EXPECT_EQ("/home/maker/boards.csv", loaded.productionLog);
+  EXPECT_EQ(saved.writeProtect, loaded.writeProtect);
+  EXPECT_EQ(saved.production, loaded.production);
+
+  // Back at their defaults, the keys go: the file says only what was chosen.
+  SaveSettings(path, TSettings{});
+  const std::string text = ReadFileText(path);
+  for (const char* key : {"log", "line", "active-low", "serial-start", "serial-format", "mac-block", "macs-per-board",
+                          "template", "registry", "station"})
+    EXPECT_EQ(std::string::npos, text.find(std::string("\n") + key + "=")) << key << " in " << text;
+  EXPECT_EQ(TProductionSettings{}, LoadSettings(path, warnings).production);
 }
 
 TEST(Settings, AMissingFileGivesTheDefaultsWithoutAWord) {
@@ -34,10 +49,13 @@ TEST(Settings, AMissingFileGivesTheDefaultsWithoutAWord) {
   const TSettings loaded = LoadSettings(dir / "settings.ini", warnings);
   EXPECT_TRUE(warnings.empty());
   EXPECT_EQ(ec32, loaded.capacity);
+  EXPECT_EQ(psAutomatic, loaded.pageSize);
   EXPECT_EQ(ilClassic, loaded.layout);
   EXPECT_EQ("/dev/i2c-0", loaded.place.devicePath);
   EXPECT_EQ(0x50, loaded.place.address);
   EXPECT_EQ("", loaded.productionLog);
+  EXPECT_EQ("", loaded.writeProtect.line);
+  EXPECT_EQ(TProductionSettings{}, loaded.production);
 }
 
 TEST(Settings, ADamagedFileOrAValueOutOfRangeIsIgnoredWithAWarning) {
@@ -52,6 +70,10 @@ TEST(Settings, ADamagedFileOrAValueOutOfRangeIsIgnoredWithAWarning) {
       {"this is \x01 not a key file\n[", ec32, 0x50, "does not parse"},
       {"[chip]\ncapacity=24c99\naddress=0x51\n", ec32, 0x51, "capacity = \"24c99\""},
       {"[chip]\ncapacity=24c64\naddress=0x70\n", ec64, 0x50, "address = \"0x70\""},
+      {"[chip]\ncapacity=24cm01\npage-size=32\n", ec1024, 0x50, "page-size = \"32\""},
+      {"[production]\nmacs-per-board=0\n", ec32, 0x50, "macs-per-board = \"0\""},
+      {"[production]\nserial-start=-1\n", ec32, 0x50, "serial-start = \"-1\""},
+      {"[write-protect]\nactive-low=maybe\n", ec32, 0x50, "active-low = \"maybe\""},
   };
   for (const auto& c : cases) {
     WriteText(path, c.text);
@@ -59,6 +81,9 @@ TEST(Settings, ADamagedFileOrAValueOutOfRangeIsIgnoredWithAWarning) {
     const TSettings loaded = LoadSettings(path, warnings);
     EXPECT_EQ(c.capacity, loaded.capacity) << c.text;
     EXPECT_EQ(c.address, loaded.place.address) << c.text;
+    EXPECT_EQ(TProductionSettings{}.macsPerBoard, loaded.production.macsPerBoard) << c.text;
+    EXPECT_EQ(TProductionSettings{}.serialStart, loaded.production.serialStart) << c.text;
+    EXPECT_FALSE(loaded.writeProtect.activeLow) << c.text;
     ASSERT_EQ(1u, warnings.size()) << c.text;
     EXPECT_NE(std::string::npos, warnings[0].find(c.warned)) << warnings[0];
     EXPECT_NE(std::string::npos, warnings[0].find(path)) << warnings[0];

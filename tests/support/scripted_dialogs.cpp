@@ -8,7 +8,8 @@ namespace {
 const char* DialogName(int dialog) {
   static const char* const names[] = {"a message box", "the open dialog", "the save dialog", "the I2C device dialog",
                                       "the log file dialog", "the import settings dialog",
-                                      "the export settings dialog", "the custom data dialog"};
+                                      "the export settings dialog", "the custom data dialog",
+                                      "the write-protect line dialog", "the production dialog"};
   return names[dialog];
 }
 }  // namespace
@@ -20,23 +21,31 @@ TScriptedDialogs::~TScriptedDialogs() {
 }
 
 void TScriptedDialogs::AnswerMessage(TMsgButton button, std::function<void()> whileShown) {
-  FAnswers.push_back({TDialog::Message, button, {}, {}, std::move(whileShown)});
+  FAnswers.push_back({TDialog::Message, button, {}, {}, {}, {}, std::move(whileShown)});
 }
 
 void TScriptedDialogs::AnswerOpenFile(std::optional<std::string> file) {
-  FAnswers.push_back({TDialog::OpenFile, TMsgButton::Closed, std::move(file), {}, {}});
+  FAnswers.push_back({TDialog::OpenFile, TMsgButton::Closed, std::move(file), {}, {}, {}, {}});
 }
 
 void TScriptedDialogs::AnswerSaveFile(std::optional<std::string> file) {
-  FAnswers.push_back({TDialog::SaveFile, TMsgButton::Closed, std::move(file), {}, {}});
+  FAnswers.push_back({TDialog::SaveFile, TMsgButton::Closed, std::move(file), {}, {}, {}, {}});
 }
 
 void TScriptedDialogs::AnswerChipPlace(std::optional<TChipPlace> place) {
-  FAnswers.push_back({TDialog::ChipPlace, TMsgButton::Closed, {}, std::move(place), {}});
+  FAnswers.push_back({TDialog::ChipPlace, TMsgButton::Closed, {}, std::move(place), {}, {}, {}});
 }
 
 void TScriptedDialogs::AnswerLogFile(std::optional<std::string> file) {
-  FAnswers.push_back({TDialog::LogFile, TMsgButton::Closed, std::move(file), {}, {}});
+  FAnswers.push_back({TDialog::LogFile, TMsgButton::Closed, std::move(file), {}, {}, {}, {}});
+}
+
+void TScriptedDialogs::AnswerWriteProtectLine(std::optional<TWriteProtectSetting> line) {
+  FAnswers.push_back({TDialog::WriteProtectLine, TMsgButton::Closed, {}, {}, std::move(line), {}, {}});
+}
+
+void TScriptedDialogs::AnswerProductionSettings(std::optional<TProductionSettings> settings) {
+  FAnswers.push_back({TDialog::Production, TMsgButton::Closed, {}, {}, {}, std::move(settings), {}});
 }
 
 TScriptedDialogs::TDialog TScriptedDialogs::FileDialog(TFileChoice choice) {
@@ -49,7 +58,7 @@ TScriptedDialogs::TDialog TScriptedDialogs::FileDialog(TFileChoice choice) {
 }
 
 void TScriptedDialogs::AnswerFile(TFileChoice choice, std::optional<std::string> file) {
-  FAnswers.push_back({FileDialog(choice), TMsgButton::Closed, std::move(file), {}, {}});
+  FAnswers.push_back({FileDialog(choice), TMsgButton::Closed, std::move(file), {}, {}, {}, {}});
 }
 
 std::optional<TScriptedDialogs::TAnswer> TScriptedDialogs::Take(TDialog dialog, const std::string& what) {
@@ -101,6 +110,16 @@ std::optional<TChipPlace> TScriptedDialogs::ChooseChipPlace(const TChipPlace&, c
 std::optional<std::string> TScriptedDialogs::ChooseLogFile() {
   const std::optional<TAnswer> answer = Take(TDialog::LogFile, "");
   return answer ? answer->file : std::nullopt;
+}
+
+std::optional<TWriteProtectSetting> TScriptedDialogs::ChooseWriteProtectLine(const TWriteProtectSetting&) {
+  const std::optional<TAnswer> answer = Take(TDialog::WriteProtectLine, "");
+  return answer ? answer->line : std::nullopt;
+}
+
+std::optional<TProductionSettings> TScriptedDialogs::ChooseProductionSettings(const TProductionSettings&) {
+  const std::optional<TAnswer> answer = Take(TDialog::Production, "");
+  return answer ? answer->production : std::nullopt;
 }
 
 std::optional<std::string> TScriptedDialogs::ChooseFile(TFileChoice choice) {

@@ -22,6 +22,8 @@ class TScriptedDialogs : public TDialogs {
   void AnswerSaveFile(std::optional<std::string> file);
   void AnswerChipPlace(std::optional<TChipPlace> place);
   void AnswerLogFile(std::optional<std::string> file);
+  void AnswerWriteProtectLine(std::optional<TWriteProtectSetting> line);
+  void AnswerProductionSettings(std::optional<TProductionSettings> settings);
   void AnswerFile(TFileChoice choice, std::optional<std::string> file);
 
   // Every message box shown so far.
@@ -34,17 +36,24 @@ class TScriptedDialogs : public TDialogs {
   std::optional<std::string> ChooseOpenFile() override;
   std::optional<std::string> ChooseSaveFile() override;
   std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<std::string>& devices) override;
+  std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting& current) override;
+  std::optional<TProductionSettings> ChooseProductionSettings(const TProductionSettings& current) override;
   std::optional<std::string> ChooseLogFile() override;
   std::optional<std::string> ChooseFile(TFileChoice choice) override;
   void ShowAbout() override { ++FAboutBoxes; }
 
  private:
-  enum class TDialog { Message, OpenFile, SaveFile, ChipPlace, LogFile, ImportSettings, ExportSettings, CustomData };
+  enum class TDialog {
+    Message, OpenFile, SaveFile, ChipPlace, LogFile, ImportSettings, ExportSettings, CustomData,
+    WriteProtectLine, Production
+  };
   struct TAnswer {
     TDialog dialog;
     TMsgButton button = TMsgButton::Closed;
     std::optional<std::string> file;
     std::optional<TChipPlace> place;
+    std::optional<TWriteProtectSetting> line;
+    std::optional<TProductionSettings> production;
     std::function<void()> whileShown;
   };
   static TDialog FileDialog(TFileChoice choice);

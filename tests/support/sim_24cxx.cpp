@@ -3,17 +3,31 @@
 #include <algorithm>
 #include <cerrno>
 
-TSim24Cxx::TSim24Cxx(uint32_t memoryBytes, uint32_t pageBytes, std::shared_ptr<TClock> clock)
-    : FMemory(memoryBytes, 0xFF),
-      FPageBytes(pageBytes),
+namespace {
+constexpr uint64_t ClocksPerByte = 9;
+}  // namespace
+
+TSim24Cxx::TPart TSim24Cxx::Datasheet(TEpromCapacity part) {
+  switch (part) {
+    case ec16: return {CapacityBytes[part], 16, 1, 8, false};
+    case ec32:
+    case ec64: return {CapacityBytes[part], 32, 2, 1, false};
+    case ec128:
+    case ec256: return {CapacityBytes[part], 64, 2, 1, false};
+    case ec512: return {CapacityBytes[part], 128, 2, 1, false};
+    case ec1024: return {CapacityBytes[part], 128, 2, 2, true};
+  }
+  return {};
+}
+
+TSim24Cxx::TSim24Cxx(const TPart& part, std::shared_ptr<TClock> clock)
+    : FMemory(part.memoryBytes, 0xFF),
+      FPart(part),
       FClock(clock ? std::move(clock) : std::make_shared<TSimClock>()),
       FNackError(EREMOTEIO) {}
 
 std::shared_ptr<TSim24Cxx> TSim24Cxx::For(TEpromCapacity part, std::shared_ptr<TClock> clock) {
-  static const uint32_t pageBytes[] = {16, 32, 32, 64, 64, 128};
-  auto chip = std::make_shared<TSim24Cxx>(CapacityBytes[part], pageBytes[part], std::move(clock));
-  if (part == ec16) chip->FWordAddressBytes = 1;
-  return chip;
+  return std::make_shared<TSim24Cxx>(Datasheet(part), std::move(clock));
 }
 
 void TSim24Cxx::Fill(uint8_t value) { std::fill(FMemory.begin(), FMemory.end(), value); }
@@ -39,6 +53,7 @@ int TSim24Cxx::Open(const std::string& path) {
   if (FOpenError) return -FOpenError;
   FOpenFd = FNextFd++;
   FBoundAddress = -1;
+  FOpenedAtUs = FLastTransferEndUs = NowUs();
   return FOpenFd;
 }
 
@@ -58,9 +73,7 @@ int TSim24Cxx::Close(int fd) {
 }
 
 bool TSim24Cxx::AnswersAtBound() const {
-  // The 24C16 uses the three low bits of its chip address for the block.
-  const int blocks = FWordAddressBytes == 1 ? 8 : 1;
-  return FBoundAddress >= FPlace.address && FBoundAddress < FPlace.address + blocks;
+  return FBoundAddress >= FPlace.address && FBoundAddress < FPlace.address + FPart.chipAddresses;
 }
 
 int TSim24Cxx::TransferError(int fd) const {
@@ -69,40 +82,55 @@ int TSim24Cxx::TransferError(int fd) const {
   return 0;
 }
 
+void TSim24Cxx::TakeBusTime(size_t bytes) {
+  if (FBusHertz == 0) return;
+  FBusNanosOwed += bytes * ClocksPerByte * 1'000'000'000 / FBusHertz;
+  FClock->Sleep(std::chrono::microseconds(FBusNanosOwed / 1000));
+  FBusNanosOwed %= 1000;
+}
+
 ssize_t TSim24Cxx::Record(TTransfer transfer) {
+  // A transfer nobody acknowledged ends after its address byte.
+  TakeBusTime(transfer.result < 0 ? 1 : 1 + static_cast<size_t>(transfer.kind == TKind::Read ? transfer.result
+                                                                                            : transfer.length));
+  FLastTransferEndUs = NowUs();
   FLog.push_back(transfer);
   return transfer.result;
 }
 
 ssize_t TSim24Cxx::Write(int fd, const uint8_t* data, size_t count) {
   count = std::min(count, KernelTransferCap);
-  const bool addressed = count >= FWordAddressBytes;
-  // The block bits of a 24C16 come from the chip address.
-  const uint32_t block = static_cast<uint32_t>(std::max(FBoundAddress - FPlace.address, 0)) << 8;
+  const uint32_t wordBytes = FPart.wordAddressBytes;
+  const bool addressed = count >= wordBytes;
+  // The block bits come from the chip address.
+  const uint32_t size = static_cast<uint32_t>(FMemory.size());
+  const uint32_t blockBytes = size / FPart.chipAddresses;
+  const uint32_t block = static_cast<uint32_t>(std::max(FBoundAddress - FPlace.address, 0)) * blockBytes;
   uint32_t address = FPointer;
-  if (addressed) address = FWordAddressBytes == 2 ? static_cast<uint32_t>(data[0] << 8 | data[1]) : block | data[0];
+  if (addressed) address = (block + (wordBytes == 2 ? static_cast<uint32_t>(data[0] << 8 | data[1]) : data[0])) % size;
   TTransfer transfer{TKind::Write, FBoundAddress, address, count, NowUs(), static_cast<ssize_t>(count), {}};
-  if (count > FWordAddressBytes) transfer.data.assign(data + FWordAddressBytes, data + count);
+  if (count > wordBytes) transfer.data.assign(data + wordBytes, data + count);
   if (const int error = TransferError(fd)) {
     transfer.result = -error;
     return Record(transfer);
   }
   if (!addressed) return Record(transfer);  // no complete address: the chip keeps its pointer
 
-  const uint32_t size = static_cast<uint32_t>(FMemory.size());
-  FPointer = address % size;
+  FPointer = address;
   if (transfer.data.empty()) return Record(transfer);  // address only: the start of a read
 
   // Page write: the low address bits roll over inside the page.
-  const uint32_t pageStart = FPointer - FPointer % FPageBytes;
-  uint32_t offset = FPointer % FPageBytes;
+  const uint32_t pageStart = FPointer - FPointer % FPart.pageBytes;
+  uint32_t offset = FPointer % FPart.pageBytes;
   for (uint8_t byte : transfer.data) {
     if (!FWriteProtect) FMemory[pageStart + offset] = byte;
-    offset = (offset + 1) % FPageBytes;
+    offset = (offset + 1) % FPart.pageBytes;
   }
   FPointer = pageStart + offset;
+  const ssize_t result = Record(transfer);
+  // The cycle starts with the stop condition, once the bytes are in.
   if (!FWriteProtect) FBusyUntil = FClock->Now() + FWriteCycle;
-  return Record(transfer);
+  return result;
 }
 
 ssize_t TSim24Cxx::Read(int fd, uint8_t* data, size_t count) {
@@ -112,10 +140,11 @@ ssize_t TSim24Cxx::Read(int fd, uint8_t* data, size_t count) {
     return Record(transfer);
   }
   const size_t served = std::min({count, KernelTransferCap, FReadLimit});
-  const uint32_t size = static_cast<uint32_t>(FMemory.size());
+  const uint32_t wrap = FPart.readWrapsInBlock ? static_cast<uint32_t>(FMemory.size()) / FPart.chipAddresses
+                                               : static_cast<uint32_t>(FMemory.size());
   for (size_t i = 0; i < served; ++i) {
     data[i] = FMemory[FPointer];
-    FPointer = (FPointer + 1) % size;  // sequential read wraps at the end of memory
+    FPointer = FPointer - FPointer % wrap + (FPointer + 1) % wrap;
   }
   transfer.result = static_cast<ssize_t>(served);
   return Record(transfer);

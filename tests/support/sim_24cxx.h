@@ -2,9 +2,11 @@
 // silicon of each part: its datasheet page size; from the 24C32 up two word-address
 // bytes at its chip address; on the 24C16 one, with address bits 8 to 10 in the
 // chip address, so that it answers at eight addresses and takes a second address
-// byte as data; sequential reads wrapping at the end of memory; page writes
-// wrapping inside the page; no acknowledge during the write cycle. Faults can be
-// switched on, and every transfer is logged. One thread at a time.
+// byte as data; on the 24CM01 address bit 16 in the chip address, its sequential
+// read wrapping inside each 64 KiB block; otherwise sequential reads wrapping at
+// the end of memory; page writes wrapping inside the page; no acknowledge during
+// the write cycle. Given a bus clock, every transfer takes its time on the wire.
+// Faults can be switched on, and every transfer is logged. One thread at a time.
 #pragma once
 
 #include <chrono>
@@ -43,10 +45,19 @@ class TSim24Cxx : public TI2cDevice {
 
   static constexpr size_t KernelTransferCap = 8192;
 
-  // A part with two word-address bytes, of this size and page. clock: a
-  // simulated one unless given (the system's, for timings in real time).
-  TSim24Cxx(uint32_t memoryBytes, uint32_t pageBytes, std::shared_ptr<TClock> clock = nullptr);
-  // The part of a capacity as its datasheet describes it.
+  // What tells one part from another on the bus.
+  struct TPart {
+    uint32_t memoryBytes;
+    uint32_t pageBytes;
+    uint32_t wordAddressBytes;  // 1 or 2
+    int chipAddresses;          // 1, or one per block the address bits above the word address select
+    bool readWrapsInBlock;      // a sequential read stays inside the block it started in
+  };
+  // The part of a capacity as its datasheet describes it (the 24CM01 with the smaller of its pages).
+  static TPart Datasheet(TEpromCapacity part);
+
+  // clock: a simulated one unless given (the system's, for timings in real time).
+  explicit TSim24Cxx(const TPart& part, std::shared_ptr<TClock> clock = nullptr);
   static std::shared_ptr<TSim24Cxx> For(TEpromCapacity part, std::shared_ptr<TClock> clock = nullptr);
 
   std::vector<uint8_t>& Memory() { return FMemory; }
@@ -65,6 +76,13 @@ class TSim24Cxx : public TI2cDevice {
   void SetWriteCycle(std::chrono::microseconds length) { FWriteCycle = length; }
   // What the adapter reports for a transfer nobody acknowledged: EREMOTEIO unless set (ENXIO, EIO).
   void SetNackError(int error) { FNackError = error; }
+  // The bus's clock rate: each byte on the wire takes 9 clocks (8 bits and the
+  // acknowledge), the address byte of every transfer included; a refused transfer
+  // takes its address byte only. 0, unless set: transfers take no time.
+  void SetBusClock(uint32_t hertz) { FBusHertz = hertz; }
+  // When the device was last opened, and when the last transfer since ended, on the clock.
+  uint64_t OpenedAtUs() const { return FOpenedAtUs; }
+  uint64_t LastTransferEndUs() const { return FLastTransferEndUs; }
 
   // Faults.
   void SetOpenError(int error) { FOpenError = error; }  // ENOENT absent, EACCES no permission
@@ -97,17 +115,22 @@ class TSim24Cxx : public TI2cDevice {
   bool AnswersAtBound() const;
   // The error a transfer meets before the chip takes it, or 0.
   int TransferError(int fd) const;
+  // Logs the transfer once its bytes have crossed the wire.
   ssize_t Record(TTransfer transfer);
+  void TakeBusTime(size_t bytes);
   std::vector<TTransfer> Taken(TKind kind) const;
 
   std::vector<uint8_t> FMemory;
-  uint32_t FPageBytes;
-  uint32_t FWordAddressBytes = 2;
+  TPart FPart;
   uint32_t FPointer = 0;
   std::shared_ptr<TClock> FClock;
   TChipPlace FPlace;
   std::chrono::microseconds FWriteCycle{5000};
   std::chrono::microseconds FBusyUntil{0};
+  uint32_t FBusHertz = 0;
+  uint64_t FBusNanosOwed = 0;  // bus time short of a whole microsecond, carried to the next transfer
+  uint64_t FOpenedAtUs = 0;
+  uint64_t FLastTransferEndUs = 0;
   int FNackError;
   int FOpenFd = -1;
   int FNextFd = 3;

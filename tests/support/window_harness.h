@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gated_device.h"
+#include "recording_gpio_lines.h"
 #include "scripted_dialogs.h"
 #include "sim_24cxx.h"
 #include "tf_hat_eeprom.h"
@@ -46,6 +47,9 @@ struct TTestSeams {
   std::shared_ptr<TSim24Cxx> chip;
   // Between the controller and the chip, to hold a transfer back.
   std::shared_ptr<TGatedDevice> gate = std::make_shared<TGatedDevice>(chip);
+  // The write-protect line's, timed by the simulated chip's clock.
+  std::shared_ptr<TRecordingGpioLines> gpio = std::make_shared<TRecordingGpioLines>(
+      [clock = chip->Clock()] { return static_cast<uint64_t>(clock->Now().count()); });
   THat_eeprom_ctlr* ctlr = nullptr;
   TScriptedDialogs* dialogs = nullptr;
 };
