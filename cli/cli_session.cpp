@@ -26,33 +26,38 @@ std::string OptionOf(TSetting setting, const std::string& value) {
 TCliSession::TCliSession(TCliEnvironment& env, TGlobalOptions global) : FEnv(env), FGlobal(std::move(global)) {}
 
 std::optional<int> TCliSession::CheckGlobals(const std::string& command) {
-  if (!FGlobal.device.empty()) FPlace.devicePath = FGlobal.device;
-  if (!FGlobal.address.empty()) {
-    const std::optional<int> address = EepromAddressFromText(FGlobal.address);
+  // An empty value is a mistake in a script, never a wish for the default.
+  if (FGlobal.device) {
+    if (FGlobal.device->empty())
+      return UsageError(command, "--device is empty: give the I2C device's path, as in " + FPlace.devicePath + ".");
+    FPlace.devicePath = *FGlobal.device;
+  }
+  if (FGlobal.address) {
+    const std::optional<int> address = EepromAddressFromText(*FGlobal.address);
     if (!address)
-      return UsageError(command, "--address \"" + FGlobal.address + "\" is no EEPROM address: give " +
+      return UsageError(command, "--address \"" + *FGlobal.address + "\" is no EEPROM address: give " +
                                      EepromAddressText(LowestEepromAddress) + " to " +
                                      EepromAddressText(HighestEepromAddress) + ".");
     FPlace.address = *address;
   }
-  if (!FGlobal.capacity.empty()) {
-    const std::optional<TEpromCapacity> capacity = CapacityFromName(FGlobal.capacity);
+  if (FGlobal.capacity) {
+    const std::optional<TEpromCapacity> capacity = CapacityFromName(*FGlobal.capacity);
     if (!capacity)
-      return UsageError(command, "--capacity \"" + FGlobal.capacity + "\" is no chip Zorvane knows: give " +
+      return UsageError(command, "--capacity \"" + *FGlobal.capacity + "\" is no chip Zorvane knows: give " +
                                      CapacityNamesText() + ".");
     FCapacity = *capacity;
   }
-  if (!FGlobal.pageSize.empty()) {
-    const std::optional<TPageSize> size = PageSizeFromName(FGlobal.pageSize);
+  if (FGlobal.pageSize) {
+    const std::optional<TPageSize> size = PageSizeFromName(*FGlobal.pageSize);
     if (!size)
       return UsageError(command,
-                        "--page-size \"" + FGlobal.pageSize + "\" is no page size: give " + PageSizeNamesText() + ".");
+                        "--page-size \"" + *FGlobal.pageSize + "\" is no page size: give " + PageSizeNamesText() + ".");
     FPageSize = *size;
   }
-  if (!FGlobal.layout.empty()) {
-    const std::optional<TImageLayout> layout = LayoutFromName(FGlobal.layout);
+  if (FGlobal.layout) {
+    const std::optional<TImageLayout> layout = LayoutFromName(*FGlobal.layout);
     if (!layout)
-      return UsageError(command, "--layout \"" + FGlobal.layout + "\" is no layout: give " + LayoutNamesText() + ".");
+      return UsageError(command, "--layout \"" + *FGlobal.layout + "\" is no layout: give " + LayoutNamesText() + ".");
     FLayout = *layout;
     FLayoutChosen = true;
   }

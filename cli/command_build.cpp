@@ -13,6 +13,7 @@
 #include "image_builder.h"
 #include "image_files.h"
 #include "option_numbers.h"
+#include "option_text.h"
 #include "settings_file_tasks.h"
 #include "uuid_source.h"
 #include "uuid_text.h"
@@ -89,6 +90,8 @@ std::optional<TImageContent> ContentOfOptions(TCliSession& session, const std::s
     session.UsageError(command, "build: give --dt or --dt-name, not both: an image holds one device-tree atom.");
     return std::nullopt;
   }
+  if (!Utf8Text(session, command, "vendor", o.vendor) || !Utf8Text(session, command, "product", o.product))
+    return std::nullopt;
   TImageContent content;
   content.layout = session.Layout();
   content.vendor = *o.vendor;

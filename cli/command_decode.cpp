@@ -7,6 +7,7 @@
 #include "chip_tasks.h"
 #include "cli_job.h"
 #include "command_options.h"
+#include "decode_failure.h"
 #include "decode_report.h"
 #include "exit_status.h"
 #include "image_files.h"
@@ -34,7 +35,8 @@ int RunDecode(const TCommand& command, TCliSession& session, const std::vector<s
   TCommandOptions options(command,
                           "Decodes FILE, or the chip without one: the header, each atom with its type, offset, "
                           "length and CRC check, the vendor fields, the GPIO map and the problems the Pi would "
-                          "trip over. The exit status is 0 when no problem was found, 1 when some were. With "
+                          "trip over. The exit status is 0 when no problem was found; 1, with the reason on standard error, for a "
+                          "file that is empty or cut short, no HAT header, or a problem found. With "
                           "--settings, the platform's settings text of the image instead, which builds the same "
                           "bytes again; a compiled overlay goes into a file beside it.");
   options.Flag("json", 0, "Print the same as one JSON object", json);
@@ -49,10 +51,11 @@ int RunDecode(const TCommand& command, TCliSession& session, const std::vector<s
   if (json && settings) return session.UsageError(command.name, "decode: give --json or --settings, not both.");
 
   TEpromBuffer image;
+  std::optional<TLoadOutcome> file;
   if (!operands->empty()) {
-    std::optional<TEpromBuffer> loaded = LoadImage(session, operands->front());
-    if (!loaded) return ExitFailure;
-    image = std::move(*loaded);
+    file = LoadImageOutcome(session, operands->front());
+    if (!file) return ExitFailure;
+    image = std::move(file->image);
   } else {
     TCliJob job(session.Env(), false, force);
     TReadOutcome read = ReadChip(session.Chip(), job);
@@ -68,6 +71,14 @@ int RunDecode(const TCommand& command, TCliSession& session, const std::vector<s
   }
   // An atom list that breaks off is one of the problems listed.
   const TDecodedImage decoded = DecodeImage(image, FamilyOf(session.Layout()));
-  session.Env().out << (json ? DecodeReportJson(decoded, image) : DecodeReportText(decoded)) << std::flush;
-  return decoded.problems.empty() ? ExitSuccess : ExitFailure;
+  const TBytesOf of = file ? TBytesOf::Image : TBytesOf::Chip;
+  const std::string failure = DecodeFailure(decoded, file ? &*file : nullptr);
+  // A file with nothing in it has nothing to report but that.
+  if (json)
+    session.Env().out << DecodeReportJson(decoded, image, of, failure) << std::flush;
+  else if (!file || file->dataBytes > 0)
+    session.Env().out << DecodeReportText(decoded, of) << std::flush;
+  if (failure.empty()) return ExitSuccess;
+  session.Say((file ? InputName(operands->front()) : session.EepromText()) + ": " + failure + ".");
+  return ExitFailure;
 }

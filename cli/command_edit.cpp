@@ -9,6 +9,7 @@
 #include "image_edits.h"
 #include "image_files.h"
 #include "option_numbers.h"
+#include "option_text.h"
 #include "uuid_source.h"
 #include "uuid_text.h"
 
@@ -67,6 +68,8 @@ int RunEdit(const TCommand& command, TCliSession& session, const std::vector<std
   if (!output) return session.UsageError(command.name, "edit: --output is missing.");
   if (uuidText && freshUuid) return session.UsageError(command.name, "edit: give --uuid or --fresh-uuid, not both.");
 
+  if (!Utf8Text(session, command.name, "vendor", vendor) || !Utf8Text(session, command.name, "product", product))
+    return ExitUsage;
   TImageEdit edit;
   edit.vendor = vendor;
   edit.product = product;

@@ -1,24 +1,14 @@
 #include "command_options.h"
 
-#include <glibmm/optionentry.h>
-
 #include <ostream>
 #include <sstream>
 
 #include "argument_words.h"
 #include "exit_status.h"
+#include "option_entry.h"
 #include "option_names.h"
 
 namespace {
-Glib::OptionEntry Entry(const char* name, char shortName, const char* argument, const char* description) {
-  Glib::OptionEntry entry;
-  entry.set_long_name(name);
-  if (shortName) entry.set_short_name(shortName);
-  if (argument) entry.set_arg_description(argument);
-  entry.set_description(description);
-  return entry;
-}
-
 std::string UsageParameters(const TCommand& command) {
   return std::string(command.name) + (*command.operands ? " " : "") + command.operands;
 }
@@ -57,29 +47,24 @@ TCommandOptions::TCommandOptions(const TCommand& command, const char* descriptio
   FContext.set_help_enabled(false);
   FContext.set_summary(command.summary);
   FContext.set_description(Wrapped(description, 79));
-  FOwn.add_entry(Entry("help", 'h', nullptr, "Show this help"), FHelp);
+  FOwn.add_entry(OptionEntry("help", 'h', nullptr, "Show this help"), FHelp);
   AddGlobalEntries(FGlobal, FGlobalListed, false);
   FContext.set_main_group(FOwn);
   FContext.add_group(FGlobal);
 }
 
 void TCommandOptions::Flag(const char* name, char shortName, const char* description, bool& into) {
-  FOwn.add_entry(Entry(name, shortName, nullptr, description), into);
+  FOwn.add_entry(OptionEntry(name, shortName, nullptr, description), into);
 }
 
 void TCommandOptions::Value(const char* name, char shortName, const char* argument, const char* description,
                             std::optional<std::string>& into) {
-  // Through a slot, so that an empty value given stays apart from none.
-  FOwn.add_entry_filename(Entry(name, shortName, argument, description),
-                          [&into](const Glib::ustring&, const std::string& value, bool) {
-                            into = value;
-                            return true;
-                          });
+  AddValueEntry(FOwn, OptionEntry(name, shortName, argument, description), into);
 }
 
 void TCommandOptions::Values(const char* name, const char* argument, const char* description,
                              std::vector<std::string>& into) {
-  FOwn.add_entry_filename(Entry(name, 0, argument, description), into);
+  FOwn.add_entry_filename(OptionEntry(name, 0, argument, description), into);
 }
 
 void TCommandOptions::Range(TFlashRange& range) {

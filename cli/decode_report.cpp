@@ -142,10 +142,10 @@ void AddBankControl(Json& object, uint8_t byte) {
 }
 }  // namespace
 
-std::string DecodeReportText(const TDecodedImage& d) {
+std::string DecodeReportText(const TDecodedImage& d, TBytesOf of) {
   std::string text;
   if (d.headerState != THeaderState::HatImage) {
-    text += HeaderStateText(d, TBytesOf::Chip) + "\n";
+    text += HeaderStateText(d, of) + "\n";
   } else {
     const TheHeader& header = d.atoms.header;
     text += Field("Signature", PrintableText(SignatureText(d.atoms.header)));
@@ -186,7 +186,8 @@ std::string DecodeReportText(const TDecodedImage& d) {
   return text;
 }
 
-std::string DecodeReportJson(const TDecodedImage& d, const TEpromBuffer& image) {
+std::string DecodeReportJson(const TDecodedImage& d, const TEpromBuffer& image, TBytesOf of,
+                             const std::string& failure) {
   const bool hat = d.headerState == THeaderState::HatImage;
   const TheHeader& header = d.atoms.header;
   const Json none;
@@ -250,7 +251,7 @@ std::string DecodeReportJson(const TDecodedImage& d, const TEpromBuffer& image) 
       {"header",
        {
            {"state", HeaderStateName(d.headerState)},
-           {"text", JsonText(HeaderStateText(d, TBytesOf::Chip))},
+           {"text", JsonText(HeaderStateText(d, of))},
            {"signature", hat ? JsonText(SignatureText(d.atoms.header)) : none},
            {"version", hat ? Json(header.version) : none},
            {"atoms", hat ? Json(header.numatoms) : none},
@@ -270,6 +271,7 @@ std::string DecodeReportJson(const TDecodedImage& d, const TEpromBuffer& image) 
       {"dt_name", dtName},
       {"notes", notes},
       {"problems", problems},
+      {"failure", failure.empty() ? none : JsonText(failure)},
   };
   return report.dump(2) + "\n";
 }

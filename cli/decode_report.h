@@ -6,7 +6,11 @@
 #include <string>
 
 #include "atom_decoder.h"
+#include "atom_report.h"
 
-std::string DecodeReportText(const TDecodedImage& decoded);
-// image: what was decoded, for each atom's data bytes.
-std::string DecodeReportJson(const TDecodedImage& decoded, const TEpromBuffer& image);
+// of: whether the bytes came from the chip or a file.
+std::string DecodeReportText(const TDecodedImage& decoded, TBytesOf of);
+// image: what was decoded, for each atom's data bytes; failure: why decode ends
+// with status 1 (DecodeFailure), empty when it does not.
+std::string DecodeReportJson(const TDecodedImage& decoded, const TEpromBuffer& image, TBytesOf of,
+                             const std::string& failure);

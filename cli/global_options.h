@@ -3,13 +3,14 @@
 
 #include <glibmm/optiongroup.h>
 
+#include <optional>
 #include <string>
 
 constexpr const char* ProgramName = "zorvane-cli";
 
 struct TGlobalOptions {
-  // As typed; empty when not given.
-  std::string device, address, capacity, pageSize, layout;
+  // As typed; nothing when not given.
+  std::optional<std::string> device, address, capacity, pageSize, layout;
   bool version = false;
 };
 

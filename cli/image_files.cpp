@@ -4,16 +4,15 @@
 #include <ostream>
 
 #include "attempt.h"
-#include "image_file_tasks.h"
 #include "number_text.h"
 #include "option_names.h"
 #include "text_files.h"
 
 namespace {
 bool IsStandardStream(const std::string& path) { return path == StandardStream; }
+}  // namespace
 
-// The load of path with its warnings reported; nothing once a failure has been reported.
-std::optional<TLoadOutcome> LoadReported(TCliSession& session, const std::string& path) {
+std::optional<TLoadOutcome> LoadImageOutcome(TCliSession& session, const std::string& path) {
   std::string content;
   if (const TFailure failure = Attempt([&] { content = ReadInput(session, path); }); failure.Failed()) {
     session.ReportFailure(CannotLoadImage, failure);
@@ -28,7 +27,6 @@ std::optional<TLoadOutcome> LoadReported(TCliSession& session, const std::string
   for (const std::string& warning : outcome.warnings) session.Warn(warning);
   return outcome;
 }
-}  // namespace
 
 std::string InputName(const std::string& path) { return IsStandardStream(path) ? "standard input" : path; }
 
@@ -48,29 +46,27 @@ std::string ReadInput(TCliSession& session, const std::string& path) {
 }
 
 std::optional<TEpromBuffer> LoadImage(TCliSession& session, const std::string& path) {
-  std::optional<TLoadOutcome> outcome = LoadReported(session, path);
+  std::optional<TLoadOutcome> outcome = LoadImageOutcome(session, path);
   if (!outcome) return std::nullopt;
   return std::move(outcome->image);
 }
 
 std::optional<TEpromBuffer> LoadWholeImage(TCliSession& session, const std::string& path, bool force,
                                            const char* verb) {
-  std::optional<TLoadOutcome> outcome = LoadReported(session, path);
+  std::optional<TLoadOutcome> outcome = LoadImageOutcome(session, path);
   if (!outcome) return std::nullopt;
   if (outcome->dataBytes == 0) {
-    session.Say(std::string("nothing to ") + verb + ": " + InputName(path) + " holds no data.");
+    session.Say(NothingToText(verb, InputName(path)) + ".");
     return std::nullopt;
   }
   const size_t lost = outcome->droppedBytes;
   if (lost > 0) {
-    const std::string count = CountText(lost) + (lost == 1 ? " byte" : " bytes");
-    const std::string part = PartName(session.Capacity());
     if (!force) {
-      session.Say(InputName(path) + " does not fit the " + part + " chosen: " + count +
-                  " would be lost (--force leaves them out).");
+      session.Say(DoesNotFitText(InputName(path), session.Capacity(), lost) + " (--force leaves them out).");
       return std::nullopt;
     }
-    session.Warn(count + " of " + InputName(path) + " beyond the " + part + " are left out (--force).");
+    session.Warn(CountText(lost) + (lost == 1 ? " byte" : " bytes") + " of " + InputName(path) + " beyond the " +
+                 PartName(session.Capacity()) + " are left out (--force).");
   }
   return std::move(outcome->image);
 }

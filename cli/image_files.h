@@ -8,6 +8,7 @@
 
 #include "cli_session.h"
 #include "hat_types.h"
+#include "image_file_tasks.h"
 
 constexpr const char* StandardStream = "-";
 
@@ -17,6 +18,8 @@ std::string InputName(const std::string& path);
 // The image in path, on an erased image of the chosen chip (all 0xFF), its
 // warnings reported; nothing once a failure has been reported.
 std::optional<TEpromBuffer> LoadImage(TCliSession& session, const std::string& path);
+// LoadImage with what the load found: how many bytes the file gives and where they end.
+std::optional<TLoadOutcome> LoadImageOutcome(TCliSession& session, const std::string& path);
 // LoadImage for an image to write or compare whole: nothing, once said, when the
 // file held no data (a flash of it would erase the chip) or, unless force, more
 // than the chosen chip holds. verb: what the refusal says there is nothing to do

@@ -3,7 +3,6 @@
 #include <glibmm/init.h>
 #include <glibmm/miscutils.h>
 #include <glibmm/optioncontext.h>
-#include <glibmm/optionentry.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +13,7 @@
 #include "commands.h"
 #include "exit_status.h"
 #include "global_options.h"
+#include "option_entry.h"
 #include "usage_error.h"
 #include "zorvane_version.h"
 
@@ -49,11 +49,7 @@ std::string ProgramHelp() {
   TGlobalOptions unused;
   bool help = false;
   Glib::OptionGroup group(ProgramName, "");
-  Glib::OptionEntry entry;
-  entry.set_long_name("help");
-  entry.set_short_name('h');
-  entry.set_description("Show this help");
-  group.add_entry(entry, help);
+  group.add_entry(OptionEntry("help", 'h', nullptr, "Show this help"), help);
   AddGlobalEntries(group, unused, true);
   Glib::OptionContext context("COMMAND [ARG…]");
   context.set_help_enabled(false);

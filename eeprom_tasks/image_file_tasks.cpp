@@ -2,6 +2,8 @@
 
 #include "attempt.h"
 #include "hex_text.h"
+#include "number_text.h"
+#include "option_names.h"
 #include "raw_image.h"
 #include "text_files.h"
 
@@ -15,6 +17,7 @@ TLoadOutcome LoadImageContent(std::string_view content, const std::string& name,
     outcome.warnings = std::move(decoded.warnings);
     outcome.dataBytes = decoded.dataBytes;
     outcome.droppedBytes = decoded.droppedBytes;
+    outcome.dataEnd = decoded.dataEnd;
   } catch (const THexLineError& error) {
     outcome.failure.kind = TFailureKind::FormatError;
     outcome.failure.detail = name + ": " + error.what();
@@ -34,6 +37,15 @@ TLoadOutcome LoadImageFile(const std::string& path, const TEpromBuffer& base, st
   outcome.failure = Attempt([&] { content = ReadFileText(path); });
   if (outcome.failure.Failed()) return outcome;
   return LoadImageContent(content, path, base, format);
+}
+
+std::string NothingToText(const std::string& verb, const std::string& name) {
+  return "nothing to " + verb + ": " + name + " holds no data";
+}
+
+std::string DoesNotFitText(const std::string& name, TEpromCapacity capacity, size_t lost) {
+  return name + " does not fit the " + PartName(capacity) + " chosen: " + CountText(lost) +
+         (lost == 1 ? " byte" : " bytes") + " would be lost";
 }
 
 std::string ImageFileContent(const TEpromBuffer& image, TImageFileFormat format) {

@@ -30,6 +30,7 @@ void THat_eeprom_ctlr::InitAtoms(const std::string& vendorText, const std::strin
 }
 
 void THat_eeprom_ctlr::BuildBuffer() {
+  ImageReplaced();
   LayOutImage(FDecoded.atoms, FDecoded.layout, *FBuffer);
   FDecoded = DecodeImage(*FBuffer, FDecoded.layout);
 }
@@ -65,6 +66,7 @@ void THat_eeprom_ctlr::SetCustomData(uint16_t index, const uint8_t* source, uint
   TEpromBuffer& image = *FBuffer;
   // The decoder only records atoms wholly inside the image, so header, payload and CRC fit.
   const uint16_t p = static_cast<uint16_t>(FDecoded.atoms.customs[index].position);
+  ImageReplaced();
   std::copy_n(source, size, image.begin() + p);
   const uint16_t crc = AtomCrc(FDecoded.layout, image.data() + p - AtomHeaderBytes, size + AtomHeaderBytes);
   image[p + size] = static_cast<uint8_t>(crc & 0xFF);
@@ -110,5 +112,6 @@ void THat_eeprom_ctlr::SetImage(const std::vector<uint8_t>& bytes) {
   auto image = std::make_shared<TEpromBuffer>(FBuffer->size(), 0xFF);
   std::copy(bytes.begin(), bytes.end(), image->begin());
   FBuffer = std::move(image);
+  ImageReplaced();
   FDecoded = DecodeImage(*FBuffer, FamilyOf(FLayout));
 }

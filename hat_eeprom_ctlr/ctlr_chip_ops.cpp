@@ -43,6 +43,7 @@ void THat_eeprom_ctlr::TakeReadOutcome(const TReadOutcome& outcome) {
   Begin();
   if (Failed(msg::ReadArray, outcome.failure)) return;
   FBuffer = std::make_shared<TEpromBuffer>(outcome.image);
+  ImageReplaced();
 }
 
 void THat_eeprom_ctlr::TakeWriteOutcome(const char* message, const TWriteOutcome& outcome) {

@@ -11,14 +11,15 @@ void THat_eeprom_ctlr::SaveFile(const char* message, const std::string& fileName
 
 void THat_eeprom_ctlr::LoadFile(const char* message, const std::string& fileName,
                                 std::optional<TImageFileFormat> format) {
-  TakeLoad(message, ::LoadImageFile(fileName, *FBuffer, format));
+  TakeLoad(message, fileName, ::LoadImageFile(fileName, *FBuffer, format));
 }
 
-void THat_eeprom_ctlr::TakeLoad(const char* message, const TLoadOutcome& outcome) {
+void THat_eeprom_ctlr::TakeLoad(const char* message, const std::string& name, const TLoadOutcome& outcome) {
   Begin();
   if (Failed(message, outcome.failure)) return;
   std::copy(outcome.image.begin(), outcome.image.end(), FBuffer->begin());
   FLastWarnings = outcome.warnings;
+  FFileLoad = TFileLoad{name, outcome.dataBytes, outcome.droppedBytes};
 }
 
 void THat_eeprom_ctlr::SaveHexFile(const std::string& fileName) { SaveFile(msg::SaveHexFile, fileName, ifIntelHex); }
@@ -36,9 +37,9 @@ void THat_eeprom_ctlr::SaveImageFile(const std::string& fileName) {
 
 void THat_eeprom_ctlr::LoadImageFile(const std::string& fileName) {
   const TLoadOutcome outcome = ::LoadImageFile(fileName, *FBuffer);
-  TakeLoad(outcome.format == ifRaw ? msg::LoadRawFile : msg::LoadHexFile, outcome);
+  TakeLoad(outcome.format == ifRaw ? msg::LoadRawFile : msg::LoadHexFile, fileName, outcome);
 }
 
 void THat_eeprom_ctlr::LoadRawBytes(std::string_view bytes) {
-  TakeLoad(msg::LoadRawFile, LoadImageContent(bytes, "", *FBuffer, ifRaw));
+  TakeLoad(msg::LoadRawFile, "standard input", LoadImageContent(bytes, "", *FBuffer, ifRaw));
 }

@@ -35,6 +35,13 @@ struct TAddrValue {
   uint8_t& value() { return bytes[2]; }
 };
 
+// What a file load put into the image.
+struct TFileLoad {
+  std::string name;
+  size_t dataBytes = 0;     // 0: nothing was loaded, the image is as it was before
+  size_t droppedBytes = 0;  // the file's bytes beyond the image, lost
+};
+
 // Every operation runs on the thread that calls it. While a chip operation runs
 // on one thread, call nothing else on the controller from another.
 class THat_eeprom_ctlr {
@@ -70,6 +77,9 @@ class THat_eeprom_ctlr {
   void SetPlace(const TChipPlace& place) { FChip->SetPlace(place); }
   // The chip, for a job that works on it alone while the controller is left untouched.
   std::shared_ptr<TChipAccess> Chip() const { return FChip; }
+  // The file the image holds, until another command changes the image: a flash
+  // of it writes nothing the file gave, or not all of it.
+  const std::optional<TFileLoad>& FileLoad() const { return FFileLoad; }
   // What the last flash or blank wrote to the chip, whether it succeeded or not.
   const TWriteTally& LastWriteTally() const { return FLastWriteTally; }
 
@@ -162,7 +172,9 @@ class THat_eeprom_ctlr {
   bool FindCustom(uint16_t index, uint16_t size);
 
   // A load's outcome into the image, in place, so that holders of the array see the new bytes.
-  void TakeLoad(const char* message, const TLoadOutcome& outcome);
+  void TakeLoad(const char* message, const std::string& name, const TLoadOutcome& outcome);
+  // The image no longer holds what a file load gave.
+  void ImageReplaced() { FFileLoad.reset(); }
   void SaveFile(const char* message, const std::string& fileName, std::optional<TImageFileFormat> format);
   void LoadFile(const char* message, const std::string& fileName, std::optional<TImageFileFormat> format);
 
@@ -178,4 +190,5 @@ class THat_eeprom_ctlr {
   TAddrValue FAddrValue;
   std::shared_ptr<TChipAccess> FChip;
   TWriteTally FLastWriteTally;
+  std::optional<TFileLoad> FFileLoad;
 };

@@ -25,13 +25,14 @@ std::string_view NextLine(std::string_view text, size_t& at) {
 struct TDecodeTally {
   size_t dataBytes = 0;  // data bytes named, stored or not
   size_t droppedBytes = 0;
+  size_t dataEnd = 0;
   bool ended = false;    // an end record reached
   uint32_t firstDropped = UINT32_MAX;
   uint32_t lastDropped = 0;
   size_t skippedLines = 0;  // neither empty nor a record
   size_t firstSkipped = 0;
 
-  TDecodeOutcome Outcome(size_t imageBytes) const { return {Warnings(imageBytes), dataBytes, droppedBytes}; }
+  TDecodeOutcome Outcome(size_t imageBytes) const { return {Warnings(imageBytes), dataBytes, droppedBytes, dataEnd}; }
 
   std::vector<std::string> Warnings(size_t imageBytes) const {
     if (dataBytes == 0)
@@ -92,6 +93,7 @@ TDecodeOutcome DecodeHexText(std::string_view text, TEpromBuffer& image) {
         const uint64_t first = uint64_t{offset} + record.address;
         if (!record.data.empty() && first + record.data.size() - 1 > UINT32_MAX)
           throw THexLineError(number, "the record reaches beyond 0xFFFFFFFF, the last address Intel HEX has");
+        if (!record.data.empty()) tally.dataEnd = std::max<size_t>(tally.dataEnd, first + record.data.size());
         for (size_t j = 0; j < record.data.size(); ++j) {
           const uint32_t target = static_cast<uint32_t>(first + j);
           if (target >= image.size()) {

@@ -3,10 +3,12 @@
 // use alone) and calls a use case; what the use case returns is applied here,
 // on the main thread, when the job ends.
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "chip_tasks.h"
 #include "decode_messages.h"
+#include "image_file_tasks.h"
 #include "job_texts.h"
 #include "board_question.h"
 #include "attempt.h"
@@ -53,6 +55,20 @@ void TfHatEeprom::miLoadClick() {
 }
 
 void TfHatEeprom::miFlashClick() {
+  // A file that gave nothing, or more than the chip holds, is never written as if whole.
+  if (const std::optional<TFileLoad>& load = FCtlr->FileLoad()) {
+    const std::string name = "\"" + std::filesystem::path(load->name).filename().string() + "\"";
+    if (load->dataBytes == 0) {
+      Tell(*FDialogs, TMsgKind::Error, NothingToText("flash", name) + ".",
+           "Flashing would write the image as it was before, not the file. Nothing was written.");
+      return;
+    }
+    if (load->droppedBytes > 0 &&
+        FDialogs->ShowMessage({TMsgKind::Question, DoesNotFitText(name, FCtlr->Capacity(), load->droppedBytes) + ".",
+                               "Flash the part that fits and leave them out?", {TMsgButton::Yes, TMsgButton::No},
+                               TMsgButton::No}) != TMsgButton::Yes)
+      return;
+  }
   // The image about to be written, checked as the Pi will read it.
   const TMessage confirm = FlashConfirmation(DecodeImage(*FCtlr->Buffer(), FamilyOf(FCtlr->Layout())));
   if (FDialogs->ShowMessage(confirm) != TMsgButton::OK) return;

@@ -10,3 +10,7 @@ std::string ValidUtf8(const std::string& bytes) {
       g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size())), &g_free);
   return valid.get();
 }
+
+bool IsUtf8(const std::string& bytes) {
+  return g_utf8_validate_len(bytes.data(), bytes.size(), nullptr);
+}

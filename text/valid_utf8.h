@@ -7,3 +7,6 @@
 // character, and each zero byte (where a C string or the toolkit would cut the
 // text), becomes U+FFFD.
 std::string ValidUtf8(const std::string& bytes);
+// Whether bytes are well-formed UTF-8 without a zero byte: text the Pi, a
+// terminal and the toolkit all show as it was typed.
+bool IsUtf8(const std::string& bytes);

@@ -91,10 +91,28 @@ const TCommandCase CommandCases[] = {
                                  "Problems:\n  No problems found\n"})
          EXPECT_NE(std::string::npos, r.out.find(piece)) << piece << "\n" << r.out;
      }},
-    {"decode of a file with a bad CRC: status 1", BoardFiles, {"decode", "%bad.eep"}, 1, "Atom 1: CRC mismatch", ""},
+    {"decode of a file with a bad CRC: status 1, the reason on standard error", BoardFiles, {"decode", "%bad.eep"}, 1,
+     "Atom 1: CRC mismatch", "bad.eep: the Pi would trip over 1 problem, the first: Atom 1: CRC mismatch"},
     {"decode - reads raw bytes from standard input",
      [](TCliRig& rig) { rig.input = Text(Board); }, {"decode", "-"}, 0, "No problems found", ""},
-    {"decode of a blank chip says so", nullptr, {"decode"}, 0, "The chip is blank (all 0xFF)", ""},
+    {"decode of a blank chip says so and fails", nullptr, {"decode"}, 1, "The chip is blank (all 0xFF)",
+     "zorvane-cli: the EEPROM at 0x50 on /dev/i2c-0: no HAT header: the chip is blank (all 0xFF).\n"},
+    // A script can trust the status: each reason for 1 in words.
+    {"decode of an empty file", [](TCliRig& rig) { WriteText(rig / "empty.eep", ""); }, {"decode", "%empty.eep"}, 1,
+     "", "empty.eep: the file is empty.\n",
+     [](TCliRig&, const TCliResult& r) { EXPECT_EQ("", r.out); }},
+    // As a failed build -o - leaves it.
+    {"decode of empty standard input", nullptr, {"decode", "-"}, 1, "", "standard input: the file is empty.\n"},
+    {"decode of a file without a HAT header", [](TCliRig& rig) { WriteText(rig / "text.bin", "hello"); },
+     {"decode", "%text.bin"}, 1, "No HAT header", "text.bin: no HAT header: the first bytes are 68 65 6C 6C 6F"},
+    {"decode of a blank file calls it the image",
+     [](TCliRig& rig) { WriteText(rig / "ff.bin", std::string(16, '\xFF')); }, {"decode", "%ff.bin"}, 1,
+     "The image is blank (all 0xFF)", "ff.bin: no HAT header: the image is blank (all 0xFF).\n"},
+    {"decode of Intel HEX cut short after the header",
+     [](TCliRig& rig) {
+       WriteText(rig / "cut.hex", HexFileText(TEpromBuffer(Board.begin(), Board.begin() + 32)));
+     },
+     {"decode", "%cut.hex"}, 1, "", "cut.hex: the file ends at byte 32; the image says " + std::to_string(Board[8] + 256 * Board[9]) + ".\n"},
     {"decode of a missing file fails with the file's name", nullptr, {"decode", "%none.hex"}, 1, "",
      "zorvane-cli: cannot load the image: Could not read"},
     {"decode of Intel HEX in a file of another name reads it as HEX",
@@ -301,6 +319,20 @@ TEST(CommandLine, HelpForEveryCommandAndStatus2ForBadUsage) {
       {{"flash", "--range", "all", "x.hex"}, "flash: --range \"all\" is no range: give chip or content."},
       {{"decode", "--layout", "round"}, "--layout \"round\" is no layout"},
       {{"read", "--device"}, "Missing argument for --device"},
+      // Empty values, as an unset variable in a script gives them: never the defaults.
+      {{"read", "--device", ""}, "--device is empty: give the I2C device's path, as in /dev/i2c-0."},
+      {{"read", "--address="}, "--address \"\" is no EEPROM address: give 0x50 to 0x57."},
+      {{"decode", "--capacity", ""}, "--capacity \"\" is no chip"},
+      {{"decode", "--layout", ""}, "--layout \"\" is no layout"},
+      // A second value would silently replace the first.
+      {Build({"-o", "x.eep", "--dt", "a.dtbo", "--dt", "b.dtbo"}), "build: --dt is given more than once."},
+      {Build({"-o", "x.eep", "--dt-name=a", "--dt-name=a"}), "build: --dt-name is given more than once."},
+      {{"--device", "/dev/i2c-1", "read", "--device=/dev/i2c-2"}, "--device is given more than once."},
+      {{"decode", "--settings", "-o", "a.txt", "-o", "b.txt"}, "decode: -o is given more than once."},
+      // Texts the Pi shows must be text.
+      {{"build", "-o", "x.eep", "--vendor", "AC\xFFME", "--product", "B", "--product-id", "1", "--product-version", "1"},
+       "build: --vendor \"AC\uFFFDME\" is not UTF-8 text"},
+      {{"edit", "in.eep", "-o", "out.eep", "--product", "\xC3"}, "edit: --product \"\uFFFD\" is not UTF-8 text"},
       {{"production", "x.hex", "--mac-block", "02:12:34:00:00:00"}, "production: The MAC block \"02:12:34:00:00:00\" is not"},
       {{"production", "x.hex", "--log", "l.csv", "--count", "0"}, "production: --count \"0\" is no number of boards"},
   };

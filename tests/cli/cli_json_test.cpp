@@ -8,11 +8,18 @@
 namespace {
 using nlohmann::json;
 
-json DecodedJson(TCliRig& rig, int status) {
-  const TCliResult r = rig.Run({"decode", "--json"});
+json DecodedJson(TCliRig& rig, int status, std::vector<std::string> args = {"decode", "--json"}) {
+  const TCliResult r = rig.Run(args);
   EXPECT_EQ(status, r.status) << r.err;
-  EXPECT_EQ("", r.err);
-  return json::parse(r.out);
+  // The reason for status 1 is on standard error as well.
+  const json j = json::parse(r.out);
+  if (status == 0) {
+    EXPECT_EQ("", r.err);
+    EXPECT_TRUE(j["failure"].is_null());
+  } else {
+    EXPECT_NE(std::string::npos, r.err.find(std::string(j["failure"]))) << r.err;
+  }
+  return j;
 }
 
 TEST(DecodeJson, APlatformImageWithABadCrcAndAwkwardTexts) {
@@ -26,7 +33,7 @@ TEST(DecodeJson, APlatformImageWithABadCrcAndAwkwardTexts) {
   rig.chip->Memory() = w.Image();
 
   const json j = DecodedJson(rig, 1);
-  for (const char* key : {"header", "layout", "atoms", "vendor", "gpio", "notes", "problems"})
+  for (const char* key : {"header", "layout", "atoms", "vendor", "gpio", "notes", "problems", "failure"})
     EXPECT_TRUE(j.contains(key)) << key;
   EXPECT_EQ(json({{"state", "hat"}, {"text", ""}, {"signature", "R-Pi"}, {"version", 1}, {"atoms", 3},
                   {"length", w.Pos()}}),
@@ -61,6 +68,7 @@ TEST(DecodeJson, APlatformImageWithABadCrcAndAwkwardTexts) {
   EXPECT_EQ("crc-mismatch", j["problems"][0]["kind"]);
   EXPECT_EQ(2, j["problems"][0]["atom"]);
   EXPECT_EQ(0u, std::string(j["problems"][0]["text"]).find("Atom 2: CRC mismatch"));
+  EXPECT_EQ(0u, std::string(j["failure"]).find("the Pi would trip over 1 problem, the first: Atom 2: CRC mismatch"));
 }
 
 TEST(DecodeJson, AHatPlusNamesItsOverlayAndItsPowerSupply) {
@@ -96,9 +104,9 @@ TEST(DecodeJson, GpioBank1ByName) {
             j["gpio_bank1"]["gpios"][0]);
 }
 
-TEST(DecodeJson, ABlankChipHasNoHeaderFieldsNoVendorAndNoProblems) {
+TEST(DecodeJson, ABlankChipHasNoHeaderFieldsNoVendorAndNoProblemsButFails) {
   TCliRig rig;
-  const json j = DecodedJson(rig, 0);
+  const json j = DecodedJson(rig, 1);
   EXPECT_EQ(json({{"state", "blank-ff"}, {"text", "The chip is blank (all 0xFF)"}, {"signature", nullptr},
                   {"version", nullptr}, {"atoms", nullptr}, {"length", nullptr}}),
             j["header"]);
@@ -106,5 +114,16 @@ TEST(DecodeJson, ABlankChipHasNoHeaderFieldsNoVendorAndNoProblems) {
   EXPECT_TRUE(j["vendor"].is_null());
   EXPECT_TRUE(j["gpio"].is_null());
   EXPECT_EQ(json::array(), j["problems"]);
+  EXPECT_EQ("no HAT header: the chip is blank (all 0xFF)", j["failure"]);
+}
+
+// A file cut short reads as 0xFF past its end: only the failure says where it ends.
+TEST(DecodeJson, ACutFileGivesBothLengths) {
+  TCliRig rig;
+  const std::vector<uint8_t> board = BoardImage();
+  const uint32_t length = board[8] | board[9] << 8 | board[10] << 16 | uint32_t{board[11]} << 24;
+  WriteText(rig / "cut.eep", Text(board).substr(0, 40));
+  const json j = DecodedJson(rig, 1, {"decode", "--json", rig / "cut.eep"});
+  EXPECT_EQ("the file ends at byte 40; the image says " + std::to_string(length), j["failure"]);
 }
 }  // namespace

@@ -344,7 +344,9 @@ TEST(Production, WhatCannotBeSetUpStopsTheRunBeforeTheFirstBoard) {
   for (const auto& c : cases) {
     TJigRig rig;
     rig.jig->Add({{milliseconds(0), milliseconds(4000)}});
-    std::vector<std::string> args = {"production", rig / "board.hex", "--registry", rig / "production.sqlite"};
+    std::vector<std::string> args = {"production", rig / "board.hex"};
+    // A second --registry is refused: the case's own one stands alone.
+    if (c.args.front() != "--registry") args.insert(args.end(), {"--registry", rig / "production.sqlite"});
     args.insert(args.end(), c.args.begin(), c.args.end());
     const TCliResult r = rig.Run(args);
     EXPECT_EQ(c.status, r.status) << c.err;

@@ -59,4 +59,11 @@ for target in full closed; do
     *) fail "--version to a $target standard output: $message" ;;
   esac
 done
+# A failed build in a pipe leaves decode nothing: the pipe fails too.
+message=$("$program" build -o - 2>/dev/null | "$program" decode - 2>&1 >/dev/null)
+[ $? -eq 1 ] || fail "a failed build -o - | decode - does not end with status 1"
+case "$message" in
+  *"zorvane-cli: standard input: the file is empty."*) ;;
+  *) fail "decode of a failed build: $message" ;;
+esac
 echo "zorvane-cli: all checks passed"

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "hat_image_writer.h"
+#include "temp_dir.h"
 #include "window_commands_fixture.h"
 
 namespace {
@@ -195,4 +196,33 @@ TEST_F(WindowJobs, CapacityChosenDuringTheDumpOfALoadLeavesThePagesWhole) {
   const std::vector<std::string> payload = MemoLines(custom);
   ASSERT_FALSE(payload.empty());
   EXPECT_EQ(0u, payload.back().rfind("7F90: 5A", 0)) << payload.back();
+}
+
+// A file that gave nothing is not flashed at all; one that held more than the
+// chip is flashed only when the user says so, No the default.
+TEST_F(WindowJobs, FlashOfAFileThatGaveNothingOrMoreThanTheChipRefusesOrAsks) {
+  TTempDir dir;
+  WriteText(dir / "empty.eep", "");
+  WriteText(dir / "big.eep", std::string(5000, 'x'));
+  w.chip->Load(0, Pattern(4096, 5));
+  w.dialogs->AnswerOpenFile(dir / "empty.eep");
+  w.dialogs->AnswerMessage(TMsgButton::OK);  // the load's warning
+  Choose("miOpen");
+  w.chip->ClearLog();
+  w.dialogs->AnswerMessage(TMsgButton::OK);
+  Choose("miFlash");
+  EXPECT_EQ("nothing to flash: \"empty.eep\" holds no data.", Messages().back().text);
+  EXPECT_EQ(TMsgKind::Error, Messages().back().kind);
+
+  w.dialogs->AnswerOpenFile(dir / "big.eep");
+  w.dialogs->AnswerMessage(TMsgButton::OK);  // the load's warning
+  Choose("miOpen");
+  w.chip->ClearLog();
+  w.dialogs->AnswerMessage(TMsgButton::No);
+  Choose("miFlash");
+  EXPECT_EQ("\"big.eep\" does not fit the 24C32 chosen: 904 bytes would be lost.", Messages().back().text);
+  EXPECT_EQ(TMsgButton::No, Messages().back().defaultButton);
+  EXPECT_TRUE(w.chip->Log().empty()) << "the chip is not touched";
+  EXPECT_EQ(Pattern(4096, 5), w.chip->Memory());
+  EXPECT_FALSE(w.window->JobRunning());
 }
