@@ -14,9 +14,10 @@ JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 DESTDIR    ?=
 XVFB        = xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96"
-# Each test run gets a temporary folder of its own, made empty first: what an
-# earlier run left under a process id that comes round again never meets a test.
-FRESH_TMP   = rm -rf test-tmp && mkdir test-tmp && TMPDIR=$$PWD/test-tmp
+# Each test run gets a new temporary folder of its own, open to all as /tmp is
+# (the PostgreSQL tests run their server as another user): what an earlier run
+# left under a process id that comes round again never meets a test.
+FRESH_TMP   = TMPDIR=$$(mktemp -d /tmp/zorvane-tests.XXXXXX) && chmod 1777 $$TMPDIR && export TMPDIR &&
 PROGRAMS    = zorvane zorvane-cli
 
 # The build that is run, tested and packaged, hardened as Debian builds a
