@@ -58,6 +58,13 @@ void TChipAccess::CheckPart(TChipJob& job) {
   FPartChecked = true;
 }
 
+bool TChipAccess::Acknowledges() {
+  OpenOrThrow();
+  Select(0);
+  uint8_t ignored = 0;
+  return FDevice->Read(FHandle, &ignored, 1) == 1;
+}
+
 TWireAddress TChipAccess::Select(uint32_t address) {
   const TWireAddress wire = WireAddress(FCapacity, FPlace.address, address);
   if (wire.chipAddress != FBoundAddress) {

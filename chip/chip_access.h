@@ -37,6 +37,14 @@ class TChipAccess {
   void SetPageSize(TPageSize size) { FPageSize = size; }
   TPageSize PageSize() const { return FPageSize; }
   void Close();
+  // Another board may sit at the place now (a jig's next one): the next transfer
+  // checks again that it is not a 24C16.
+  void ForgetPart() { FPartChecked = false; }
+  // Whether a chip acknowledges at the place, asked with a one-byte read and no
+  // address before it: a transfer that writes nothing into any part, which a
+  // board's arrival on a jig is watched with. Throws TFailed when the device
+  // cannot be opened or the address not selected.
+  bool Acknowledges();
 
   // All throw TFailed. The device is opened on first use; a job that asks to
   // stop ends the operation between read pieces or pages with kind Cancelled.

@@ -8,12 +8,13 @@ TPresenceWait AwaitBoard(TCliSession& session, bool present, TFailure& deviceFai
   std::chrono::microseconds since{-1};
   for (;;) {
     if (session.Interrupted()) return TPresenceWait::Interrupted;
-    const TFailure failure = ReadChipBytes(session.Chip(), 0, 1).failure;
-    if (failure.kind == TFailureKind::DeviceUnavailable) {
-      deviceFailure = failure;
+    // Watched without a write: a 24C16 arriving would take a two-byte address's low byte as data.
+    const TPresence presence = ChipPresence(session.Chip());
+    if (presence.failure.Failed()) {
+      deviceFailure = presence.failure;
       return TPresenceWait::DeviceFailure;
     }
-    const bool answers = !failure.Failed();
+    const bool answers = presence.answers;
     const std::chrono::microseconds now = clock.Now();
     if (answers != present) {
       since = std::chrono::microseconds{-1};

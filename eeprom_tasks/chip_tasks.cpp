@@ -154,6 +154,12 @@ TReadOutcome ReadChipBytes(TChipAccess& chip, uint32_t address, uint32_t length)
   return outcome;
 }
 
+TPresence ChipPresence(TChipAccess& chip) {
+  TPresence presence;
+  presence.failure = Attempt([&] { presence.answers = chip.Acknowledges(); });
+  return presence;
+}
+
 TWriteOutcome WriteChipBytes(TChipAccess& chip, uint32_t address, const std::vector<uint8_t>& bytes) {
   TWriteOutcome outcome;
   outcome.failure = Attempt([&] {

@@ -43,5 +43,12 @@ TVerifyOutcome VerifyChip(TChipAccess& chip, const TEpromBuffer& expected, TChip
 
 // Single transfers, for the facade's byte operations and the jig's presence probe.
 TReadOutcome ReadChipBytes(TChipAccess& chip, uint32_t address, uint32_t length);
+// Whether a chip acknowledges at the place, found without writing a byte; the
+// failure only when the device cannot be used.
+struct TPresence {
+  bool answers = false;
+  TFailure failure;
+};
+TPresence ChipPresence(TChipAccess& chip);
 // Writes bytes from address on and waits for the chip's write cycle.
 TWriteOutcome WriteChipBytes(TChipAccess& chip, uint32_t address, const std::vector<uint8_t>& bytes);

@@ -50,6 +50,9 @@ TFailure BoardImageFailure(const TEpromBuffer& image, TLayoutFamily fallback) {
 
 TBoardOutcome ProgramBoard(TChipAccess& chip, const TEpromBuffer& image, const TBoardPlan& plan,
                            TBoardRecorder& recorder, TChipJob& job) {
+  // Every board is a chip of its own: a 24C16 put on a jig set for a larger part
+  // is caught before its first two-byte address, and the board fails with why.
+  chip.ForgetPart();
   TBoardOutcome outcome;
   outcome.setup = recorder.Allocate(outcome.board);
   if (outcome.setup.Failed()) return outcome;

@@ -35,8 +35,8 @@ class TSimJig : public TI2cDevice {
   TSimJig(std::shared_ptr<TSimClock> clock, std::atomic<int>& stop, milliseconds giveUp)
       : FClock(std::move(clock)), FStop(stop), FGiveUp(giveUp) {}
 
-  TSim24Cxx& Add(std::vector<TSpell> spells) {
-    FBoards.push_back({std::move(spells), TSim24Cxx::For(ec32, FClock), -1, false});
+  TSim24Cxx& Add(std::vector<TSpell> spells, TEpromCapacity part = ec32) {
+    FBoards.push_back({std::move(spells), TSim24Cxx::For(part, FClock), -1, false});
     return *FBoards.back().chip;
   }
   TSim24Cxx& Chip(size_t board) { return *FBoards[board].chip; }
@@ -189,6 +189,22 @@ TEST(Production, BoardsComeAndGoOneWriteProtectedIsRecordedAsFailedItsSerialNeve
   EXPECT_GE(firstWrites[1], 6500000u);
   EXPECT_GE(firstWrites[2], 11500000u);
   EXPECT_TRUE(fourth.Log().empty());
+}
+
+// A 24C16 takes a two-byte address's low byte as data: the jig watches for
+// boards without writing, and each board is checked before its first write.
+TEST(Production, A24C16PutOnTheJigFailsItsBoardUnwrittenAndTheRunGoesOn) {
+  TJigRig rig;
+  TSim24Cxx& small = rig.jig->Add({{milliseconds(1000), milliseconds(4000)}}, ec16);
+  small.Fill(0x5A);
+  TSim24Cxx& next = rig.jig->Add({{milliseconds(6000), milliseconds(9000)}});
+  const TCliResult r = rig.Run({"production", rig / "board.hex", "--log", rig / "boards.csv", "--count", "1"});
+  EXPECT_EQ(1, r.status) << r.err;
+  EXPECT_EQ(std::vector<uint8_t>(2048, 0x5A), small.Memory()) << "not a byte of the 24C16 written";
+  EXPECT_NE(std::string::npos, r.err.find("board 1: ")) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("This looks like a 24C16")) << r.err;
+  EXPECT_TRUE(DecodeImage(next.Memory()).problems.empty()) << "the run went on to the next board";
+  EXPECT_NE(std::string::npos, r.err.find("1 good, 1 failed")) << r.err;
 }
 
 TEST(Production, EachBoardGetsTheImagesOwnPagesUnlessTheWholeChipIsAsked) {
