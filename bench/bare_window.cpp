@@ -11,8 +11,8 @@
 
 namespace {
 constexpr int Pages = 6;
-constexpr int EntriesPerPage = 10;
-constexpr int LabelsPerPage = 6;
+constexpr int EntriesPerPage = 13;
+constexpr int LabelsPerPage = 8;
 constexpr int MenuItemsPerMenu = 5;
 
 class TBareWindow : public Gtk::Window {
