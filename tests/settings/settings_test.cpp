@@ -35,7 +35,8 @@ TEST(Settings, WhatIsSavedIsLoadedBack) {
   EXPECT_EQ(saved.production, loaded.production);
 
   // Back at their defaults, the keys go: the file says only what was chosen.
-  SaveSettings(path, TSettings{});
+  const TSettings defaults;  // named: GCC 12 at -O2 takes a temporary's strings for uninitialized
+  SaveSettings(path, defaults);
   const std::string text = ReadFileText(path);
   for (const char* key : {"log", "line", "active-low", "serial-start", "serial-format", "mac-block", "macs-per-board",
                           "template", "registry", "station"})
