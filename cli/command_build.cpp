@@ -191,6 +191,10 @@ int RunBuild(const TCommand& command, TCliSession& session, const std::vector<st
       if (given)
         return session.UsageError(command.name, std::string("build: --") + name +
                                                     " and --settings: the settings text gives every field.");
+    for (size_t i = 0; i < std::size(Banks); ++i)
+      if (o.bank[i])
+        return session.UsageError(command.name, std::string("build: --") + Banks[i].name +
+                                                    " and --settings: the settings text gives every field.");
     TSettingsSources sources;
     sources.layout = session.Layout();
     if (const TFailure failure = Attempt([&] { sources.text = ReadInput(session, *o.settings); });

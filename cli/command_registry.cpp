@@ -8,8 +8,6 @@
 #include "text_files.h"
 
 namespace {
-constexpr const char* DefaultRegistry = "production.sqlite";
-
 std::string CsvText(const std::vector<TBoardRecord>& boards) {
   std::string text = std::string(ProductionLogHeader) + "\n";
   for (const TBoardRecord& b : boards) text += b.time + "," + b.uuid + "," + b.result + "\n";
@@ -40,12 +38,13 @@ int RunRegistry(const TCommand& command, TCliSession& session, const std::vector
   if (action == "export" && operands->size() != 1)
     return session.UsageError(command.name, "registry export: takes no operand.");
   if (action == "export" && !csv) return session.UsageError(command.name, "registry export: give --csv.");
+  if (action == "show" && output) return session.UsageError(command.name, "registry show: -o goes with export.");
   if (action == "show" && operands->size() != 2)
     return session.UsageError(command.name, "registry show: give a serial, a UUID or a MAC address.");
   if (action != "export" && action != "show")
     return session.UsageError(command.name, "registry: \"" + action + "\" is neither export nor show.");
 
-  const std::string place = where.value_or(DefaultRegistry);
+  const std::string place = where.value_or(DefaultRegistryName);
   try {
     const auto registry = OpenRegistry(place);
     if (action == "show") {

@@ -11,8 +11,6 @@
 #include "uuid_text.h"
 
 namespace {
-constexpr const char* DefaultRegistryName = "production.sqlite";
-
 std::optional<int64_t> Count(const std::optional<std::string>& text, int64_t least, int64_t most) {
   if (!text) return std::nullopt;
   const std::optional<int64_t> value = ReadIntegerText(*text);

@@ -33,7 +33,12 @@ TFailure TRegistryRecorder::Allocate(TBoardData& board) {
     FBoardId = row.id;
     board.serial = row.serial;
     board.macs = row.macs;
-    board.uuid = ParseUuidText(row.uuid).value_or(TGUID{});
+    const std::optional<TGUID> uuid = ParseUuidText(row.uuid);
+    // Never the nil UUID on a board: a row that holds no UUID is refused.
+    if (!uuid)
+      return FailureOf(TFailureKind::FileError,
+                       "The registry gave board " + row.serial + " the UUID \"" + row.uuid + "\", which is none.");
+    board.uuid = *uuid;
     board.when = FRequest.when;
   } catch (const TRegistryError& error) {
     return RegistryFailure(error);
@@ -42,10 +47,13 @@ TFailure TRegistryRecorder::Allocate(TBoardData& board) {
 }
 
 TFailure TRegistryRecorder::Record(const TBoardOutcome& board) {
+  TFailure failure;
   try {
     FRegistry.Finish(FBoardId, ResultOf(board), board.image.empty() ? "" : ImageSha256(board.image));
   } catch (const TRegistryError& error) {
-    return RegistryFailure(error);
+    failure = RegistryFailure(error);
   }
-  return FLog ? Attempt([&] { FLog->Append(LogLine(board)); }) : TFailure{};
+  // The log takes its line whatever the registry did: a board flashed is never without one.
+  const TFailure logged = FLog ? Attempt([&] { FLog->Append(LogLine(board)); }) : TFailure{};
+  return failure.Failed() ? failure : logged;
 }

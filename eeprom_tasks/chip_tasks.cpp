@@ -19,6 +19,10 @@ uint32_t ChipBytes(const TChipAccess& chip) { return CapacityBytes[chip.Capacity
 TFailure AfterWrites(TFailure failure, const char* operation, const TWriteTally& written) {
   if (failure.kind == TFailureKind::Cancelled) failure.detail = StoppedText(operation);
   failure.change = ChangeText(written);
+  // Part of a page went out: "not changed" would not be true.
+  if (failure.chip == TChipState::Unknown)
+    failure.change = (written.pages == 0 ? std::string(" No page was written whole.") : failure.change) +
+                     " The page it failed on may hold part of its bytes.";
   if (failure.chip == TChipState::Unchanged && written.pages > 0) failure.chip = TChipState::Changed;
   failure.written = written;
   return failure;

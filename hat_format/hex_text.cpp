@@ -9,7 +9,6 @@
 
 namespace {
 constexpr size_t RecordBytes = 16;
-constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // The next line of text from at, which moves past its LF, CR or CR LF.
 std::string_view NextLine(std::string_view text, size_t& at) {

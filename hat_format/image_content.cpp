@@ -1,14 +1,12 @@
 #include "image_content.h"
 
-#include <algorithm>
 #include <cstring>
 
-#include "le_bytes.h"
+#include "atom_bytes.h"
 
 uint32_t ImageContentBytes(const TEpromBuffer& image) {
   const auto size = static_cast<uint32_t>(image.size());
-  constexpr uint32_t EeplenAt = 8;
   if (size < HeaderBytes || std::memcmp(image.data(), HatSignature, 4) != 0) return size;
-  const uint32_t eeplen = GetU32(image, EeplenAt);
+  const uint32_t eeplen = ReadHeader(image).eeplen;
   return eeplen >= HeaderBytes && eeplen <= size ? eeplen : size;
 }

@@ -8,7 +8,6 @@
 namespace {
 const std::array<const char*, 3> HexExtensions = {".hex", ".ihex", ".ihx"};
 const std::array<const char*, 2> RawExtensions = {".eep", ".bin"};
-constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string LowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),

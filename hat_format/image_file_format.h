@@ -7,6 +7,9 @@
 
 enum TImageFileFormat { ifIntelHex, ifRaw };
 
+// A UTF-8 byte-order mark, which an editor may put before a HEX file's first record.
+constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // Reading: ".hex", ".ihex", ".ihx" are Intel HEX and ".eep", ".bin" raw (either
 // case); any other name is Intel HEX when the first character that is not a
 // UTF-8 byte-order mark or a blank is ':', raw otherwise.

@@ -58,6 +58,9 @@ class TProductionRegistry {
   virtual std::optional<TBoardRecord> Find(const std::string& key) = 0;
 };
 
+// The SQLite file a run records in when none is named, beside its log.
+constexpr const char* DefaultRegistryName = "production.sqlite";
+
 // A postgresql:// or postgres:// URL reaches a server; anything else is the
 // SQLite file, created on first use.
 bool IsServerRegistry(const std::string& where);

@@ -119,8 +119,9 @@ class TSqlRegistry : public TProductionRegistry {
   // committed when they end, rolled back when they throw.
   template <typename TSteps>
   void Exclusively(TSteps steps) {
-    FDb->BeginExclusive();
     try {
+      // Inside: a lock that fails after BEGIN must not leave the transaction open.
+      FDb->BeginExclusive();
       steps();
       FDb->Run("COMMIT");
     } catch (...) {

@@ -29,14 +29,15 @@ std::string ProductionProblem(const TProductionSettings& settings) {
 }
 
 std::optional<TProductionRun> ProductionRunOf(const TProductionSettings& settings, std::string& problem) {
-  problem = ProductionProblem(settings);
-  if (!problem.empty()) return std::nullopt;
   TProductionRun run;
   TAllocationRequest& a = run.allocation;
   a.serialStart = settings.serialStart;
-  a.serialFormat = *TSerialFormat::Parse(settings.serialFormat, problem);
+  const std::optional<TSerialFormat> format = TSerialFormat::Parse(settings.serialFormat, problem);
+  if (!format) return std::nullopt;
+  a.serialFormat = *format;
   if (!settings.macBlock.empty()) {
     a.macBlock = ParseMacBlock(settings.macBlock, problem);
+    if (!a.macBlock) return std::nullopt;
     a.macsPerBoard = static_cast<unsigned>(settings.macsPerBoard);
   }
   a.freshUuid = [] { return SystemUuid(); };

@@ -170,6 +170,9 @@ void TfHatEeprom::miProductionClick() {
 void TfHatEeprom::miAboutClick() { FDialogs->ShowAbout(); }
 
 void TfHatEeprom::SaveSettings() {
+  // The Program next board question names the chip, log and registry: after a
+  // change, the next board asks again.
+  FLastBoardImage.clear();
   try {
     ::SaveSettings(FOptions.settingsPath, FSettings);
   } catch (const TFailed& failed) {

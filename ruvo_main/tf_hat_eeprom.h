@@ -113,7 +113,8 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   // Asks whether to stop a running job; true when the program may end now.
   bool MayQuit();
 
-  // Remembers the settings; a failure to write them is said on stderr only.
+  // Remembers the settings, and asks again before the next board; a failure to
+  // write them is said on stderr only.
   void SaveSettings();
 
   TWindowSeams FSeams;

@@ -187,8 +187,10 @@ void TfHatEeprom::WriteFinished(const char* message, const TWriteOutcome& outcom
 }
 
 void TfHatEeprom::BoardFinished(const TBoardOutcome& board) {
-  if (board.image.empty()) {  // the board was never written
+  // Never written: its image could not be made, or the write-protect line not had.
+  if (board.setup.Failed()) {
     Tell(*FDialogs, TMsgKind::Error, "The board was not programmed.", WindowFailureText(board.setup));
+    if (board.record.Failed()) Tell(*FDialogs, TMsgKind::Error, "The board was not logged.", WindowFailureText(board.record));
     return;
   }
   // The pages show the image with the board's own UUID, as it went to the chip.
@@ -198,7 +200,7 @@ void TfHatEeprom::BoardFinished(const TBoardOutcome& board) {
   FPages.ShowBuffer(shown);
   FPages.ShowAtoms(shown);
   FCtlr->TakeWriteOutcome(msg::WriteArray, board.write);
-  if (board.record.Failed()) Tell(*FDialogs, TMsgKind::Error, "The board was not logged.", board.record.detail);
+  if (board.record.Failed()) Tell(*FDialogs, TMsgKind::Error, "The board was not logged.", WindowFailureText(board.record));
   FProduction.ShowBoard(board.uuid, board.Passed());
   if (board.Passed()) return;
   if (FCtlr->LastFailureKind() == TFailureKind::Cancelled)

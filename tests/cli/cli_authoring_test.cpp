@@ -112,8 +112,10 @@ TEST(CliAuthoring, SettingsTextToImageToSettingsTextToImage) {
   EXPECT_NE(std::string::npos, typo.err.find("Nothing was built: " + rig / "typo.txt" +
                                              ": Line 2: unknown word \"prodcut\""))
       << typo.err;
-  const TCliResult both = rig.Run({"build", "--settings", rig / "board.txt", "--vendor", "X", "-o", rig / "t.eep"});
-  EXPECT_EQ(2, both.status);
+  for (const char* field : {"--vendor", "--gpio-drive"}) {
+    const TCliResult both = rig.Run({"build", "--settings", rig / "board.txt", field, "1", "-o", rig / "t.eep"});
+    EXPECT_EQ(2, both.status) << field << ": never dropped without a word";
+  }
 }
 
 TEST(CliAuthoring, EditChangesOnlyWhatItNames) {

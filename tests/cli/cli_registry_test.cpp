@@ -65,6 +65,7 @@ TEST(Registry, UsageErrors) {
       {{"registry", "show"}, "registry show: give a serial, a UUID or a MAC address."},
       {{"registry", "list"}, "registry: \"list\" is neither export nor show."},
       {{"registry"}, "registry: export|show is missing."},
+      {{"registry", "show", "ACME-1", "-o", "row.txt"}, "registry show: -o goes with export."},
   };
   for (const auto& c : cases) {
     TCliRig rig;
