@@ -53,5 +53,5 @@ std::string ImageFileContent(const TEpromBuffer& image, TImageFileFormat format)
 }
 
 TFailure SaveImageFile(const std::string& path, const TEpromBuffer& image, std::optional<TImageFileFormat> format) {
-  return Attempt([&] { ReplaceFileText(path, ImageFileContent(image, format.value_or(WriteFormatOf(path)))); });
+  return Attempt([&] { WriteOutputText(path, ImageFileContent(image, format.value_or(WriteFormatOf(path)))); });
 }

@@ -37,6 +37,7 @@ std::string DoesNotFitText(const std::string& name, TEpromCapacity capacity, siz
 
 // The file's bytes for image in format.
 std::string ImageFileContent(const TEpromBuffer& image, TImageFileFormat format);
-// Replaces the file at path whole, or leaves it as it was.
+// Replaces the file at path whole, or leaves it as it was; a character device or
+// a pipe (/dev/null, /dev/stdout) is written directly.
 TFailure SaveImageFile(const std::string& path, const TEpromBuffer& image,
                        std::optional<TImageFileFormat> format = std::nullopt);

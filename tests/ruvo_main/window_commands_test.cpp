@@ -74,8 +74,8 @@ TEST_F(BlankChipWindow, LoadShowsTheBlankImageAndSaysItHoldsNoHatData) {
   EXPECT_EQ("", Text("eProduct"));
   ASSERT_EQ(1u, Messages().size());
   EXPECT_EQ(TMsgKind::Information, Messages()[0].kind);
-  EXPECT_EQ("The chip is blank (all 0xFF).", Messages()[0].text);
-  EXPECT_EQ("The chip is blank (all 0xFF)", w.Find<Gtk::Label>("lLayout").get_text());
+  EXPECT_EQ("The chip is blank (every byte 0xFF).", Messages()[0].text);
+  EXPECT_EQ("The chip is blank (every byte 0xFF)", w.Find<Gtk::Label>("lLayout").get_text());
 }
 
 TEST_F(BlankChipWindow, ControlShortcutsStartTheirCommands) {
