@@ -315,7 +315,7 @@ TEST(CommandLine, HelpForEveryCommandAndStatus2ForBadUsage) {
       {{"read", "--address", "0x70"}, "--address \"0x70\" is no EEPROM address: give 0x50 to 0x57."},
       {{"read", "--capacity", "24c1024"},
        "--capacity \"24c1024\" is no chip Zorvane knows: give 24c16, 24c32, 24c64, 24c128, 24c256, 24c512 or 24cm01."},
-      {{"read", "--page-size", "12"}, "--page-size \"12\" is no page size: give auto, 8 or 16."},
+      {{"read", "--page-size", "12"}, "--page-size \"12\" is no page size: give auto, 8, 16, 32, 64, 128 or 256."},
       {{"flash", "--range", "all", "x.hex"}, "flash: --range \"all\" is no range: give chip or content."},
       {{"decode", "--layout", "round"}, "--layout \"round\" is no layout"},
       {{"read", "--device"}, "Missing argument for --device"},

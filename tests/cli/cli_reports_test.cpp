@@ -1,5 +1,5 @@
-// What decode and verify report, and where -o writes: the status a script can
-// trust, the words behind it, and outputs that are devices or pipes.
+// What decode, verify and flash report, and where -o writes: the status a
+// script can trust, the words behind it, and outputs that are devices or pipes.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -76,6 +76,13 @@ const TReportCase ReportCases[] = {
        rig.chip->Memory()[92] ^= 1;
      },
      {"verify", "--range", "content", "%board.eep"}, 1, {}, "", "1 byte differs, the first at address 0x005C"},
+    {"a page larger than the part is sold with is refused, nothing written", BoardFile,
+     {"--page-size", "64", "flash", "--yes", "%board.eep"}, 1, {}, "",
+     "A 24C32 has pages of at most 32 bytes: 64-byte page writes would wrap inside its pages. Choose a page size "
+     "of 32 bytes (--page-size 32)."},
+    {"with --force it is written, and the read-back names the chip's page", BoardFile,
+     {"--page-size", "64", "flash", "--yes", "--force", "%board.eep"}, 1, {}, "",
+     "the chip's pages are 32 bytes, not 64. Choose a page size of 32 bytes (--page-size 32)."},
     {"read -o /dev/null", BoardOnChip, {"read", "-o", "/dev/null"}, 0, {}, "", ""},
     {"convert to /dev/null", BoardFile, {"convert", "%board.eep", "/dev/null"}, 0, {}, "", ""},
     {"decode --settings -o /dev/null", BoardFile, {"decode", "--settings", "%board.eep", "-o", "/dev/null"}, 0, {}, "",

@@ -411,7 +411,9 @@ TEST(WindowMenu, PageSizeItemsSetThePageSizeAndCarryTheCheckMark) {
     const char* name;
     const char* caption;
     TPageSize size;
-  } items[] = {{"miPage8", "8 bytes", ps8}, {"miPage16", "16 bytes", ps16}, {"miPageAuto", "Automatic", psAutomatic}};
+  } items[] = {{"miPage8", "8 bytes", ps8},       {"miPage16", "16 bytes", ps16},   {"miPage32", "32 bytes", ps32},
+               {"miPage64", "64 bytes", ps64},     {"miPage128", "128 bytes", ps128}, {"miPage256", "256 bytes", ps256},
+               {"miPageAuto", "Automatic", psAutomatic}};
   EXPECT_TRUE(w.Find<Gtk::RadioMenuItem>("miPageAuto").get_active());
   for (const auto& item : items) {
     EXPECT_EQ(item.caption, w.Find<Gtk::MenuItem>(item.name).get_label());
