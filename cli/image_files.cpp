@@ -86,7 +86,7 @@ bool SaveImage(TCliSession& session, const TEpromBuffer& image, const std::strin
     session.Env().out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return true;
   }
-  const TFailure failure = SaveImageFile(path, image);
+  const TFailure failure = WriteImageOutput(path, image);
   if (failure.Failed()) session.ReportFailure(CannotSaveImage, failure);
   return !failure.Failed();
 }

@@ -53,7 +53,7 @@ TSettingsExport ExportSettings(const TEpromBuffer& image, const std::string& bas
   out.failure = Attempt([&] {
     for (const TSettingsFile& file : out.written.files)
       ReplaceFileText(file.name, std::string(file.bytes.begin(), file.bytes.end()));
-    if (textPath) WriteOutputText(*textPath, out.written.text);
+    if (textPath) ReplaceFileText(*textPath, out.written.text);
   });
   return out;
 }
