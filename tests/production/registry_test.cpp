@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "production_registry.h"
 #include "temp_dir.h"
@@ -124,6 +127,89 @@ TEST(Registry, RefusalsTakeNothing) {
   } catch (const TRegistryError& error) {
     EXPECT_EQ("Could not open the registry " + dir / "missing/production.sqlite" + ": unable to open database file.",
               std::string(error.what()));
+  }
+}
+
+// Values put into the file by hand or by a failing disk: once an uncaught
+// std::invalid_argument, now a failure that names the row.
+TEST(Registry, ARowThatDoesNotParseIsNamedAndNothingIsTaken) {
+  const struct {
+    const char* set;
+    const char* said;  // after "table boards, row id 1 (serial ACME-000001): "
+  } cases[] = {
+      {"serial_number = 'abc'", "serial_number is \"abc\"."},
+      {"serial_number = '12abc'", "serial_number is \"12abc\"."},
+      {"uuid = 'none'", "uuid is \"none\"."},
+      {"macs = '02:12:34:00:00:00,zz'", "macs is \"02:12:34:00:00:00,zz\"."},
+  };
+  for (const auto& c : cases) {
+    TTempDir dir;
+    const std::string path = dir / "production.sqlite";
+    OpenRegistry(path)->Allocate(Request());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, (std::string("UPDATE boards SET ") + c.set).c_str(), nullptr, nullptr, nullptr));
+    sqlite3_close(db);
+    const std::string said = "The registry " + path +
+                             " holds a row it cannot read: table boards, row id 1 (serial ACME-000001): " + c.said;
+    auto registry = OpenRegistry(path);
+    for (const auto& read : std::vector<std::function<void()>>{[&] { registry->Boards(); },
+                                                                [&] { registry->Find("ACME-000001"); }}) {
+      try {
+        read();
+        ADD_FAILURE() << c.set << " was read";
+      } catch (const TRegistryError& error) {
+        EXPECT_EQ(said, error.what());
+      }
+    }
+    if (std::string(c.set).rfind("serial_number", 0) == 0) {
+      try {
+        registry->Allocate(Request());
+        ADD_FAILURE() << c.set << ": allocated after it";
+      } catch (const TRegistryError& error) {
+        EXPECT_EQ(said, error.what());
+      }
+    }
+  }
+}
+
+// MAX(serial_number)+1 once overflowed, and the next board became serial 1.
+TEST(Registry, TheSerialAfterTheHighestThereIsIsRefused) {
+  TTempDir dir;
+  const std::string path = dir / "production.sqlite";
+  auto registry = OpenRegistry(path);
+  TAllocationRequest top = Request();
+  top.serialStart = 1;
+  registry->Allocate(top);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "UPDATE boards SET serial_number = 9223372036854775807", nullptr, nullptr, nullptr));
+  sqlite3_close(db);
+  try {
+    registry->Allocate(Request());
+    ADD_FAILURE() << "allocated past the highest serial";
+  } catch (const TRegistryError& error) {
+    EXPECT_EQ("The serial range is used up: the registry " + path +
+                  " has handed out serial number 9223372036854775807, the highest there is.",
+              std::string(error.what()));
+  }
+  EXPECT_EQ(1u, registry->Boards().size());
+}
+
+// The registry names every board of the maker's: no other user reads it.
+TEST(Registry, ANewRegistryAndItsJournalAreReadableByTheOwnerAndGroupOnly) {
+  TTempDir dir;
+  const mode_t mask = umask(0);
+  const std::string path = dir / "production.sqlite";
+  {
+    auto registry = OpenRegistry(path);
+    registry->Allocate(Request());
+    umask(mask);
+    for (const std::string& file : {path, path + "-wal"}) {
+      struct stat info {};
+      ASSERT_EQ(0, stat(file.c_str(), &info)) << file;
+      EXPECT_EQ(0640u, info.st_mode & 07777) << file;
+    }
   }
 }
 }  // namespace
