@@ -7,4 +7,6 @@ void TProductionPanel::ShowBoard(const std::string& serial, bool passed, const T
   FStatus.set_text(text);
   // The status's tooltip holds it whole: a long one gives way to the menu.
   FStatus.set_tooltip_text(text);
+  // Hidden while empty: an empty label would be a Tab stop that says nothing.
+  FStatus.set_visible(!text.empty());
 }
