@@ -6,10 +6,12 @@
 #include "board_settings.h"
 #include "dump_view.h"
 #include "gtk_dialogs.h"
+#include "i2c_bus_choice.h"
 #include "i2c_buses.h"
 #include "joined_lines.h"
 #include "text_files.h"
 #include "window_builder.h"
+#include "window_on_screen.h"
 #include "window_tell.h"
 #include "window_style.h"
 
@@ -43,7 +45,7 @@ TfHatEeprom::TfHatEeprom(BaseObjectType* window, const Glib::RefPtr<Gtk::Builder
                [this](const std::string& question) { return ConfirmForJob(question); }, [this] { JobFinished(); }}) {
   set_title(AppTitle);
   ApplyWindowStyle(*this);
-  move(FScale.Px(862), FScale.Px(233));
+  PlaceOnScreen(*this, FScale.Px(862), FScale.Px(233));
   ConnectCommands(builder);
   FDialogs = FSeams.makeDialogs(*this);
   FormCreate();
@@ -138,8 +140,14 @@ void TfHatEeprom::miLayoutClick(TImageLayout layout) {
 }
 
 void TfHatEeprom::miI2cDeviceClick() {
-  const std::optional<TChipPlace> place = FDialogs->ChooseChipPlace(FCtlr->Place(), I2cDeviceNodes());
+  std::optional<TChipPlace> place = FDialogs->ChooseChipPlace(FCtlr->Place(), I2cBuses(FSeams.root));
   if (!place) return;
+  const TBusChoice bus = ChooseI2cBus(place->devicePath, FSeams.root);
+  if (!bus.problem.empty()) {
+    Tell(*FDialogs, TMsgKind::Error, "The I2C device is not changed.", bus.problem);
+    return;
+  }
+  place->devicePath = bus.devicePath;
   FCtlr->SetPlace(*place);
   FSettings.place = *place;
   SaveSettings();
