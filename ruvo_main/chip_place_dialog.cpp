@@ -3,18 +3,40 @@
 #include "app_title.h"
 #include "option_names.h"
 
+namespace {
+struct TBusColumns : Gtk::TreeModelColumnRecord {
+  Gtk::TreeModelColumn<Glib::ustring> device, adapter;
+  TBusColumns() {
+    add(device);
+    add(adapter);
+  }
+};
+}  // namespace
+
 std::optional<TChipPlace> RunChipPlaceDialog(Gtk::Window& owner, const TChipPlace& current,
-                                             const std::vector<std::string>& devices) {
+                                             const std::vector<TI2cBus>& buses) {
   Gtk::Dialog dialog("I2C device", owner, true);
   dialog.set_name("dlgI2cDevice");
   dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
   dialog.add_button("_OK", Gtk::RESPONSE_OK);
   dialog.set_default_response(Gtk::RESPONSE_OK);
 
-  Gtk::ComboBoxText device(true);
+  // Each bus with its adapter's name beside it; the entry takes a number or a name too.
+  const TBusColumns columns;
+  const Glib::RefPtr<Gtk::ListStore> busList = Gtk::ListStore::create(columns);
+  const Glib::RefPtr<Gtk::TreeModel> busModel = busList;
+  for (const TI2cBus& bus : buses) {
+    if (!bus.hasNode) continue;
+    Gtk::TreeModel::Row row = *busList->append();
+    row[columns.device] = I2cNodePath(bus.number);
+    row[columns.adapter] = bus.adapterName;
+  }
+  Gtk::ComboBox device(busModel, true);
   device.set_name("cbDevice");
-  for (const std::string& path : devices) device.append(path);
+  device.set_entry_text_column(columns.device);
+  device.pack_start(columns.adapter);
   device.get_entry()->set_text(current.devicePath);
+  device.get_entry()->set_tooltip_text("A bus number (9 for /dev/i2c-9), a device path or an adapter's name");
   device.get_entry()->set_activates_default(true);
 
   Gtk::ComboBoxText address;
@@ -46,6 +68,6 @@ std::optional<TChipPlace> RunChipPlaceDialog(Gtk::Window& owner, const TChipPlac
   if (dialog.run() != Gtk::RESPONSE_OK) return std::nullopt;
   const std::string path = device.get_entry()->get_text();
   const std::optional<int> chosen = EepromAddressFromText(address.get_active_id().raw());
-  if (path.empty() || !chosen) return std::nullopt;
+  if (!chosen) return std::nullopt;
   return TChipPlace{path, *chosen};
 }

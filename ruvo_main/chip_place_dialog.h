@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "chip_place.h"
+#include "i2c_buses.h"
 
-// Offers the bus devices found (a path can be typed too) and the addresses with
-// their meanings; the place chosen, or nothing when cancelled.
+// Offers the buses found with their adapters' names (a number, a path or a
+// name can be typed too) and the addresses with their meanings; the place
+// chosen, its bus as typed, or nothing when cancelled.
 std::optional<TChipPlace> RunChipPlaceDialog(Gtk::Window& owner, const TChipPlace& current,
-                                             const std::vector<std::string>& devices);
+                                             const std::vector<TI2cBus>& buses);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chip_place.h"
+#include "i2c_buses.h"
 #include "zorvane_settings.h"
 
 enum class TMsgKind { Information, Warning, Error, Question };
@@ -35,9 +36,9 @@ class TDialogs {
   // A typed name without an extension gets ".hex", or ".eep" when the user chose
   // the raw image filter.
   virtual std::optional<std::string> ChooseSaveFile() = 0;
-  // The chip's bus device and address; devices are the buses found on this machine.
-  virtual std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current,
-                                                    const std::vector<std::string>& devices) = 0;
+  // The chip's bus and address; buses are the ones found on this machine. The
+  // bus comes back as typed (a number, a path or an adapter's name).
+  virtual std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<TI2cBus>& buses) = 0;
   // "Settings > Write-protect line…": the line and the level that protects.
   virtual std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting& current) = 0;
   // "Settings > Production…": what "Program next board" gives each board.

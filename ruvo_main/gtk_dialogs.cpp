@@ -116,9 +116,8 @@ std::optional<std::string> TGtkDialogs::ChooseSaveFile() {
   return file;
 }
 
-std::optional<TChipPlace> TGtkDialogs::ChooseChipPlace(const TChipPlace& current,
-                                                       const std::vector<std::string>& devices) {
-  return RunChipPlaceDialog(FOwner, current, devices);
+std::optional<TChipPlace> TGtkDialogs::ChooseChipPlace(const TChipPlace& current, const std::vector<TI2cBus>& buses) {
+  return RunChipPlaceDialog(FOwner, current, buses);
 }
 
 std::optional<TWriteProtectSetting> TGtkDialogs::ChooseWriteProtectLine(const TWriteProtectSetting& current) {

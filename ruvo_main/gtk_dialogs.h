@@ -14,7 +14,7 @@ class TGtkDialogs : public TDialogs {
   TMsgButton ShowMessage(const TMessage& message) override;
   std::optional<std::string> ChooseOpenFile() override;
   std::optional<std::string> ChooseSaveFile() override;
-  std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<std::string>& devices) override;
+  std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<TI2cBus>& buses) override;
   std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting& current) override;
   std::optional<TProductionSettings> ChooseProductionSettings(const TProductionSettings& current) override;
   std::optional<std::string> ChooseLogFile() override;

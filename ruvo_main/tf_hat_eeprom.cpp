@@ -6,6 +6,7 @@
 #include "board_settings.h"
 #include "dump_view.h"
 #include "gtk_dialogs.h"
+#include "i2c_bus_choice.h"
 #include "i2c_buses.h"
 #include "joined_lines.h"
 #include "text_files.h"
@@ -139,8 +140,14 @@ void TfHatEeprom::miLayoutClick(TImageLayout layout) {
 }
 
 void TfHatEeprom::miI2cDeviceClick() {
-  const std::optional<TChipPlace> place = FDialogs->ChooseChipPlace(FCtlr->Place(), I2cDeviceNodes());
+  std::optional<TChipPlace> place = FDialogs->ChooseChipPlace(FCtlr->Place(), I2cBuses(FSeams.root));
   if (!place) return;
+  const TBusChoice bus = ChooseI2cBus(place->devicePath, FSeams.root);
+  if (!bus.problem.empty()) {
+    Tell(*FDialogs, TMsgKind::Error, "The I2C device is not changed.", bus.problem);
+    return;
+  }
+  place->devicePath = bus.devicePath;
   FCtlr->SetPlace(*place);
   FSettings.place = *place;
   SaveSettings();
@@ -174,6 +181,7 @@ void TfHatEeprom::SaveSettings() {
   // The Program next board question names the chip, log and registry: after a
   // change, the next board asks again.
   FLastBoardImage.clear();
+  FProductionRun.reset();
   try {
     ::SaveSettings(FOptions.settingsPath, FSettings);
   } catch (const TFailed& failed) {

@@ -214,27 +214,56 @@ TEST(Registry, ANewRegistryAndItsJournalAreReadableByTheOwnerAndGroupOnly) {
 }
 }  // namespace
 
-TEST(Registry, MessagesNameAServerWithoutItsPassword) {
+// Every password below is "Secr3t" in some form: none may show, whatever
+// libpq or the URL's form makes of it.
+TEST(Registry, MessagesNameAServerByHostPortDatabaseAndUserAlone) {
   const struct {
     const char* where;
-    const char* text;
+    const char* text;  // nullptr: refused unread
   } cases[] = {
-      {"postgresql://line:s3cr%40t@db.example:5432/boards", "postgresql://line:***@db.example:5432/boards"},
-      {"postgres://line@db/boards?password=s3cret&sslmode=require",
-       "postgres://line@db/boards?password=***&sslmode=require"},
-      {"postgresql://line:a@b@db/boards?sslmode=require&password=x", "postgresql://line:***@db/boards?sslmode=require&password=***"},
+      {"postgresql://line:Secr%33t@db.example:5432/boards", "postgresql://line@db.example:5432/boards"},
+      {"postgres://line@db/boards?password=Secr3t&sslmode=require", "postgresql://line@db/boards"},
+      {"postgresql://line@db/boards?%70assword=Secr3t", "postgresql://line@db/boards"},
+      {"postgresql:///postgres?host=/run/pg&user=line&password=Secr3t", "postgresql://line@/postgres?host=/run/pg"},
       {"postgresql://db/boards", "postgresql://db/boards"},
-      {"jig:a@b.sqlite", "jig:a@b.sqlite"},
+      {"postgresql://line:Secr%zz3t@db/boards", nullptr},  // libpq's parser quotes it
+      {"postgresql://line:Secr/3t@db/boards", nullptr},    // host "line", port "Secr"
+      {"postgresql://line:Se@cr/3t@db/boards", nullptr},
+      {"postgresql://line:Se@Secr3t@db/boards", nullptr},
+      {"postgresql://line@db/boards?password=Secr3t&x", nullptr},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.text, RegistryText(c.where)) << c.where;
+  for (const auto& c : cases) {
+    const std::string text = RegistryText(c.where);
+    EXPECT_EQ(c.text ? c.text : "a postgresql:// URL that does not parse", text) << c.where;
+    if (c.text) continue;
+    try {
+      OpenRegistry(c.where);
+      ADD_FAILURE() << c.where << " was opened";
+    } catch (const TRegistryError& error) {
+      EXPECT_STREQ("the registry URL does not parse; percent-encode the password.", error.what()) << c.where;
+    }
+  }
+  EXPECT_EQ("jig:a@b.sqlite", RegistryText("jig:a@b.sqlite"));
 
-  // A server that cannot be reached: the error names it, not its password.
-  try {
-    OpenRegistry("postgresql://line:s3cret@127.0.0.1:1/boards?connect_timeout=2");
-    ADD_FAILURE() << "nothing listens on port 1";
-  } catch (const TRegistryError& error) {
-    const std::string text = error.what();
-    EXPECT_EQ(0u, text.find("Could not reach the registry postgresql://line:***@127.0.0.1:1/boards")) << text;
-    EXPECT_EQ(std::string::npos, text.find("s3cret")) << text;
+  // libpq's own message quotes a value it cannot take, which here is the password too.
+  const struct {
+    const char* where;
+    const char* said;
+  } unreached[] = {
+      {"postgresql://line:Secr3t@127.0.0.1:1/boards?connect_timeout=2",
+       "Could not reach the registry postgresql://line@127.0.0.1:1/boards: connection to server at"},
+      {"postgresql://line:Secr3t@db/boards?sslmode=Secr3t",
+       "Could not reach the registry postgresql://line@db/boards: libpq's message quotes the connection string and "
+       "is not shown."},
+  };
+  for (const auto& c : unreached) {
+    try {
+      OpenRegistry(c.where);
+      ADD_FAILURE() << c.where << " was reached";
+    } catch (const TRegistryError& error) {
+      const std::string text = error.what();
+      EXPECT_EQ(0u, text.find(c.said)) << text;
+      EXPECT_EQ(std::string::npos, text.find("Secr3t")) << text;
+    }
   }
 }

@@ -188,9 +188,14 @@ TEST_F(GtkFileDialogs, OpenReturnsTheChosenFileAndNothingOnCancel) {
   }
 }
 TEST_F(GtkFileDialogs, TheI2cDeviceDialogOffersTheBusesAndTheAddressesWithTheirMeanings) {
-  std::vector<std::string> addresses;
+  std::vector<std::string> addresses, adapters;
   TWhenShown whenShown([&](Gtk::Dialog& dialog) {
-    auto& device = dynamic_cast<Gtk::ComboBoxText&>(*FindWidget(dialog, "cbDevice"));
+    auto& device = dynamic_cast<Gtk::ComboBox&>(*FindWidget(dialog, "cbDevice"));
+    for (const auto& row : device.get_model()->children()) {
+      Glib::ustring text;
+      row.get_value(1, text);
+      adapters.push_back(text);
+    }
     auto& address = dynamic_cast<Gtk::ComboBoxText&>(*FindWidget(dialog, "cbAddress"));
     for (const auto& row : address.get_model()->children()) {
       Glib::ustring text;
@@ -201,9 +206,11 @@ TEST_F(GtkFileDialogs, TheI2cDeviceDialogOffersTheBusesAndTheAddressesWithTheirM
     address.set_active_id("0x51");
     Press(dialog, "_OK");
   });
-  const std::optional<TChipPlace> place = dialogs.ChooseChipPlace({"/dev/i2c-0", 0x50}, {"/dev/i2c-0", "/dev/i2c-1"});
+  const std::optional<TChipPlace> place = dialogs.ChooseChipPlace(
+      {"/dev/i2c-0", 0x50}, {{0, "i2c-gpio", true}, {1, "bcm2835 (i2c@7e804000)", true}, {2, "no node", false}});
   ASSERT_TRUE(place.has_value());
   EXPECT_EQ("/dev/i2c-1", place->devicePath);
+  EXPECT_EQ((std::vector<std::string>{"i2c-gpio", "bcm2835 (i2c@7e804000)"}), adapters);
   EXPECT_EQ(0x51, place->address);
   EXPECT_EQ((std::vector<std::string>{"0x50  HAT or HAT+", "0x51  stackable HAT+", "0x52  stackable power HAT+, first mode",
                                       "0x53  stackable power HAT+, second mode"}),

@@ -101,8 +101,8 @@ std::optional<std::string> TScriptedDialogs::ChooseSaveFile() {
   return answer ? answer->file : std::nullopt;
 }
 
-std::optional<TChipPlace> TScriptedDialogs::ChooseChipPlace(const TChipPlace&, const std::vector<std::string>& devices) {
-  FOfferedDevices = devices;
+std::optional<TChipPlace> TScriptedDialogs::ChooseChipPlace(const TChipPlace&, const std::vector<TI2cBus>& buses) {
+  FOfferedBuses = buses;
   const std::optional<TAnswer> answer = Take(TDialog::ChipPlace, "");
   return answer ? answer->place : std::nullopt;
 }

@@ -29,13 +29,13 @@ class TScriptedDialogs : public TDialogs {
   // Every message box shown so far.
   const std::vector<TMessage>& Messages() const { return FMessages; }
   // The devices the last chip place dialog offered.
-  const std::vector<std::string>& OfferedDevices() const { return FOfferedDevices; }
+  const std::vector<TI2cBus>& OfferedBuses() const { return FOfferedBuses; }
   int AboutBoxes() const { return FAboutBoxes; }
 
   TMsgButton ShowMessage(const TMessage& message) override;
   std::optional<std::string> ChooseOpenFile() override;
   std::optional<std::string> ChooseSaveFile() override;
-  std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<std::string>& devices) override;
+  std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<TI2cBus>& buses) override;
   std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting& current) override;
   std::optional<TProductionSettings> ChooseProductionSettings(const TProductionSettings& current) override;
   std::optional<std::string> ChooseLogFile() override;
@@ -62,6 +62,6 @@ class TScriptedDialogs : public TDialogs {
 
   std::deque<TAnswer> FAnswers;
   std::vector<TMessage> FMessages;
-  std::vector<std::string> FOfferedDevices;
+  std::vector<TI2cBus> FOfferedBuses;
   int FAboutBoxes = 0;
 };
