@@ -36,6 +36,8 @@ constexpr int Rows = HeaderPinCount / 2;
 THeaderDrawing::THeaderDrawing(std::function<void(int gpio)> setGpio)
     : FSetGpio(std::move(setGpio)), FFaces(HeaderPinFaces({})) {
   set_name("daPins");
+  // A Tab stop, so that a screen reader reaches the picture and reads its description.
+  set_can_focus(true);
   add_events(Gdk::BUTTON_PRESS_MASK);
   set_has_tooltip(true);
   signal_query_tooltip().connect(sigc::mem_fun(*this, &THeaderDrawing::TipAt));
@@ -54,6 +56,8 @@ void THeaderDrawing::on_style_updated() {
 }
 
 bool THeaderDrawing::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (has_focus())
+    get_style_context()->render_focus(cr, 0, 0, get_allocated_width(), get_allocated_height());
   const Gdk::RGBA text = get_style_context()->get_color(get_state_flags());
   for (size_t i = 0; i < FFaces.size(); ++i) {
     const TPinFace& face = FFaces[i];
