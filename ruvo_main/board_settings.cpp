@@ -6,10 +6,10 @@
 #include "text_files.h"
 #include "uuid_source.h"
 
-std::string WriteProtectProblem(const TWriteProtectSetting& setting) {
-  if (setting.line.empty() || ParseGpioLineSpec(setting.line)) return "";
-  return "\"" + setting.line + "\" is no GPIO line: give its name, such as GPIO26, or its chip and offset, such as "
-         "gpiochip0:26.";
+TFieldProblem WriteProtectProblem(const TWriteProtectSetting& setting) {
+  if (setting.line.empty() || ParseGpioLineSpec(setting.line)) return {};
+  return {"eWpLine", "\"" + setting.line + "\" is no GPIO line: give its name, such as GPIO26, or its chip and offset, such as "
+         "gpiochip0:26."};
 }
 
 TWriteProtectPlan WriteProtectPlanOf(const TWriteProtectSetting& setting, std::shared_ptr<TGpioLines> gpio) {
@@ -21,11 +21,11 @@ TWriteProtectPlan WriteProtectPlanOf(const TWriteProtectSetting& setting, std::s
   return plan;
 }
 
-std::string ProductionProblem(const TProductionSettings& settings) {
+TFieldProblem ProductionProblem(const TProductionSettings& settings) {
   std::string problem;
-  if (!TSerialFormat::Parse(settings.serialFormat, problem)) return problem;
-  if (!settings.macBlock.empty() && !ParseMacBlock(settings.macBlock, problem)) return problem;
-  return "";
+  if (!TSerialFormat::Parse(settings.serialFormat, problem)) return {"eSerialFormat", problem};
+  if (!settings.macBlock.empty() && !ParseMacBlock(settings.macBlock, problem)) return {"eMacBlock", problem};
+  return {};
 }
 
 std::optional<TProductionRun> ProductionRunOf(const TProductionSettings& settings, std::string& problem) {

@@ -1,51 +1,35 @@
 #include "chip_place_dialog.h"
 
-#include "app_title.h"
 #include "option_names.h"
 
-std::optional<TChipPlace> RunChipPlaceDialog(Gtk::Window& owner, const TChipPlace& current,
-                                             const std::vector<std::string>& devices) {
-  Gtk::Dialog dialog("I2C device", owner, true);
-  dialog.set_name("dlgI2cDevice");
-  dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
-  dialog.add_button("_OK", Gtk::RESPONSE_OK);
-  dialog.set_default_response(Gtk::RESPONSE_OK);
+TChipPlaceDialog::TChipPlaceDialog(BaseObjectType* dialog, const Glib::RefPtr<Gtk::Builder>& builder)
+    : TSettingsDialog(dialog, builder),
+      FDevice(BuiltWidget<Gtk::ComboBoxText>(builder, "cbDevice")),
+      FAddress(BuiltWidget<Gtk::ComboBoxText>(builder, "cbAddress")) {}
 
-  Gtk::ComboBoxText device(true);
-  device.set_name("cbDevice");
-  for (const std::string& path : devices) device.append(path);
-  device.get_entry()->set_text(current.devicePath);
-  device.get_entry()->set_activates_default(true);
-
-  Gtk::ComboBoxText address;
-  address.set_name("cbAddress");
+void TChipPlaceDialog::Fill(const TChipPlace& current, const std::vector<std::string>& devices) {
+  for (const std::string& path : devices) FDevice.append(path);
+  FDevice.get_entry()->set_text(current.devicePath);
   bool offered = false;
   for (const TEepromAddressUse& use : EepromAddressUses) {
-    address.append(EepromAddressText(use.address), EepromAddressText(use.address) + "  " + use.meaning);
+    FAddress.append(EepromAddressText(use.address), EepromAddressText(use.address) + "  " + use.meaning);
     offered = offered || use.address == current.address;
   }
-  if (!offered) address.append(EepromAddressText(current.address), EepromAddressText(current.address));
-  address.set_active_id(EepromAddressText(current.address));
+  if (!offered) FAddress.append(EepromAddressText(current.address), EepromAddressText(current.address));
+  FAddress.set_active_id(EepromAddressText(current.address));
+}
 
-  Gtk::Label deviceLabel("_Device :", true), addressLabel("_Address :", true);
-  deviceLabel.set_mnemonic_widget(device);
-  addressLabel.set_mnemonic_widget(address);
-  deviceLabel.set_xalign(0);
-  addressLabel.set_xalign(0);
-  Gtk::Grid grid;
-  grid.set_row_spacing(8);
-  grid.set_column_spacing(12);
-  grid.set_border_width(12);
-  grid.attach(deviceLabel, 0, 0);
-  grid.attach(device, 1, 0);
-  grid.attach(addressLabel, 0, 1);
-  grid.attach(address, 1, 1);
-  dialog.get_content_area()->pack_start(grid);
-  dialog.show_all_children();
+TFieldProblem TChipPlaceDialog::Problem() const {
+  if (!FDevice.get_entry()->get_text().empty()) return {};
+  return {"eDevice", "Give the bus's device, such as /dev/i2c-1."};
+}
 
-  if (dialog.run() != Gtk::RESPONSE_OK) return std::nullopt;
-  const std::string path = device.get_entry()->get_text();
-  const std::optional<int> chosen = EepromAddressFromText(address.get_active_id().raw());
-  if (path.empty() || !chosen) return std::nullopt;
-  return TChipPlace{path, *chosen};
+std::optional<TChipPlace> TChipPlaceDialog::Run(Gtk::Window& owner, const TChipPlace& current,
+                                                const std::vector<std::string>& devices) {
+  const auto dialog = LoadSettingsDialog<TChipPlaceDialog>("chip_place_dialog.ui", "dlgI2cDevice", owner);
+  dialog->Fill(current, devices);
+  if (!dialog->RunUntilAccepted([&] { return dialog->Problem(); })) return std::nullopt;
+  const std::optional<int> chosen = EepromAddressFromText(dialog->FAddress.get_active_id().raw());
+  if (!chosen) return std::nullopt;
+  return TChipPlace{dialog->FDevice.get_entry()->get_text(), *chosen};
 }

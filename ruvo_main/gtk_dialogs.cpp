@@ -118,15 +118,17 @@ std::optional<std::string> TGtkDialogs::ChooseSaveFile() {
 
 std::optional<TChipPlace> TGtkDialogs::ChooseChipPlace(const TChipPlace& current,
                                                        const std::vector<std::string>& devices) {
-  return RunChipPlaceDialog(FOwner, current, devices);
+  return TChipPlaceDialog::Run(FOwner, current, devices);
 }
 
-std::optional<TWriteProtectSetting> TGtkDialogs::ChooseWriteProtectLine(const TWriteProtectSetting& current) {
-  return RunWriteProtectDialog(FOwner, current);
+std::optional<TWriteProtectSetting> TGtkDialogs::ChooseWriteProtectLine(const TWriteProtectSetting& current,
+                                                                        const TValueCheck<TWriteProtectSetting>& check) {
+  return TWriteProtectDialog::Run(FOwner, current, check);
 }
 
-std::optional<TProductionSettings> TGtkDialogs::ChooseProductionSettings(const TProductionSettings& current) {
-  return RunProductionDialog(FOwner, current);
+std::optional<TProductionSettings> TGtkDialogs::ChooseProductionSettings(const TProductionSettings& current,
+                                                                         const TValueCheck<TProductionSettings>& check) {
+  return TProductionDialog::Run(FOwner, current, check);
 }
 
 std::optional<std::string> TGtkDialogs::ChooseLogFile() {

@@ -15,8 +15,10 @@ class TGtkDialogs : public TDialogs {
   std::optional<std::string> ChooseOpenFile() override;
   std::optional<std::string> ChooseSaveFile() override;
   std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<std::string>& devices) override;
-  std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting& current) override;
-  std::optional<TProductionSettings> ChooseProductionSettings(const TProductionSettings& current) override;
+  std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting& current,
+                                                             const TValueCheck<TWriteProtectSetting>& check) override;
+  std::optional<TProductionSettings> ChooseProductionSettings(const TProductionSettings& current,
+                                                              const TValueCheck<TProductionSettings>& check) override;
   std::optional<std::string> ChooseLogFile() override;
   std::optional<std::string> ChooseFile(TFileChoice choice) override;
   void ShowAbout() override;

@@ -9,6 +9,7 @@ const char* CommandName(TJobKind kind) {
   switch (kind) {
     case TJobKind::Load: return "Load Eeprom";
     case TJobKind::Flash: return "Flash Eeprom";
+    case TJobKind::Verify: return "Verify Eeprom";
     case TJobKind::Blank: return "Blank Eeprom";
     case TJobKind::Program: return "Program next board";
   }
@@ -20,7 +21,7 @@ struct TSlice {
   double start, width;
 };
 TSlice SliceOf(TJobKind kind, TChipPhase phase) {
-  if (kind == TJobKind::Load) return {0.0, 1.0};
+  if (!WritesChip(kind)) return {0.0, 1.0};
   switch (phase) {
     case TChipPhase::Reading: return {0.0, 0.2};
     case TChipPhase::Writing: return {0.2, 0.6};
@@ -54,7 +55,7 @@ std::string StoppedText(TJobKind kind) {
 
 std::string QuitQuestion(TJobKind kind) {
   return std::string(CommandName(kind)) + " is running. Stop it" +
-         (kind == TJobKind::Load ? "" : " after the page in progress") + " and quit?";
+         (WritesChip(kind) ? " after the page in progress" : "") + " and quit?";
 }
 
 std::string BoardStatusText(unsigned goodBoards, const std::string& uuid) {
