@@ -27,7 +27,7 @@ BUILD_CONFIG = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVANE_DPKG_BUILDFLAGS=ON
 TEST_CONFIG  = -DZORVANE_WERROR=ON
 
 RUN_DEBS  = cmake make g++ pkg-config dpkg-dev libgtkmm-3.0-dev libglib2.0-dev-bin libgtest-dev nlohmann-json3-dev fonts-dejavu-core \
-            libsqlite3-dev libpq-dev libgpiod-dev
+            libsqlite3-dev libpq-dev libgpiod-dev libfdt-dev
 DEB_DEBS  = $(RUN_DEBS) file
 TEST_DEBS = $(DEB_DEBS) xvfb xauth xdotool dbus-daemon srecord python3-intelhex \
             desktop-file-utils appstream man-db libgdk-pixbuf2.0-bin librsvg2-common \

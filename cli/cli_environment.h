@@ -11,6 +11,7 @@
 #include "chip_clock.h"
 #include "gpio_lines.h"
 #include "i2c_device.h"
+#include "system_root.h"
 
 struct TCliEnvironment {
   TCliEnvironment(std::shared_ptr<TI2cDevice> device, std::shared_ptr<TClock> clock, std::istream& in,
@@ -26,4 +27,5 @@ struct TCliEnvironment {
   bool errIsTerminal = false;  // progress is shown on standard error
   const std::atomic<int>& stop;  // the signal that asked to stop (SIGINT: Ctrl-C), 0 until one did
   std::shared_ptr<TGpioLines> gpio = LinuxGpioLines();  // the write-protect line's
+  TSystemRoot root;  // where the system's files are read: /sys for the adapters' names
 };

@@ -4,6 +4,7 @@
 
 #include "exit_status.h"
 #include "failure_text.h"
+#include "i2c_bus_choice.h"
 #include "option_names.h"
 #include "usage_error.h"
 
@@ -28,9 +29,9 @@ TCliSession::TCliSession(TCliEnvironment& env, TGlobalOptions global) : FEnv(env
 std::optional<int> TCliSession::CheckGlobals(const std::string& command) {
   // An empty value is a mistake in a script, never a wish for the default.
   if (FGlobal.device) {
-    if (FGlobal.device->empty())
-      return UsageError(command, "--device is empty: give the I2C device's path, as in " + FPlace.devicePath + ".");
-    FPlace.devicePath = *FGlobal.device;
+    const TBusChoice bus = ChooseI2cBus(*FGlobal.device, FEnv.root);
+    if (!bus.problem.empty()) return UsageError(command, "--device: " + bus.problem);
+    FPlace.devicePath = bus.devicePath;
   }
   if (FGlobal.address) {
     const std::optional<int> address = EepromAddressFromText(*FGlobal.address);

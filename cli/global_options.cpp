@@ -4,7 +4,9 @@
 #include "option_names.h"
 
 void AddGlobalEntries(Glib::OptionGroup& group, TGlobalOptions& options, bool withVersion) {
-  AddValueEntry(group, OptionEntry("device", 0, "PATH", "The I2C device the EEPROM is on (default /dev/i2c-0)"),
+  AddValueEntry(group, OptionEntry("device", 0, "BUS",
+                                     "The I2C bus the EEPROM is on: its number (9 is /dev/i2c-9), device path or "
+                                     "adapter name (default /dev/i2c-0)"),
                 options.device);
   AddValueEntry(group, OptionEntry("address", 0, "ADDR", "The EEPROM's address, 0x50 to 0x57 (default 0x50)"),
                 options.address);

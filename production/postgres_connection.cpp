@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include "production_registry.h"
+#include "server_url.h"
 
 namespace {
 // The advisory lock every station's allocation takes: one number for the
@@ -27,9 +28,10 @@ std::string Trimmed(const char* message) {
 
 class TPostgresConnection : public TSqlConnection {
  public:
-  explicit TPostgresConnection(const std::string& url) : FUrl(RegistryText(url)), FConn(PQconnectdb(url.c_str())) {
+  explicit TPostgresConnection(const std::string& url) : FRawUrl(url), FParsed(Parsed(url)), FUrl(ServerUrlText(FParsed)) {
+    FConn = PQconnectdb(url.c_str());
     if (!FConn || PQstatus(FConn) != CONNECTION_OK) {
-      const std::string why = FConn ? Trimmed(PQerrorMessage(FConn)) : "out of memory";
+      const std::string why = FConn ? Said(PQerrorMessage(FConn)) : "out of memory";
       PQfinish(FConn);
       throw TRegistryError("Could not reach the registry " + FUrl + ": " + why + ".");
     }
@@ -45,7 +47,7 @@ class TPostgresConnection : public TSqlConnection {
                                     values.data(), nullptr, nullptr, 0);
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-      const std::string why = Trimmed(result ? PQresultErrorMessage(result) : PQerrorMessage(FConn));
+      const std::string why = Said(result ? PQresultErrorMessage(result) : PQerrorMessage(FConn));
       PQclear(result);
       if (PQstatus(FConn) != CONNECTION_OK) throw TRegistryError("Lost the registry " + FUrl + ": " + why + ".");
       throw TRegistryError("The registry " + FUrl + " refused a change: " + why + ".");
@@ -70,8 +72,17 @@ class TPostgresConnection : public TSqlConnection {
   const char* IdColumn() const override { return "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"; }
 
  private:
+  static TServerUrl Parsed(const std::string& url) {
+    const std::optional<TServerUrl> parsed = ParseServerUrl(url);
+    if (!parsed) throw TRegistryError(UnparsedUrlText);
+    return *parsed;
+  }
+  std::string Said(const char* message) const { return ServerMessageText(FRawUrl, FParsed, Trimmed(message)); }
+
+  std::string FRawUrl;
+  TServerUrl FParsed;
   std::string FUrl;  // as messages name it
-  PGconn* FConn;
+  PGconn* FConn = nullptr;
 };
 }  // namespace
 

@@ -64,7 +64,7 @@ constexpr const char* DefaultRegistryName = "production.sqlite";
 // A postgresql:// or postgres:// URL reaches a server; anything else is the
 // SQLite file, created on first use.
 bool IsServerRegistry(const std::string& where);
-// where as a message names it: a URL's password, in its user part or its
-// query, shown as ***, so that an error on a shared screen or log gives none away.
+// where as a message names it: of a URL, its host, port, database and user
+// alone, so that an error on a shared screen or log gives no password away.
 std::string RegistryText(const std::string& where);
 std::unique_ptr<TProductionRegistry> OpenRegistry(const std::string& where);

@@ -1,5 +1,7 @@
 // The registry's one schema and one allocation, over SQLite or PostgreSQL.
 #include <algorithm>
+#include <charconv>
+#include <limits>
 
 #include "name_uuid.h"
 #include "postgres_connection.h"
@@ -22,15 +24,59 @@ std::vector<std::string> Split(const std::string& text) {
   return items;
 }
 
-TBoardRecord RecordOf(const TSqlRow& row) {
+template <typename TNumber>
+std::optional<TNumber> NumberOf(const TSqlValue& value) {
+  if (!value) return std::nullopt;
+  TNumber number{};
+  const char* end = value->data() + value->size();
+  const auto [stop, error] = std::from_chars(value->data(), end, number);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return number;
+}
+
+// A value read back that is not what the schema holds: a file edited by hand,
+// or a disk that lost bytes. Named so that the row can be found and mended.
+class TRowReader {
+ public:
+  TRowReader(const std::string& place, const char* table, std::string row)
+      : FPlace(place), FTable(table), FRow(std::move(row)) {}
+
+  template <typename TNumber>
+  TNumber Number(const TSqlValue& value, const char* column) const {
+    const std::optional<TNumber> number = NumberOf<TNumber>(value);
+    if (!number) Refuse(column, value);
+    return *number;
+  }
+  [[noreturn]] void Refuse(const char* column, const TSqlValue& value) const {
+    throw TRegistryError("The registry " + FPlace + " holds a row it cannot read: table " + FTable + ", row " +
+                         FRow + ": " + column + " is " + (value ? "\"" + *value + "\"" : std::string("NULL")) + ".");
+  }
+
+ private:
+  const std::string& FPlace;
+  const char* FTable;
+  std::string FRow;
+};
+
+// "id 3 (serial ACME-000003)", or with its UUID when the serial is empty.
+std::string BoardRowName(const TSqlValue& id, const TSqlValue& serial, const TSqlValue& uuid) {
+  const bool bySerial = serial && !serial->empty();
+  return "id " + id.value_or("NULL") + " (" + (bySerial ? "serial " + *serial : "UUID " + uuid.value_or("NULL")) + ")";
+}
+
+TBoardRecord RecordOf(const TSqlRow& row, const std::string& place) {
+  const TRowReader reader(place, "boards", BoardRowName(row[0], row[5], row[3]));
   TBoardRecord r;
-  r.id = std::stoll(row[0].value_or("0"));
+  r.id = reader.Number<int64_t>(row[0], "id");
   r.time = row[1].value_or("");
   r.station = row[2].value_or("");
   r.uuid = row[3].value_or("");
-  r.serialNumber = std::stoll(row[4].value_or("0"));
+  if (!ParseUuidText(r.uuid)) reader.Refuse("uuid", row[3]);
+  r.serialNumber = reader.Number<int64_t>(row[4], "serial_number");
   r.serial = row[5].value_or("");
   r.macs = Split(row[6].value_or(""));
+  for (const std::string& mac : r.macs)
+    if (!ParseMac(mac)) reader.Refuse("macs", row[6]);
   r.result = row[7].value_or("");
   r.imageSha256 = row[8].value_or("");
   return r;
@@ -38,7 +84,7 @@ TBoardRecord RecordOf(const TSqlRow& row) {
 
 class TSqlRegistry : public TProductionRegistry {
  public:
-  explicit TSqlRegistry(std::unique_ptr<TSqlConnection> db) : FDb(std::move(db)) {
+  TSqlRegistry(std::unique_ptr<TSqlConnection> db, std::string place) : FDb(std::move(db)), FPlace(std::move(place)) {
     // Two stations starting on a new registry at once: one makes the tables.
     Exclusively([&] {
       FDb->Run(std::string("CREATE TABLE IF NOT EXISTS boards (id ") + FDb->IdColumn() +
@@ -53,17 +99,12 @@ class TSqlRegistry : public TProductionRegistry {
   TBoardRecord Allocate(const TAllocationRequest& request) override {
     TBoardRecord board;
     Exclusively([&] {
-      const TSqlValue highest = FDb->Run("SELECT MAX(serial_number) FROM boards").front().front();
-      board.serialNumber = std::max<int64_t>(request.serialStart, highest ? std::stoll(*highest) + 1 : request.serialStart);
+      board.serialNumber = std::max(request.serialStart, NextSerialNumber(request.serialStart));
       board.serial = request.serialFormat.Format(board.serialNumber);
       std::vector<uint64_t> macs;
       if (request.macBlock && request.macsPerBoard > 0) {
         const TMacBlock& block = *request.macBlock;
-        const TSqlValue last = FDb->Run("SELECT MAX(mac) FROM board_macs WHERE mac >= ? AND mac < ?",
-                                        {std::to_string(block.first), std::to_string(block.first + block.size)})
-                                   .front()
-                                   .front();
-        const uint64_t next = last ? std::stoull(*last) + 1 : block.first;
+        const uint64_t next = NextMac(block);
         if (next + request.macsPerBoard > block.first + block.size)
           throw TRegistryError("The MAC block " + block.Text() + " is used up: " +
                                std::to_string(next - block.first) + " of its " + std::to_string(block.size) +
@@ -83,7 +124,7 @@ class TSqlRegistry : public TProductionRegistry {
           " VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id",
           {board.time, board.station, board.uuid, std::to_string(board.serialNumber), board.serial,
            MacListText(board.macs), board.result});
-      board.id = std::stoll(id.front().front().value_or("0"));
+      board.id = TRowReader(FPlace, "boards", "of serial " + board.serial).Number<int64_t>(id.front().front(), "id");
       for (const uint64_t mac : macs)
         FDb->Run("INSERT INTO board_macs (mac, board_id) VALUES (?, ?)",
                  {std::to_string(mac), std::to_string(board.id)});
@@ -98,7 +139,7 @@ class TSqlRegistry : public TProductionRegistry {
   std::vector<TBoardRecord> Boards() override {
     std::vector<TBoardRecord> boards;
     for (const TSqlRow& row : FDb->Run(std::string("SELECT ") + BoardColumns + " FROM boards ORDER BY id"))
-      boards.push_back(RecordOf(row));
+      boards.push_back(RecordOf(row, FPlace));
     return boards;
   }
 
@@ -111,10 +152,32 @@ class TSqlRegistry : public TProductionRegistry {
                                {key, uuid ? TSqlValue(CanonicalUuidText(*uuid)) : std::nullopt,
                                 mac ? TSqlValue(std::to_string(*mac)) : std::nullopt});
     if (rows.empty()) return std::nullopt;
-    return RecordOf(rows.front());
+    return RecordOf(rows.front(), FPlace);
   }
 
  private:
+  // The highest row's number and one; the highest of all when a number is not
+  // one (SQLite sorts a text after every number), so that it is named.
+  int64_t NextSerialNumber(int64_t start) {
+    const auto rows = FDb->Run("SELECT id, serial, uuid, serial_number FROM boards ORDER BY serial_number DESC LIMIT 1");
+    if (rows.empty()) return start;
+    const TSqlRow& row = rows.front();
+    const int64_t highest = TRowReader(FPlace, "boards", BoardRowName(row[0], row[1], row[2]))
+                                .Number<int64_t>(row[3], "serial_number");
+    if (highest == std::numeric_limits<int64_t>::max())
+      throw TRegistryError("The serial range is used up: the registry " + FPlace + " has handed out serial number " +
+                           std::to_string(highest) + ", the highest there is.");
+    return highest + 1;
+  }
+
+  uint64_t NextMac(const TMacBlock& block) {
+    const auto rows = FDb->Run("SELECT board_id, mac FROM board_macs WHERE mac >= ? AND mac < ? ORDER BY mac DESC LIMIT 1",
+                               {std::to_string(block.first), std::to_string(block.first + block.size)});
+    if (rows.empty()) return block.first;
+    const TSqlRow& row = rows.front();
+    return TRowReader(FPlace, "board_macs", "of board id " + row[0].value_or("NULL")).Number<uint64_t>(row[1], "mac") + 1;
+  }
+
   // steps inside a transaction no other station runs at the same time;
   // committed when they end, rolled back when they throw.
   template <typename TSteps>
@@ -135,6 +198,7 @@ class TSqlRegistry : public TProductionRegistry {
   }
 
   std::unique_ptr<TSqlConnection> FDb;
+  std::string FPlace;  // as messages name it
 };
 }  // namespace
 
@@ -143,6 +207,6 @@ bool IsServerRegistry(const std::string& where) {
 }
 
 std::unique_ptr<TProductionRegistry> OpenRegistry(const std::string& where) {
-  return std::make_unique<TSqlRegistry>(IsServerRegistry(where) ? OpenPostgresConnection(where)
-                                                                : OpenSqliteConnection(where));
+  return std::make_unique<TSqlRegistry>(
+      IsServerRegistry(where) ? OpenPostgresConnection(where) : OpenSqliteConnection(where), RegistryText(where));
 }

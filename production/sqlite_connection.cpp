@@ -1,6 +1,8 @@
 #include "sqlite_connection.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -11,10 +13,20 @@ namespace {
 // Another station's allocation takes milliseconds; this long means it hangs.
 constexpr int BusyTimeoutMs = 30000;
 constexpr int BusyRetryMs = 10;
+// Every board's serial, MACs and UUID are the maker's, not every user's; SQLite
+// gives its journal files the mode of the database.
+constexpr mode_t NewRegistryMode = 0640;
+
+// An empty file is an empty database to SQLite, which would create it 0644.
+void CreateIfMissing(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewRegistryMode);
+  if (fd >= 0) close(fd);  // else there already, or SQLite says why it cannot be opened
+}
 
 class TSqliteConnection : public TSqlConnection {
  public:
   explicit TSqliteConnection(const std::string& path) : FPath(path) {
+    CreateIfMissing(path);
     const int opened = sqlite3_open_v2(path.c_str(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (opened != SQLITE_OK) {
       const std::string why = FDb ? sqlite3_errmsg(FDb) : sqlite3_errstr(opened);

@@ -8,6 +8,7 @@
 
 #include "chip_place.h"
 #include "field_problem.h"
+#include "i2c_buses.h"
 #include "zorvane_settings.h"
 
 enum class TMsgKind { Information, Warning, Error, Question };
@@ -36,9 +37,10 @@ class TDialogs {
   // A typed name without an extension gets ".hex", or ".eep" when the user chose
   // the raw image filter.
   virtual std::optional<std::string> ChooseSaveFile() = 0;
-  // The chip's bus device and address; devices are the buses found on this machine.
-  virtual std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current,
-                                                    const std::vector<std::string>& devices) = 0;
+  // The chip's bus and address; buses are the ones found on this machine. The
+  // bus comes back as typed (a number, a path or an adapter's name), once check takes it.
+  virtual std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<TI2cBus>& buses,
+                                                    const TValueCheck<TChipPlace>& check) = 0;
   // "Settings > Write-protect line…": the line and the level that protects. A
   // value check refuses stays in the dialog, with why, until it passes or the
   // user cancels.

@@ -116,9 +116,9 @@ std::optional<std::string> TGtkDialogs::ChooseSaveFile() {
   return file;
 }
 
-std::optional<TChipPlace> TGtkDialogs::ChooseChipPlace(const TChipPlace& current,
-                                                       const std::vector<std::string>& devices) {
-  return TChipPlaceDialog::Run(FOwner, current, devices);
+std::optional<TChipPlace> TGtkDialogs::ChooseChipPlace(const TChipPlace& current, const std::vector<TI2cBus>& buses,
+                                                       const TValueCheck<TChipPlace>& check) {
+  return TChipPlaceDialog::Run(FOwner, current, buses, check);
 }
 
 std::optional<TWriteProtectSetting> TGtkDialogs::ChooseWriteProtectLine(const TWriteProtectSetting& current,

@@ -14,7 +14,8 @@ class TGtkDialogs : public TDialogs {
   TMsgButton ShowMessage(const TMessage& message) override;
   std::optional<std::string> ChooseOpenFile() override;
   std::optional<std::string> ChooseSaveFile() override;
-  std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<std::string>& devices) override;
+  std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<TI2cBus>& buses,
+                                            const TValueCheck<TChipPlace>& check) override;
   std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting& current,
                                                              const TValueCheck<TWriteProtectSetting>& check) override;
   std::optional<TProductionSettings> ChooseProductionSettings(const TProductionSettings& current,

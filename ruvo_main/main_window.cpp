@@ -10,6 +10,7 @@
 #include "joined_lines.h"
 #include "text_files.h"
 #include "window_builder.h"
+#include "window_on_screen.h"
 #include "window_tell.h"
 #include "window_style.h"
 
@@ -43,7 +44,7 @@ TfHatEeprom::TfHatEeprom(BaseObjectType* window, const Glib::RefPtr<Gtk::Builder
                [this](const std::string& question) { return ConfirmForJob(question); }, [this] { JobFinished(); }}) {
   set_title(FImage.Title());
   ApplyWindowStyle(*this);
-  move(FScale.Px(862), FScale.Px(233));
+  PlaceOnScreen(*this, FScale.Px(862), FScale.Px(233));
   ConnectCommands(builder);
   FDialogs = FSeams.makeDialogs(*this);
   FormCreate();

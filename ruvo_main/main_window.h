@@ -38,6 +38,7 @@ struct TWindowSeams {
   std::function<std::unique_ptr<THat_eeprom_ctlr>(TEpromCapacity, const TChipPlace&)> makeCtlr = OpenChip;
   std::function<std::unique_ptr<TDialogs>(Gtk::Window& owner)> makeDialogs = OpenGtkDialogs;
   std::shared_ptr<TGpioLines> gpio = LinuxGpioLines();  // the write-protect line's
+  TSystemRoot root;  // where the system's files are read: the buses and their adapters
 };
 
 class TfHatEeprom : public Gtk::ApplicationWindow {

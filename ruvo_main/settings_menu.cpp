@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "board_settings.h"
+#include "i2c_bus_choice.h"
 #include "i2c_buses.h"
 #include "main_window.h"
 #include "window_builder.h"
@@ -61,8 +62,15 @@ void TfHatEeprom::miLayoutClick(TImageLayout layout) {
 }
 
 void TfHatEeprom::miI2cDeviceClick() {
-  const std::optional<TChipPlace> place = FDialogs->ChooseChipPlace(FCtlr->Place(), I2cDeviceNodes());
+  // A bus typed that names none is refused in the dialog; the one it names is remembered as its path.
+  const auto bus = [this](const TChipPlace& typed) { return ChooseI2cBus(typed.devicePath, FSeams.root); };
+  std::optional<TChipPlace> place =
+      FDialogs->ChooseChipPlace(FCtlr->Place(), I2cBuses(FSeams.root), [&](const TChipPlace& typed) {
+        const TBusChoice chosen = bus(typed);
+        return chosen.problem.empty() ? TFieldProblem{} : TFieldProblem{"eDevice", chosen.problem};
+      });
   if (!place) return;
+  place->devicePath = bus(*place).devicePath;
   FCtlr->SetPlace(*place);
   FSettings.place = *place;
   SaveSettings();

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "i2c_bus_choice.h"
 #include "option_names.h"
 #include "zorvane_version.h"
 
@@ -20,15 +21,23 @@ Glib::OptionEntry Entry(const char* name, const char* description, const char* a
 }
 }  // namespace
 
-std::variant<TStartOptions, TExitNow> ParseStartOptions(int argc, char** argv, std::string& out, std::string& err) {
+std::variant<TStartOptions, TExitNow> ParseStartOptions(int argc, char** argv, std::string& out, std::string& err,
+                                                        const TSystemRoot& root) {
   Glib::init();
-  Glib::ustring device, address;
+  std::optional<std::string> device;
+  Glib::ustring address;
   bool version = false;
   Glib::OptionGroup group("zorvane", "Zorvane options", "Show the Zorvane options");
-  Glib::OptionEntry deviceEntry = Entry("device", "I2C bus device of the EEPROM, for this run (default /dev/i2c-0)", "PATH");
+  Glib::OptionEntry deviceEntry = Entry(
+      "device", "I2C bus of the EEPROM for this run: its number, device path or adapter name (default /dev/i2c-0)",
+      "BUS");
   Glib::OptionEntry addressEntry = Entry("address", "Address of the EEPROM, 0x50 to 0x57, for this run (default 0x50)", "ADDR");
   Glib::OptionEntry versionEntry = Entry("version", "Print the version and end");
-  group.add_entry(deviceEntry, device);
+  // Kept apart from none when empty: an empty bus is refused, never the default.
+  group.add_entry_filename(deviceEntry, [&device](const Glib::ustring&, const std::string& value, bool) {
+    device = value;
+    return true;
+  });
   group.add_entry(addressEntry, address);
   group.add_entry(versionEntry, version);
   Glib::OptionContext context("- read, decode, build and flash the ID EEPROM of a HAT board");
@@ -60,7 +69,14 @@ std::variant<TStartOptions, TExitNow> ParseStartOptions(int argc, char** argv, s
     return TExitNow{2};
   }
   TStartOptions options;
-  if (!device.empty()) options.devicePath = device.raw();
+  if (device) {
+    const TBusChoice bus = ChooseI2cBus(*device, root);
+    if (!bus.problem.empty()) {
+      err += "zorvane: --device: " + bus.problem + "\n";
+      return TExitNow{2};
+    }
+    options.devicePath = bus.devicePath;
+  }
   if (!address.empty()) {
     options.address = EepromAddressFromText(address.raw());
     if (!options.address) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <variant>
 
+#include "system_root.h"
+
 struct TStartOptions {
   std::string settingsPath;            // empty: the user's own settings.ini
   std::optional<std::string> devicePath;  // --device: this run only, never saved
@@ -18,5 +20,7 @@ struct TExitNow {
   int status;
 };
 
-// Prints help, the version and usage errors to out and err.
-std::variant<TStartOptions, TExitNow> ParseStartOptions(int argc, char** argv, std::string& out, std::string& err);
+// Prints help, the version and usage errors to out and err. --device is read
+// as the I2C device dialog reads it; root: where the adapters' names are.
+std::variant<TStartOptions, TExitNow> ParseStartOptions(int argc, char** argv, std::string& out, std::string& err,
+                                                        const TSystemRoot& root = {});

@@ -22,8 +22,12 @@ struct TFileLock {
   int fd;
 };
 
-// Non-blocking, so that a pipe named as the log is refused instead of waited on.
-constexpr int OpenFlags = O_RDWR | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+// Non-blocking, so that a pipe named as the log is refused instead of waited on;
+// never through a symbolic link, so that a jig run as root appends to no file
+// the link was pointed at.
+constexpr int OpenFlags = O_RDWR | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
+// The boards' UUIDs and results are the maker's, not every user's.
+constexpr mode_t NewLogMode = 0640;
 }  // namespace
 
 std::string ProductionTimeText(std::time_t when) {
@@ -41,9 +45,11 @@ std::string ProductionLogLine(std::time_t when, const std::string& uuid, bool pa
 }
 
 TProductionLog::TProductionLog(const std::string& path) : FPath(path) {
-  FFd = open(path.c_str(), OpenFlags | O_CREAT | O_EXCL, 0666);
+  FFd = open(path.c_str(), OpenFlags | O_CREAT | O_EXCL, NewLogMode);
   const bool created = FFd >= 0;
   if (!created && errno == EEXIST) FFd = open(path.c_str(), OpenFlags);
+  if (FFd < 0 && errno == ELOOP)
+    throw FileFailure(path, "Could not use the log " + path + ": it is a symbolic link; name the file itself.");
   if (FFd < 0) Refuse(path, "open", errno);
   struct stat info {};
   if (fstat(FFd, &info) != 0) {

@@ -20,8 +20,9 @@ std::string ProductionLogLine(std::time_t when, const std::string& uuid, bool pa
 class TProductionLog {
  public:
   // Opens the regular file at path for appending, before any board: a log that
-  // cannot be opened refuses the run. A file this call creates (exclusively, so
-  // that one of two runs starting together does) gets the header line. Throws
+  // cannot be opened, or a symbolic link, refuses the run. A file this call
+  // creates (exclusively, so that one of two runs starting together does; mode
+  // 0640 less the umask) gets the header line. Throws
   // TFailed (FileError) naming the path and the cause.
   explicit TProductionLog(const std::string& path);
   ~TProductionLog();

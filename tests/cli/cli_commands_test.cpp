@@ -6,6 +6,7 @@
 
 #include "atom_decoder.h"
 #include "cli_rig.h"
+#include "fake_system_tree.h"
 #include "hex_text.h"
 #include "uuid_text.h"
 
@@ -300,7 +301,7 @@ TEST(CommandLine, HelpForEveryCommandAndStatus2ForBadUsage) {
     const TCliResult r = rig.Run({command, "--help"});
     EXPECT_EQ(0, r.status) << command;
     EXPECT_NE(std::string::npos, r.out.find(std::string("zorvane-cli [OPTION…] ") + command)) << r.out;
-    EXPECT_NE(std::string::npos, r.out.find("--device=PATH")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("--device=BUS")) << r.out;
   }
   const struct {
     std::vector<std::string> args;
@@ -320,7 +321,7 @@ TEST(CommandLine, HelpForEveryCommandAndStatus2ForBadUsage) {
       {{"decode", "--layout", "round"}, "--layout \"round\" is no layout"},
       {{"read", "--device"}, "Missing argument for --device"},
       // Empty values, as an unset variable in a script gives them: never the defaults.
-      {{"read", "--device", ""}, "--device is empty: give the I2C device's path, as in /dev/i2c-0."},
+      {{"read", "--device", ""}, "--device: No I2C device is given: give a bus number (9 for /dev/i2c-9)"},
       {{"read", "--address="}, "--address \"\" is no EEPROM address: give 0x50 to 0x57."},
       {{"decode", "--capacity", ""}, "--capacity \"\" is no chip"},
       {{"decode", "--layout", ""}, "--layout \"\" is no layout"},
@@ -343,6 +344,18 @@ TEST(CommandLine, HelpForEveryCommandAndStatus2ForBadUsage) {
     EXPECT_NE(std::string::npos, r.err.find(std::string("zorvane-cli: ") + c.said)) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("--help'.")) << r.err;
     EXPECT_TRUE(rig.chip->Log().empty()) << c.said;
+  }
+}
+TEST(CommandLine, ABusNumberItsPathAndItsAdaptersNameReachTheSameBus) {
+  TFakeSystemTree tree;
+  tree.Adapter(1, "bcm2835 (i2c@7e804000)").Adapter(9, "i2c-gpio-hat-id");
+  for (const std::string& device : {std::string("9"), tree / "/dev/i2c-9", std::string("i2c-gpio-hat-id")}) {
+    TCliRig rig;
+    rig.root = tree.Root();
+    rig.chip->SetPlace({tree / "/dev/i2c-9", 0x50});
+    rig.chip->Memory() = Board;
+    const TCliResult r = rig.Run({"decode", "--device", device});
+    EXPECT_EQ(0, r.status) << device << ": " << r.err;
   }
 }
 }  // namespace

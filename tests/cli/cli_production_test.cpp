@@ -1,6 +1,7 @@
 // production over a simulated jig: boards put on and taken off at set times of
 // the simulated clock, each its own chip, so that the run is fast and repeats.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cerrno>
 #include <csignal>
@@ -290,6 +291,25 @@ TEST(Production, ALineThatCannotBeHadFailsTheBoardUnwrittenAndStopsTheRun) {
   EXPECT_TRUE(std::none_of(rig.jig->Chip(0).Log().begin(), rig.jig->Chip(0).Log().end(),
                            [](const TSim24Cxx::TTransfer& t) { return t.data.size() > 0; }));
   EXPECT_EQ("failed", OpenRegistry(rig / "production.sqlite")->Boards().at(0).result);
+}
+
+TEST(Production, ARegistryRowThatDoesNotParseStopsTheRunBeforeTheBoardIsWritten) {
+  TJigRig rig;
+  rig.jig->Add({{milliseconds(1000), milliseconds(4000)}});
+  const std::string path = rig / "production.sqlite";
+  OpenRegistry(path)->Allocate([] {
+    TAllocationRequest request;
+    request.freshUuid = [] { return TGUID{1}; };
+    return request;
+  }());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "UPDATE boards SET serial_number = 'x'", nullptr, nullptr, nullptr));
+  sqlite3_close(db);
+  const TCliResult r = rig.Run({"production", rig / "board.hex", "--registry", path});
+  EXPECT_EQ(1, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("table boards, row id 1 (serial 1): serial_number is \"x\".")) << r.err;
+  EXPECT_EQ(std::vector<uint8_t>(4096, 0xFF), rig.jig->Chip(0).Memory());
 }
 
 TEST(Production, EachBoardGetsItsSerialMacsAndUuidInItsCustomAtomAndARestartGoesOn) {

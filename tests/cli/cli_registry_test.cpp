@@ -1,6 +1,8 @@
 // registry export and show over a registry a production run would have left.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include "cli_rig.h"
 #include "production_registry.h"
 #include "uuid_source.h"
@@ -54,6 +56,27 @@ TEST(Registry, ShowsABoardFoundBySerialUuidOrMac) {
   EXPECT_EQ(1, missing.status);
   EXPECT_EQ("zorvane-cli: No board in the registry " + rig / "line.sqlite" + " has the serial, UUID or MAC ACME-009.\n",
             missing.err);
+}
+
+// A text in serial_number once aborted both commands (status 134).
+TEST(Registry, ARowThatDoesNotParseIsAFailureThatNamesIt) {
+  TRegistryRig rig;
+  const std::string path = rig / "line.sqlite";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "UPDATE boards SET serial_number = 'x' WHERE id = 2", nullptr, nullptr, nullptr));
+  sqlite3_close(db);
+  const std::string said = "zorvane-cli: The registry " + path +
+                           " holds a row it cannot read: table boards, row id 2 (serial ACME-002): serial_number is \"x\".\n";
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"registry", "export", "--csv"},
+                                               std::vector<std::string>{"registry", "show", "ACME-002"}}) {
+    std::vector<std::string> words = args;
+    words.insert(words.end(), {"--registry", path});
+    const TCliResult r = rig.Run(words);
+    EXPECT_EQ(1, r.status) << args[1];
+    EXPECT_EQ(said, r.err) << args[1];
+    EXPECT_EQ("", r.out) << args[1];
+  }
 }
 
 TEST(Registry, UsageErrors) {

@@ -43,6 +43,7 @@ struct TCliRig {
   std::string input;  // standard input
   bool inIsTerminal = false, errIsTerminal = false;
   TTempDir dir;
+  TSystemRoot root;  // where the adapters' names are read
 
   std::string operator/(const std::string& name) const { return dir / name; }
 
@@ -53,6 +54,7 @@ struct TCliRig {
     env.inIsTerminal = inIsTerminal;
     env.errIsTerminal = errIsTerminal;
     env.gpio = gpio;
+    env.root = root;
     std::vector<std::string> words = {"zorvane-cli"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "production_registry.h"
 #include "temp_dir.h"
@@ -126,29 +129,141 @@ TEST(Registry, RefusalsTakeNothing) {
               std::string(error.what()));
   }
 }
+
+// Values put into the file by hand or by a failing disk: once an uncaught
+// std::invalid_argument, now a failure that names the row.
+TEST(Registry, ARowThatDoesNotParseIsNamedAndNothingIsTaken) {
+  const struct {
+    const char* set;
+    const char* said;  // after "table boards, row id 1 (serial ACME-000001): "
+  } cases[] = {
+      {"serial_number = 'abc'", "serial_number is \"abc\"."},
+      {"serial_number = '12abc'", "serial_number is \"12abc\"."},
+      {"uuid = 'none'", "uuid is \"none\"."},
+      {"macs = '02:12:34:00:00:00,zz'", "macs is \"02:12:34:00:00:00,zz\"."},
+  };
+  for (const auto& c : cases) {
+    TTempDir dir;
+    const std::string path = dir / "production.sqlite";
+    OpenRegistry(path)->Allocate(Request());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, (std::string("UPDATE boards SET ") + c.set).c_str(), nullptr, nullptr, nullptr));
+    sqlite3_close(db);
+    const std::string said = "The registry " + path +
+                             " holds a row it cannot read: table boards, row id 1 (serial ACME-000001): " + c.said;
+    auto registry = OpenRegistry(path);
+    for (const auto& read : std::vector<std::function<void()>>{[&] { registry->Boards(); },
+                                                                [&] { registry->Find("ACME-000001"); }}) {
+      try {
+        read();
+        ADD_FAILURE() << c.set << " was read";
+      } catch (const TRegistryError& error) {
+        EXPECT_EQ(said, error.what());
+      }
+    }
+    if (std::string(c.set).rfind("serial_number", 0) == 0) {
+      try {
+        registry->Allocate(Request());
+        ADD_FAILURE() << c.set << ": allocated after it";
+      } catch (const TRegistryError& error) {
+        EXPECT_EQ(said, error.what());
+      }
+    }
+  }
+}
+
+// MAX(serial_number)+1 once overflowed, and the next board became serial 1.
+TEST(Registry, TheSerialAfterTheHighestThereIsIsRefused) {
+  TTempDir dir;
+  const std::string path = dir / "production.sqlite";
+  auto registry = OpenRegistry(path);
+  TAllocationRequest top = Request();
+  top.serialStart = 1;
+  registry->Allocate(top);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "UPDATE boards SET serial_number = 9223372036854775807", nullptr, nullptr, nullptr));
+  sqlite3_close(db);
+  try {
+    registry->Allocate(Request());
+    ADD_FAILURE() << "allocated past the highest serial";
+  } catch (const TRegistryError& error) {
+    EXPECT_EQ("The serial range is used up: the registry " + path +
+                  " has handed out serial number 9223372036854775807, the highest there is.",
+              std::string(error.what()));
+  }
+  EXPECT_EQ(1u, registry->Boards().size());
+}
+
+// The registry names every board of the maker's: no other user reads it.
+TEST(Registry, ANewRegistryAndItsJournalAreReadableByTheOwnerAndGroupOnly) {
+  TTempDir dir;
+  const mode_t mask = umask(0);
+  const std::string path = dir / "production.sqlite";
+  {
+    auto registry = OpenRegistry(path);
+    registry->Allocate(Request());
+    umask(mask);
+    for (const std::string& file : {path, path + "-wal"}) {
+      struct stat info {};
+      ASSERT_EQ(0, stat(file.c_str(), &info)) << file;
+      EXPECT_EQ(0640u, info.st_mode & 07777) << file;
+    }
+  }
+}
 }  // namespace
 
-TEST(Registry, MessagesNameAServerWithoutItsPassword) {
+// Every password below is "Secr3t" in some form: none may show, whatever
+// libpq or the URL's form makes of it.
+TEST(Registry, MessagesNameAServerByHostPortDatabaseAndUserAlone) {
   const struct {
     const char* where;
-    const char* text;
+    const char* text;  // nullptr: refused unread
   } cases[] = {
-      {"postgresql://line:s3cr%40t@db.example:5432/boards", "postgresql://line:***@db.example:5432/boards"},
-      {"postgres://line@db/boards?password=s3cret&sslmode=require",
-       "postgres://line@db/boards?password=***&sslmode=require"},
-      {"postgresql://line:a@b@db/boards?sslmode=require&password=x", "postgresql://line:***@db/boards?sslmode=require&password=***"},
+      {"postgresql://line:Secr%33t@db.example:5432/boards", "postgresql://line@db.example:5432/boards"},
+      {"postgres://line@db/boards?password=Secr3t&sslmode=require", "postgresql://line@db/boards"},
+      {"postgresql://line@db/boards?%70assword=Secr3t", "postgresql://line@db/boards"},
+      {"postgresql:///postgres?host=/run/pg&user=line&password=Secr3t", "postgresql://line@/postgres?host=/run/pg"},
       {"postgresql://db/boards", "postgresql://db/boards"},
-      {"jig:a@b.sqlite", "jig:a@b.sqlite"},
+      {"postgresql://line:Secr%zz3t@db/boards", nullptr},  // libpq's parser quotes it
+      {"postgresql://line:Secr/3t@db/boards", nullptr},    // host "line", port "Secr"
+      {"postgresql://line:Se@cr/3t@db/boards", nullptr},
+      {"postgresql://line:Se@Secr3t@db/boards", nullptr},
+      {"postgresql://line@db/boards?password=Secr3t&x", nullptr},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.text, RegistryText(c.where)) << c.where;
+  for (const auto& c : cases) {
+    const std::string text = RegistryText(c.where);
+    EXPECT_EQ(c.text ? c.text : "a postgresql:// URL that does not parse", text) << c.where;
+    if (c.text) continue;
+    try {
+      OpenRegistry(c.where);
+      ADD_FAILURE() << c.where << " was opened";
+    } catch (const TRegistryError& error) {
+      EXPECT_STREQ("the registry URL does not parse; percent-encode the password.", error.what()) << c.where;
+    }
+  }
+  EXPECT_EQ("jig:a@b.sqlite", RegistryText("jig:a@b.sqlite"));
 
-  // A server that cannot be reached: the error names it, not its password.
-  try {
-    OpenRegistry("postgresql://line:s3cret@127.0.0.1:1/boards?connect_timeout=2");
-    ADD_FAILURE() << "nothing listens on port 1";
-  } catch (const TRegistryError& error) {
-    const std::string text = error.what();
-    EXPECT_EQ(0u, text.find("Could not reach the registry postgresql://line:***@127.0.0.1:1/boards")) << text;
-    EXPECT_EQ(std::string::npos, text.find("s3cret")) << text;
+  // libpq's own message quotes a value it cannot take, which here is the password too.
+  const struct {
+    const char* where;
+    const char* said;
+  } unreached[] = {
+      {"postgresql://line:Secr3t@127.0.0.1:1/boards?connect_timeout=2",
+       "Could not reach the registry postgresql://line@127.0.0.1:1/boards: connection to server at"},
+      {"postgresql://line:Secr3t@db/boards?sslmode=Secr3t",
+       "Could not reach the registry postgresql://line@db/boards: libpq's message quotes the connection string and "
+       "is not shown."},
+  };
+  for (const auto& c : unreached) {
+    try {
+      OpenRegistry(c.where);
+      ADD_FAILURE() << c.where << " was reached";
+    } catch (const TRegistryError& error) {
+      const std::string text = error.what();
+      EXPECT_EQ(0u, text.find(c.said)) << text;
+      EXPECT_EQ(std::string::npos, text.find("Secr3t")) << text;
+    }
   }
 }

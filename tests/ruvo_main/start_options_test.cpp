@@ -5,18 +5,20 @@
 
 #include <vector>
 
+#include "fake_system_tree.h"
+
 namespace {
 struct TParsed {
   std::variant<TStartOptions, TExitNow> result;
   std::string out, err;
 };
 
-TParsed Parse(std::vector<std::string> words) {
+TParsed Parse(std::vector<std::string> words, const TSystemRoot& root = {}) {
   words.insert(words.begin(), "zorvane");
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   TParsed parsed;
-  parsed.result = ParseStartOptions(static_cast<int>(argv.size()), argv.data(), parsed.out, parsed.err);
+  parsed.result = ParseStartOptions(static_cast<int>(argv.size()), argv.data(), parsed.out, parsed.err, root);
   return parsed;
 }
 
@@ -35,6 +37,25 @@ TEST(StartOptions, DeviceAndAddressAreForThisRun) {
   EXPECT_FALSE(std::get<TStartOptions>(Parse({}).result).devicePath.has_value());
 }
 
+TEST(StartOptions, ABusNumberItsPathAndItsAdaptersNameNameTheSameDevice) {
+  TFakeSystemTree tree;
+  tree.Adapter(9, "i2c-gpio-hat-id").Adapter(11, "twin").Adapter(12, "twin");
+  for (const std::string& device : {std::string("9"), tree / "/dev/i2c-9", std::string("i2c-gpio-hat-id")}) {
+    const TParsed parsed = Parse({"--device", device}, tree.Root());
+    ASSERT_TRUE(std::holds_alternative<TStartOptions>(parsed.result)) << device << ": " << parsed.err;
+    EXPECT_EQ(tree / "/dev/i2c-9", std::get<TStartOptions>(parsed.result).devicePath.value_or("")) << device;
+  }
+  const struct {
+    const char* device;
+    const char* err;
+  } refused[] = {{"", "zorvane: --device: No I2C device is given"}, {"twin", "(buses 11 and 12)"}};
+  for (const auto& c : refused) {
+    const TParsed parsed = Parse({"--device", c.device}, tree.Root());
+    EXPECT_EQ(2, StatusOf(parsed)) << c.device;
+    EXPECT_NE(std::string::npos, parsed.err.find(c.err)) << parsed.err;
+  }
+}
+
 TEST(StartOptions, HelpVersionAndBadUsageEndAtOnce) {
   const struct {
     std::vector<std::string> words;
@@ -42,7 +63,7 @@ TEST(StartOptions, HelpVersionAndBadUsageEndAtOnce) {
     const char* out;  // a piece of what goes to standard output
     const char* err;  // and to standard error
   } cases[] = {
-      {{"--help"}, 0, "--device=PATH", ""},
+      {{"--help"}, 0, "--device=BUS", ""},
       {{"--version"}, 0, "zorvane 0.2.0", ""},
       {{"--address", "0x70"}, 2, "", "0x50 to 0x57"},
       {{"--colour"}, 2, "", "Unknown option"},

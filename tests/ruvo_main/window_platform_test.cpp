@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "hat_image_writer.h"
-#include "i2c_buses.h"
 #include "temp_dir.h"
 #include "window_commands_fixture.h"
 #include "zorvane_settings.h"
@@ -82,9 +81,11 @@ TEST_F(WindowCommands, TheFlashConfirmationListsWhatTheImageBreaks) {
 }
 
 TEST_F(WindowCommands, TheI2cDeviceChosenIsUsedNamedInErrorsAndRemembered) {
+  w.system.Adapter(1, "bcm2835 (i2c@7e804000)").Adapter(3, "CP2112 SMBus Bridge");
   w.dialogs->AnswerChipPlace(TChipPlace{"/dev/i2c-3", 0x51});
   Choose("miI2cDevice");
-  EXPECT_EQ(I2cDeviceNodes(), w.dialogs->OfferedDevices());
+  ASSERT_EQ(2u, w.dialogs->OfferedBuses().size());
+  EXPECT_EQ("CP2112 SMBus Bridge", w.dialogs->OfferedBuses()[1].adapterName);
   EXPECT_EQ(0x51, w.ctlr->Place().address);
 
   w.dialogs->AnswerMessage(TMsgButton::OK);
@@ -101,6 +102,34 @@ TEST_F(WindowCommands, TheI2cDeviceChosenIsUsedNamedInErrorsAndRemembered) {
   const TSettings remembered = LoadSettings(w.SettingsPath(), warnings);
   EXPECT_EQ("/dev/i2c-3", remembered.place.devicePath);
   EXPECT_EQ(0x51, remembered.place.address);
+}
+
+TEST_F(WindowCommands, TheI2cDeviceDialogTakesANumberOrAnAdaptersNameAndRefusesAnEmptyOrSharedOne) {
+  w.system.Adapter(9, "i2c-gpio-hat-id").Adapter(11, "twin").Adapter(12, "twin");
+  for (const std::string& typed : {std::string("9"), w.system / "/dev/i2c-9", std::string("i2c-gpio-hat-id")}) {
+    w.dialogs->AnswerChipPlace(TChipPlace{"/dev/i2c-0", 0x50});
+    Choose("miI2cDevice");
+    w.dialogs->AnswerChipPlace(TChipPlace{typed, 0x50});
+    Choose("miI2cDevice");
+    EXPECT_EQ(w.system / "/dev/i2c-9", w.ctlr->Place().devicePath) << typed;
+  }
+  EXPECT_TRUE(Messages().empty());
+  const struct {
+    const char* typed;
+    const char* detail;
+  } refused[] = {{"", "No I2C device is given"}, {"twin", "(buses 11 and 12)"}};
+  for (const auto& c : refused) {
+    // Refused in the dialog, which stays open; then cancelled.
+    w.dialogs->AnswerChipPlace(TChipPlace{c.typed, 0x51});
+    w.dialogs->AnswerChipPlace(std::nullopt);
+    Choose("miI2cDevice");
+    ASSERT_FALSE(w.dialogs->Refusals().empty()) << c.typed;
+    EXPECT_EQ("eDevice", w.dialogs->Refusals().back().field);
+    EXPECT_NE(std::string::npos, w.dialogs->Refusals().back().text.find(c.detail)) << w.dialogs->Refusals().back().text;
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(w.system / "/dev/i2c-9", w.ctlr->Place().devicePath);
+    EXPECT_EQ(0x50, w.ctlr->Place().address);
+  }
 }
 
 TEST(WindowSettings, CapacityPageSizeAndLayoutChosenAreThereNextTimeButNotACommandLinesDevice) {

@@ -101,17 +101,6 @@ std::optional<std::string> TScriptedDialogs::ChooseSaveFile() {
   return answer ? answer->file : std::nullopt;
 }
 
-std::optional<TChipPlace> TScriptedDialogs::ChooseChipPlace(const TChipPlace&, const std::vector<std::string>& devices) {
-  FOfferedDevices = devices;
-  const std::optional<TAnswer> answer = Take(TDialog::ChipPlace, "");
-  return answer ? answer->place : std::nullopt;
-}
-
-std::optional<std::string> TScriptedDialogs::ChooseLogFile() {
-  const std::optional<TAnswer> answer = Take(TDialog::LogFile, "");
-  return answer ? answer->file : std::nullopt;
-}
-
 template <class TValue>
 std::optional<TValue> TScriptedDialogs::Checked(TDialog dialog, std::optional<TValue> TAnswer::*value,
                                                 const TValueCheck<TValue>& check) {
@@ -125,6 +114,18 @@ std::optional<TValue> TScriptedDialogs::Checked(TDialog dialog, std::optional<TV
   }
   return std::nullopt;
 }
+
+std::optional<TChipPlace> TScriptedDialogs::ChooseChipPlace(const TChipPlace&, const std::vector<TI2cBus>& buses,
+                                                            const TValueCheck<TChipPlace>& check) {
+  FOfferedBuses = buses;
+  return Checked(TDialog::ChipPlace, &TAnswer::place, check);
+}
+
+std::optional<std::string> TScriptedDialogs::ChooseLogFile() {
+  const std::optional<TAnswer> answer = Take(TDialog::LogFile, "");
+  return answer ? answer->file : std::nullopt;
+}
+
 
 std::optional<TWriteProtectSetting> TScriptedDialogs::ChooseWriteProtectLine(
     const TWriteProtectSetting&, const TValueCheck<TWriteProtectSetting>& check) {

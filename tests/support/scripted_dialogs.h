@@ -29,7 +29,7 @@ class TScriptedDialogs : public TDialogs {
   // Every message box shown so far.
   const std::vector<TMessage>& Messages() const { return FMessages; }
   // The devices the last chip place dialog offered.
-  const std::vector<std::string>& OfferedDevices() const { return FOfferedDevices; }
+  const std::vector<TI2cBus>& OfferedBuses() const { return FOfferedBuses; }
   int AboutBoxes() const { return FAboutBoxes; }
   // What a settings dialog refused, each said inside it while it stayed open.
   const std::vector<TFieldProblem>& Refusals() const { return FRefusals; }
@@ -37,7 +37,8 @@ class TScriptedDialogs : public TDialogs {
   TMsgButton ShowMessage(const TMessage& message) override;
   std::optional<std::string> ChooseOpenFile() override;
   std::optional<std::string> ChooseSaveFile() override;
-  std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<std::string>& devices) override;
+  std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<TI2cBus>& buses,
+                                            const TValueCheck<TChipPlace>& check) override;
   std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting& current,
                                                              const TValueCheck<TWriteProtectSetting>& check) override;
   std::optional<TProductionSettings> ChooseProductionSettings(const TProductionSettings& current,
@@ -69,7 +70,7 @@ class TScriptedDialogs : public TDialogs {
 
   std::deque<TAnswer> FAnswers;
   std::vector<TMessage> FMessages;
-  std::vector<std::string> FOfferedDevices;
+  std::vector<TI2cBus> FOfferedBuses;
   std::vector<TFieldProblem> FRefusals;
   int FAboutBoxes = 0;
 };

@@ -95,6 +95,7 @@ TStartOptions TTestSeams::Options() const {
 TWindowSeams TTestSeams::Seams() {
   TWindowSeams seams;
   seams.gpio = gpio;
+  seams.root = system.Root();
   seams.makeCtlr = [this](TEpromCapacity capacity, const TChipPlace& place) {
     auto made = std::make_unique<THat_eeprom_ctlr>(capacity, place, gate, chip->Clock());
     ctlr = made.get();

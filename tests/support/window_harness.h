@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_system_tree.h"
 #include "gated_device.h"
 #include "recording_gpio_lines.h"
 #include "scripted_dialogs.h"
@@ -50,6 +51,8 @@ struct TTestSeams {
   // The write-protect line's, timed by the simulated chip's clock.
   std::shared_ptr<TRecordingGpioLines> gpio = std::make_shared<TRecordingGpioLines>(
       [clock = chip->Clock()] { return static_cast<uint64_t>(clock->Now().count()); });
+  // The system the window sees: its I2C buses and adapters.
+  TFakeSystemTree system;
   THat_eeprom_ctlr* ctlr = nullptr;
   TScriptedDialogs* dialogs = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 
 #include <regex>
 
@@ -94,11 +95,16 @@ TEST(ProductionLog, ALineHoldsTheLocalTimeWithItsOffsetTheUuidAndTheResult) {
   EXPECT_TRUE(std::regex_search(ProductionLogLine(noonUtc, "u", false), std::regex(",u,failed$")));
 }
 
-TEST(ProductionLog, APipeOrAMissingFolderIsRefusedWithItsPath) {
+// Run as root on a jig, a log linked to /etc/passwd once took a line there.
+TEST(ProductionLog, APipeAMissingFolderOrASymbolicLinkIsRefusedWithItsPath) {
   TTempDir dir;
-  const std::string pipe = dir / "pipe.csv";
+  const std::string pipe = dir / "pipe.csv", victim = dir / "passwd", linked = dir / "linked.csv",
+                    dangling = dir / "dangling.csv";
   ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
-  for (const std::string& path : {pipe, dir / "missing/boards.csv"}) {
+  WriteText(victim, "root:x:0:0:root:/root:/bin/bash\n");
+  ASSERT_EQ(0, symlink(victim.c_str(), linked.c_str()));
+  ASSERT_EQ(0, symlink((dir / "new.csv").c_str(), dangling.c_str()));
+  for (const std::string& path : {pipe, dir / "missing/boards.csv", linked, dangling}) {
     try {
       AppendProductionLine(path, "line");
       ADD_FAILURE() << path << " was accepted";
@@ -108,4 +114,17 @@ TEST(ProductionLog, APipeOrAMissingFolderIsRefusedWithItsPath) {
       EXPECT_NE(std::string::npos, error.failure.detail.find(path)) << error.failure.detail;
     }
   }
+  EXPECT_EQ("root:x:0:0:root:/root:/bin/bash\n", ReadText(victim));
+  EXPECT_FALSE(std::filesystem::exists(dir / "new.csv"));
+}
+
+TEST(ProductionLog, ANewLogIsReadableByItsOwnerAndGroupOnly) {
+  TTempDir dir;
+  const mode_t mask = umask(0);
+  const std::string path = dir / "boards.csv";
+  AppendProductionLine(path, "line");
+  umask(mask);
+  struct stat info {};
+  ASSERT_EQ(0, stat(path.c_str(), &info));
+  EXPECT_EQ(0640u, info.st_mode & 07777);
 }
