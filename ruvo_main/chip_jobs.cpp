@@ -111,6 +111,7 @@ void TfHatEeprom::StartJob(TJobKind kind, std::function<TJobResult(TChipJob& job
   SetChipCommandsSensitive(false);
   pbJob.set_fraction(0);
   pbJob.set_text("Starting");
+  pbJob.get_accessible()->set_name(ProgressName(kind));
   pbJob.show();
   bCancel.set_sensitive(true);
   bCancel.show();

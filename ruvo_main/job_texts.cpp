@@ -31,6 +31,17 @@ TSlice SliceOf(TJobKind kind, TChipPhase phase) {
 }
 }  // namespace
 
+std::string ProgressName(TJobKind kind) {
+  switch (kind) {
+    case TJobKind::Load: return "Load progress";
+    case TJobKind::Flash: return "Flash progress";
+    case TJobKind::Verify: return "Verify progress";
+    case TJobKind::Blank: return "Blank progress";
+    case TJobKind::Program: return "Board progress";
+  }
+  return "";
+}
+
 std::string ProgressText(const TJobProgress& progress) {
   return std::string(PhaseWord(progress.phase)) + " " + CountText(progress.done) + " of " +
          CountText(progress.total) + " bytes";

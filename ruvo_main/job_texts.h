@@ -6,6 +6,8 @@
 #include "job_progress.h"
 #include "write_tally.h"
 
+// What a screen reader calls the progress bar: "Flash progress".
+std::string ProgressName(TJobKind kind);
 // "Writing 1,024 of 4,096 bytes".
 std::string ProgressText(const TJobProgress& progress);
 // How far the whole job is, 0 to 1; it never goes back as the phases follow each other.

@@ -12,4 +12,6 @@ void TProductionPanel::ShowBoard(const std::string& uuid, bool passed) {
 void TProductionPanel::ShowStatus(const std::string& text) {
   FStatus.set_text(text);
   FStatus.set_tooltip_text(text);
+  // Hidden while empty: an empty label would be a Tab stop that says nothing.
+  FStatus.set_visible(!text.empty());
 }

@@ -414,7 +414,7 @@ TEST(WindowMenu, PageSizeItemsSetThePageSizeAndCarryTheCheckMark) {
   } items[] = {{"miPage8", "8 bytes", ps8}, {"miPage16", "16 bytes", ps16}, {"miPageAuto", "Automatic", psAutomatic}};
   EXPECT_TRUE(w.Find<Gtk::RadioMenuItem>("miPageAuto").get_active());
   for (const auto& item : items) {
-    EXPECT_EQ(item.caption, w.Find<Gtk::MenuItem>(item.name).get_label());
+    EXPECT_EQ(item.caption, dynamic_cast<Gtk::Label&>(*w.Find<Gtk::MenuItem>(item.name).get_child()).get_text());
     w.Find<Gtk::MenuItem>(item.name).activate();
     EXPECT_EQ(item.size, w.ctlr->PageSize()) << item.name;
     for (const auto& other : items)
