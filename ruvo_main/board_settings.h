@@ -1,21 +1,24 @@
-// What "Program next board" makes of the remembered settings: each board's
-// data from the registry and the write-protect line around its flash.
+// What "Program next board" makes of the remembered settings: the production
+// run's request, and its problems worded with the window's settings.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "board_recorders.h"
 #include "field_problem.h"
 #include "gpio_lines.h"
+#include "production_run.h"
+#include "unprotected_write.h"
 #include "zorvane_settings.h"
 
 // Why the line's text is no line, at the dialog's line field; or no text.
 TFieldProblem WriteProtectProblem(const TWriteProtectSetting& setting);
 TWriteProtectPlan WriteProtectPlanOf(const TWriteProtectSetting& setting, std::shared_ptr<TGpioLines> gpio);
 
-// Why the serial format or the MAC block cannot be used, at the dialog's field; or no text.
+// The request for the image on screen, as settings say.
+TProductionRequest ProductionRequestOf(const TSettings& settings, const TEpromBuffer& image, TLayoutFamily family);
+// Why the production settings cannot be used, naming the dialog's fields, at
+// the field at fault; no text when they can.
 TFieldProblem ProductionProblem(const TProductionSettings& settings);
-// The run, the template's text read; nothing and why in problem.
-std::optional<TProductionRun> ProductionRunOf(const TProductionSettings& settings, std::string& problem);
+std::string ProductionProblemText(const TRequestProblem& problem);

@@ -69,11 +69,7 @@ std::string QuitQuestion(TJobKind kind) {
          (WritesChip(kind) ? " after the page in progress" : "") + " and quit?";
 }
 
-std::string BoardStatusText(unsigned goodBoards, const std::string& uuid) {
-  return "Board " + std::to_string(goodBoards) + " written and verified: " + uuid;
-}
-
-std::string BoardFailedStatusText(unsigned goodBoards) {
-  return "The last board failed; " + std::to_string(goodBoards) + (goodBoards == 1 ? " board" : " boards") +
-         " good so far";
+std::string BoardStatusText(const std::string& serial, bool passed, int64_t good, int64_t failed) {
+  return "Board " + serial + (passed ? " written and verified; " : " failed; ") + std::to_string(good) + " good, " +
+         std::to_string(failed) + " failed";
 }

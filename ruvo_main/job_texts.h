@@ -1,6 +1,7 @@
 // What the window says while a chip job runs and after it ends.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "job_progress.h"
@@ -19,5 +20,5 @@ std::string StoppedText(TJobKind kind);
 // Asked when the window is closed while a job runs.
 std::string QuitQuestion(TJobKind kind);
 // The status beside the menu after "Program next board".
-std::string BoardStatusText(unsigned goodBoards, const std::string& uuid);
-std::string BoardFailedStatusText(unsigned goodBoards);
+// "Board ACME-000041 written and verified; 3 good, 1 failed"
+std::string BoardStatusText(const std::string& serial, bool passed, int64_t good, int64_t failed);

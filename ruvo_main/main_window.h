@@ -25,7 +25,7 @@
 #include "job_quit_state.h"
 #include "layout_scale.h"
 #include "memo.h"
-#include "program_board.h"
+#include "production_run.h"
 #include "production_panel.h"
 #include "start_options.h"
 #include "zorvane_settings.h"
@@ -115,7 +115,7 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   bool ConfirmForJob(const std::string& question);
   void JobFinished();
   void ReportJobResult();
-  void BoardFinished(const TBoardOutcome& board);
+  void BoardFinished(const TBoardOutcome& board, const TProductionCounts& counts);
   void SetChipCommandsSensitive(bool sensitive);
   // Asks whether to stop a running job; true when the program may end now.
   bool MayQuit();
@@ -136,8 +136,10 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
 
   TAtomPages FPages;
   TProductionPanel FProduction;
-  // What the last board was given: programming it again needs no question.
+  // What the last board was given: programming it again needs no question,
+  // and goes on in the same run.
   TEpromBuffer FLastBoardImage;
+  std::shared_ptr<TProductionRun> FProductionRun;
   // What a running chip job shows, right of the menu.
   Gtk::ProgressBar& pbJob;
   Gtk::Button& bCancel;

@@ -98,6 +98,7 @@ void TfHatEeprom::SaveSettings() {
   // The Program next board question names the chip, log and registry: after a
   // change, the next board asks again.
   FLastBoardImage.clear();
+  FProductionRun.reset();
   try {
     ::SaveSettings(FOptions.settingsPath, FSettings);
   } catch (const TFailed& failed) {
