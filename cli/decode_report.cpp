@@ -98,6 +98,9 @@ const char* ProblemName(TProblemKind kind) {
     case TProblemKind::PowerInHat: return "power-in-hat";
     case TProblemKind::PowerNotLast: return "power-not-last";
     case TProblemKind::OverlayInHatPlus: return "overlay-in-hat-plus";
+    case TProblemKind::BadOverlayName: return "bad-overlay-name";
+    case TProblemKind::SecondDeviceTree: return "second-device-tree";
+    case TProblemKind::EmptyDeviceTree: return "empty-device-tree";
     case TProblemKind::OutOfOrder: return "out-of-order";
     case TProblemKind::UnknownType: return "unknown-type";
     case TProblemKind::InvalidType: return "invalid-type";

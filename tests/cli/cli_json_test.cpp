@@ -78,9 +78,12 @@ TEST(DecodeJson, AHatPlusNamesItsOverlayAndItsPowerSupply) {
   w.Vendor(0, THatImageWriter::UuidBytes(BoardUuid, TWriterUuidOrder::Reversed), 1, 1, "A", "B");
   w.Atom(3, 1, {'m', 'y', '\n'}).Power(2, 3000).Eeplen();
   rig.chip->Memory() = w.Image();
-  const json j = DecodedJson(rig, 0);
+  // The firmware looks the name up as a file: a line end in it is a problem.
+  const json j = DecodedJson(rig, 1);
   EXPECT_EQ("my\n", j["dt_name"]);
   EXPECT_EQ("6d790a", j["atoms"][1]["data"]);
+  ASSERT_EQ(1u, j["problems"].size());
+  EXPECT_EQ("bad-overlay-name", j["problems"][0]["kind"]);
   EXPECT_EQ(json({{"current_supply_ma", 3000}}), j["power"]);
 }
 
