@@ -96,8 +96,8 @@ const TCommandCase CommandCases[] = {
      "Atom 1: CRC mismatch", "bad.eep: the Pi would trip over 1 problem, the first: Atom 1: CRC mismatch"},
     {"decode - reads raw bytes from standard input",
      [](TCliRig& rig) { rig.input = Text(Board); }, {"decode", "-"}, 0, "No problems found", ""},
-    {"decode of a blank chip says so and fails", nullptr, {"decode"}, 1, "The chip is blank (all 0xFF)",
-     "zorvane-cli: the EEPROM at 0x50 on /dev/i2c-0: no HAT header: the chip is blank (all 0xFF).\n"},
+    {"decode of a blank chip says so and fails", nullptr, {"decode"}, 1, "The chip is blank (every byte 0xFF)",
+     "zorvane-cli: the EEPROM at 0x50 on /dev/i2c-0: no HAT header: the chip is blank (every byte 0xFF).\n"},
     // A script can trust the status: each reason for 1 in words.
     {"decode of an empty file", [](TCliRig& rig) { WriteText(rig / "empty.eep", ""); }, {"decode", "%empty.eep"}, 1,
      "", "empty.eep: the file is empty.\n",
@@ -108,7 +108,7 @@ const TCommandCase CommandCases[] = {
      {"decode", "%text.bin"}, 1, "No HAT header", "text.bin: no HAT header: the first bytes are 68 65 6C 6C 6F"},
     {"decode of a blank file calls it the image",
      [](TCliRig& rig) { WriteText(rig / "ff.bin", std::string(16, '\xFF')); }, {"decode", "%ff.bin"}, 1,
-     "The image is blank (all 0xFF)", "ff.bin: no HAT header: the image is blank (all 0xFF).\n"},
+     "The image is blank (every byte 0xFF)", "ff.bin: no HAT header: the image is blank (every byte 0xFF).\n"},
     {"decode of Intel HEX cut short after the header",
      [](TCliRig& rig) {
        WriteText(rig / "cut.hex", HexFileText(TEpromBuffer(Board.begin(), Board.begin() + 32)));
@@ -329,7 +329,7 @@ TEST(CommandLine, HelpForEveryCommandAndStatus2ForBadUsage) {
       {{"read", "--address", "0x70"}, "--address \"0x70\" is no EEPROM address: give 0x50 to 0x57."},
       {{"read", "--capacity", "24c1024"},
        "--capacity \"24c1024\" is no chip Zorvane knows: give 24c16, 24c32, 24c64, 24c128, 24c256, 24c512 or 24cm01."},
-      {{"read", "--page-size", "12"}, "--page-size \"12\" is no page size: give auto, 8 or 16."},
+      {{"read", "--page-size", "12"}, "--page-size \"12\" is no page size: give auto, 8, 16, 32, 64, 128 or 256."},
       {{"flash", "--range", "all", "x.hex"}, "flash: --range \"all\" is no range: give chip or content."},
       {{"decode", "--layout", "round"}, "--layout \"round\" is no layout"},
       {{"read", "--device"}, "Missing argument for --device"},

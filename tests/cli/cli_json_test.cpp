@@ -110,14 +110,14 @@ TEST(DecodeJson, GpioBank1ByName) {
 TEST(DecodeJson, ABlankChipHasNoHeaderFieldsNoVendorAndNoProblemsButFails) {
   TCliRig rig;
   const json j = DecodedJson(rig, 1);
-  EXPECT_EQ(json({{"state", "blank-ff"}, {"text", "The chip is blank (all 0xFF)"}, {"signature", nullptr},
+  EXPECT_EQ(json({{"state", "blank-ff"}, {"text", "The chip is blank (every byte 0xFF)"}, {"signature", nullptr},
                   {"version", nullptr}, {"atoms", nullptr}, {"length", nullptr}}),
             j["header"]);
   EXPECT_EQ(json::array(), j["atoms"]);
   EXPECT_TRUE(j["vendor"].is_null());
   EXPECT_TRUE(j["gpio"].is_null());
   EXPECT_EQ(json::array(), j["problems"]);
-  EXPECT_EQ("no HAT header: the chip is blank (all 0xFF)", j["failure"]);
+  EXPECT_EQ("no HAT header: the chip is blank (every byte 0xFF)", j["failure"]);
 }
 
 // A file cut short reads as 0xFF past its end: only the failure says where it ends.
