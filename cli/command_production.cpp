@@ -1,4 +1,5 @@
 // production FILE [--log CSV] [--count N] [--range RANGE] [board data, registry, WP options]: the jig loop.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -20,6 +21,9 @@
 #include "write_protect_options.h"
 
 namespace {
+// After the result of a board the registry could not take.
+constexpr const char* NotRecorded = "-not-recorded";
+
 // A line on the terminal while the board is taken off; nothing on a pipe.
 void ShowWaiting(TCliSession& session, const std::string& text) {
   if (session.Env().errIsTerminal) session.Env().err << "\r\033[K" << text << std::flush;
@@ -27,6 +31,20 @@ void ShowWaiting(TCliSession& session, const std::string& text) {
 
 void ClearWaiting(TCliSession& session) {
   if (session.Env().errIsTerminal) session.Env().err << "\r\033[K" << std::flush;
+}
+
+// Rows a station left "programming" (it stopped, or lost the registry, after
+// the board's allocation): such a board may be written, unrecorded.
+constexpr size_t UnfinishedShown = 10;
+
+void SayUnfinished(TCliSession& session, const std::string& place, const std::vector<TBoardRecord>& rows) {
+  for (size_t i = 0; i < std::min(rows.size(), UnfinishedShown); ++i)
+    session.Say("The registry " + RegistryText(place) + " holds board " + rows[i].serial + " of station " +
+                rows[i].station + ", left \"" + BoardInProgress + "\" since " + rows[i].time +
+                ": it may be written; check it.");
+  if (rows.size() > UnfinishedShown)
+    session.Say("… and " + std::to_string(rows.size() - UnfinishedShown) + " more boards left \"" +
+                BoardInProgress + "\".");
 }
 
 std::string Seconds(std::chrono::microseconds span) {
@@ -101,8 +119,10 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
       return ExitFailure;
     }
   std::unique_ptr<TProductionRegistry> registry;
+  const std::string place = boardOptions.RegistryPlace(log);
   try {
-    registry = OpenRegistry(boardOptions.RegistryPlace(log));
+    registry = OpenRegistry(place);
+    SayUnfinished(session, place, registry->Unfinished());
   } catch (const TRegistryError& error) {
     session.Say(std::string("Nothing was written: ") + error.what());
     return ExitFailure;
@@ -113,7 +133,7 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
   TClock& clock = *session.Env().clock;
   const std::string waiting = "Waiting for a board on " + session.Place().devicePath + " at " +
                               EepromAddressText(session.Place().address) + "…";
-  int passed = 0, failed = 0;
+  int passed = 0, failed = 0, unrecorded = 0;
   bool interrupted = false, stopped = false, logged = false;
   TFailure deviceFailure;
   for (int board = 1;; ++board) {
@@ -128,26 +148,28 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
     const std::chrono::microseconds start = clock.Now();
     TBoardOutcome outcome;
     {
-      TCliJob job(session.Env(), false, force, false);
+      TCliJob job(session.Env(), false, force, TCliStop::BeforeFirstWrite);
       outcome = ProgramBoard(session.Chip(), *image, plan, recorder, job);
+    }
+    // Not written: the board takes nothing, and the run ends as stopped.
+    if (outcome.StoppedUnwritten()) {
+      if (outcome.record.Failed())
+        session.Say(outcome.record.detail + " Board " + outcome.board.serial + " was not written.");
+      interrupted = true;
+      break;
     }
     if (!outcome.allocated) {
       session.Say(outcome.setup.detail + " The run stops before board " + std::to_string(board) + ".");
       stopped = true;
       break;
     }
-    const char* result = outcome.Passed() ? BoardPassed : BoardFailed;
-    if (outcome.record.Failed()) {
-      session.Say(outcome.record.detail + " Board " + outcome.board.serial + " " + result +
-                  " but is not recorded; the run stops.");
-      stopped = true;
-      break;
-    }
+    const bool recorded = !outcome.record.Failed();
+    const std::string result = std::string(outcome.Passed() ? BoardPassed : BoardFailed) + (recorded ? "" : NotRecorded);
     logged = log.has_value();
     err << "Board " << board << ": " << outcome.board.serial << ' ' << outcome.uuid << ' ' << result << ' '
         << Seconds(clock.Now() - start) << std::endl;
     if (outcome.Passed()) {
-      ++passed;
+      ++(recorded ? passed : unrecorded);
     } else {
       ++failed;
       const TFailure& write = outcome.write.failure;
@@ -155,6 +177,12 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
       session.Say("board " + std::to_string(board) + ": " +
                   (outcome.setup.Failed() ? outcome.setup.detail
                                           : session.FailureLine(TCliSession::FlashHeadline(write), write)));
+    }
+    if (!recorded) {
+      session.Say(outcome.record.detail + " Board " + outcome.board.serial + " " +
+                  (outcome.Passed() ? BoardPassed : BoardFailed) + " but is not recorded; the run stops.");
+      stopped = true;
+      break;
     }
     if (outcome.StopsRun()) {
       session.Say("The run stops: the next board would fail the same way.");
@@ -177,7 +205,7 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
     }
   }
   err << (interrupted ? "Stopped: " : "") << passed << " good, " << failed << " failed"
-      << (logged ? "; the log is " + *log : "") << "." << std::endl;
+      << (unrecorded > 0 ? ", " + std::to_string(unrecorded) + " " + BoardPassed + NotRecorded : "") << (logged ? "; the log is " + *log : "") << "." << std::endl;
   if (interrupted) return session.StoppedStatus();
   return failed > 0 || stopped ? ExitFailure : ExitSuccess;
 }

@@ -16,7 +16,7 @@ std::string LogLine(const TBoardOutcome& board) {
 TFailure RegistryFailure(const TRegistryError& error) { return FailureOf(TFailureKind::FileError, error.what()); }
 }  // namespace
 
-TFailure TCsvBoardLog::Allocate(TBoardData& board) {
+TFailure TCsvBoardLog::Allocate(TBoardData& board, const std::function<bool()>&) {
   board.uuid = SystemUuid();
   board.when = std::time(nullptr);
   return {};
@@ -26,8 +26,9 @@ TFailure TCsvBoardLog::Record(const TBoardOutcome& board) {
   return Attempt([&] { AppendProductionLine(FPath, LogLine(board)); });
 }
 
-TFailure TRegistryRecorder::Allocate(TBoardData& board) {
+TFailure TRegistryRecorder::Allocate(TBoardData& board, const std::function<bool()>& stop) {
   FRequest.when = std::time(nullptr);
+  FRequest.stopRequested = stop;
   try {
     const TBoardRecord row = FRegistry.Allocate(FRequest);
     FBoardId = row.id;
@@ -40,6 +41,17 @@ TFailure TRegistryRecorder::Allocate(TBoardData& board) {
                        "The registry gave board " + row.serial + " the UUID \"" + row.uuid + "\", which is none.");
     board.uuid = *uuid;
     board.when = FRequest.when;
+  } catch (const TRegistryStopped& stopped) {
+    return FailureOf(TFailureKind::Cancelled, stopped.what());
+  } catch (const TRegistryError& error) {
+    return RegistryFailure(error);
+  }
+  return {};
+}
+
+TFailure TRegistryRecorder::Release() {
+  try {
+    FRegistry.Release(FBoardId);
   } catch (const TRegistryError& error) {
     return RegistryFailure(error);
   }

@@ -19,8 +19,9 @@ struct TProductionRun {
 class TCsvBoardLog : public TBoardRecorder {
  public:
   explicit TCsvBoardLog(std::string path) : FPath(std::move(path)) {}
-  TFailure Allocate(TBoardData& board) override;
+  TFailure Allocate(TBoardData& board, const std::function<bool()>& stop) override;
   TFailure Record(const TBoardOutcome& board) override;
+  TFailure Release() override { return {}; }
 
  private:
   std::string FPath;
@@ -32,8 +33,9 @@ class TRegistryRecorder : public TBoardRecorder {
   // the first board and outlives this recorder.
   TRegistryRecorder(TProductionRegistry& registry, TAllocationRequest request, TProductionLog* csvLog)
       : FRegistry(registry), FRequest(std::move(request)), FLog(csvLog) {}
-  TFailure Allocate(TBoardData& board) override;
+  TFailure Allocate(TBoardData& board, const std::function<bool()>& stop) override;
   TFailure Record(const TBoardOutcome& board) override;
+  TFailure Release() override;
 
  private:
   TProductionRegistry& FRegistry;

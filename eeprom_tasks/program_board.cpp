@@ -54,10 +54,13 @@ TBoardOutcome ProgramBoard(TChipAccess& chip, const TEpromBuffer& image, const T
   // is caught before its first two-byte address, and the board fails with why.
   chip.ForgetPart();
   TBoardOutcome outcome;
-  outcome.setup = recorder.Allocate(outcome.board);
+  const std::function<bool()> stop = [&job] { return job.StopRequested(); };
+  outcome.setup = recorder.Allocate(outcome.board, stop);
   if (outcome.setup.Failed()) return outcome;
   outcome.allocated = true;
   outcome.setup = MakeBoardImage(image, plan, outcome);
+  if (!outcome.setup.Failed() && stop())
+    outcome.setup = FailureOf(TFailureKind::Cancelled, "Stopped before the board was written.");
   if (!outcome.setup.Failed()) {
     // Held from here to the end of the verify.
     std::unique_ptr<TGpioHold> unprotected;
@@ -67,6 +70,6 @@ TBoardOutcome ProgramBoard(TChipAccess& chip, const TEpromBuffer& image, const T
       SayLineWasDriven(plan.writeProtect, outcome.write.failure);
     }
   }
-  outcome.record = recorder.Record(outcome);
+  outcome.record = outcome.StoppedUnwritten() ? recorder.Release() : recorder.Record(outcome);
   return outcome;
 }
