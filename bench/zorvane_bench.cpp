@@ -51,7 +51,7 @@ class TAgreeingDialogs : public TDialogs {
   }
   std::optional<std::string> ChooseOpenFile() override { return std::nullopt; }
   std::optional<std::string> ChooseSaveFile() override { return std::nullopt; }
-  std::optional<TChipPlace> ChooseChipPlace(const TChipPlace&, const std::vector<std::string>&) override {
+  std::optional<TChipPlace> ChooseChipPlace(const TChipPlace&, const std::vector<TI2cBus>&) override {
     return std::nullopt;
   }
   std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting&) override {

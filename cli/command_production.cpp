@@ -1,211 +1,166 @@
-// production FILE [--log CSV] [--count N] [--range RANGE] [board data, registry, WP options]: the jig loop.
-#include <algorithm>
-#include <chrono>
+// production FILE [--log CSV] [--count N] [--range RANGE] [board data, registry, WP options]: the jig loop
+// over the production run's use case.
 #include <cstdio>
-#include <ctime>
 #include <optional>
 #include <ostream>
 
-#include "attempt.h"
-#include "board_presence.h"
 #include "cli_job.h"
 #include "command_options.h"
 #include "exit_status.h"
 #include "image_files.h"
 #include "image_lint.h"
-#include "integer_text.h"
 #include "option_names.h"
 #include "production_log.h"
-#include "board_recorders.h"
 #include "production_options.h"
+#include "production_run.h"
 #include "write_protect_options.h"
 
 namespace {
 // After the result of a board the registry could not take.
 constexpr const char* NotRecorded = "-not-recorded";
 
-// A line on the terminal while the board is taken off; nothing on a pipe.
-void ShowWaiting(TCliSession& session, const std::string& text) {
-  if (session.Env().errIsTerminal) session.Env().err << "\r\033[K" << text << std::flush;
-}
-
-void ClearWaiting(TCliSession& session) {
-  if (session.Env().errIsTerminal) session.Env().err << "\r\033[K" << std::flush;
-}
-
-// Rows a station left "programming" (it stopped, or lost the registry, after
-// the board's allocation): such a board may be written, unrecorded.
-constexpr size_t UnfinishedShown = 10;
-
-void SayUnfinished(TCliSession& session, const std::string& place, const std::vector<TBoardRecord>& rows) {
-  for (size_t i = 0; i < std::min(rows.size(), UnfinishedShown); ++i)
-    session.Say("The registry " + RegistryText(place) + " holds board " + rows[i].serial + " of station " +
-                rows[i].station + ", left \"" + BoardInProgress + "\" since " + rows[i].time +
-                ": it may be written; check it.");
-  if (rows.size() > UnfinishedShown)
-    session.Say("… and " + std::to_string(rows.size() - UnfinishedShown) + " more boards left \"" +
-                BoardInProgress + "\".");
-}
-
 std::string Seconds(std::chrono::microseconds span) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(span.count()) / 1e6);
   return text;
 }
+
+// A line per board on standard error, and the wait for the next.
+class TCliProduction : public TProductionObserver {
+ public:
+  TCliProduction(TCliSession& session) : FSession(session) {}
+
+  void Waiting(bool forPlacement) override {
+    TCliEnvironment& env = FSession.Env();
+    if (forPlacement) {
+      env.err << "Waiting for a board on " << FSession.Place().devicePath << " at "
+              << EepromAddressText(FSession.Place().address) << "…" << std::endl;
+    } else if (env.errIsTerminal) {
+      // Only on a terminal, and taken off again once the board is.
+      env.err << "\r\033[KTake board " << FLast << " off the jig…" << std::flush;
+      FTakeOffShown = true;
+    }
+  }
+
+  void Writing(int64_t number, const TBoardData&) override {
+    ClearTakeOff();
+    FLast = number;
+  }
+
+  void Finished(int64_t number, const TBoardOutcome& board, const TProductionCounts&) override {
+    const char* result = board.Passed() ? BoardPassed : BoardFailed;
+    const bool recorded = !board.record.Failed();
+    FSession.Env().err << "Board " << number << ": " << board.board.serial << ' ' << board.uuid << ' ' << result
+                       << (recorded ? "" : NotRecorded) << ' ' << Seconds(board.took) << std::endl;
+    if (!board.Passed()) {
+      const TFailure& write = board.write.failure;
+      // A board that could not be set up was never written: its cause alone says it.
+      FSession.Say("board " + std::to_string(number) + ": " +
+                   (board.setup.Failed() ? board.setup.detail
+                                         : FSession.FailureLine(TCliSession::FlashHeadline(write), write)));
+    }
+    if (!recorded)
+      FSession.Say(board.record.detail + " Board " + board.board.serial + " " + result +
+                   " but is not recorded; the run stops.");
+    else if (board.StopsRun())
+      FSession.Say("The run stops: the next board would fail the same way.");
+  }
+
+  bool StopWanted() override { return FSession.Interrupted(); }
+
+  void ClearTakeOff() {
+    if (FTakeOffShown) FSession.Env().err << "\r\033[K" << std::flush;
+    FTakeOffShown = false;
+  }
+
+ private:
+  TCliSession& FSession;
+  int64_t FLast = 0;
+  bool FTakeOffShown = false;
+};
 }  // namespace
 
 int RunProduction(const TCommand& command, TCliSession& session, const std::vector<std::string>& words) {
-  std::optional<std::string> log, countText;
   bool force = false;
   TProductionOptions boardOptions;
   TWriteProtectOptions wpOptions;
   TCommandOptions options(
       command,
       "Programs boards one after the other on a jig. It waits for a chip to answer at the address (a board "
-      "put on the jig) for half a second without a break, takes the board's serial number, MAC addresses and "
+      "put on the jig) for the settle time without a break, takes the board's serial number, MAC addresses and "
       "UUID from the registry, puts them into FILE, flashes and verifies FILE's own bytes (all of the chip with "
-      "--range chip), records the result (and appends "
-      "time,uuid,result to the CSV log, when given) before the next board, prints a line for the board, then "
-      "waits for the board to be taken off. A failed board is recorded as failed, its serial and MACs never "
-      "handed out again, and the loop goes on. Ctrl-C stops after the board in progress.");
-  options.Value("log", 0, "CSV", "Also append a line for each board to this CSV log", log);
-  options.Value("count", 0, "N", "Stop after N boards that passed", countText);
+      "--range chip), records the result (and appends a line to the CSV log, when given) before the next board, "
+      "prints a line for the board, then waits for the board to be taken off. A failed board is recorded as "
+      "failed, its serial and MACs never handed out again, and the loop goes on. Ctrl-C stops after the board "
+      "in progress.");
   options.Flag("force", 0, "Program an image with problems; flash onto a chip whose contents repeat", force);
   boardOptions.Bind(options);
   wpOptions.Bind(options);
   // A board fresh from the reel is blank, and the Pi reads nothing after the image.
-  TFlashRange range = frContent;
-  options.Range(range);
+  TProductionRequest request;
+  options.Range(request.range);
   int status = ExitSuccess;
   const auto operands = options.Parse(session, words, 1, 1, status);
   if (!operands) return status;
-  int64_t count = 0;  // 0: until Ctrl-C
-  if (countText) {
-    const std::optional<int64_t> value = ReadIntegerText(*countText);
-    if (!value || *value < 1)
-      return session.UsageError(command.name,
-                                "production: --count \"" + *countText + "\" is no number of boards: give 1 or more.");
-    count = *value;
-  }
-  const std::optional<TWriteProtectPlan> wp = wpOptions.Plan(session, command.name, status);
-  if (!wp) return status;
   std::string problem;
-  std::optional<TProductionRun> run;
-  try {
-    run = boardOptions.Read(problem);
-  } catch (const TFailed& failed) {
-    session.Say("Nothing was written: " + failed.failure.detail);
-    return ExitFailure;
-  }
-  if (!run) return session.UsageError(command.name, "production: " + problem);
-  TBoardPlan& plan = run->board;
-  plan.writeProtect = *wp;
-  plan.fallback = FamilyOf(session.Layout());
-  plan.range = range;
+  if (!boardOptions.Fill(request, problem)) return session.UsageError(command.name, "production: " + problem);
+  // The shared WP options' own rule (--wp-active-low needs --wp-gpio); the line's form is the request's.
+  if (!wpOptions.line && wpOptions.activeLow)
+    return session.UsageError(command.name, "production: --wp-active-low needs --wp-gpio.");
+  request.wpLine = wpOptions.line.value_or("");
+  request.wpActiveLow = wpOptions.activeLow;
+  request.place = session.Place();
+  request.capacity = session.Capacity();
+  request.pageSize = session.Chip().PageSize();
+  request.fallback = FamilyOf(session.Layout());
+  // Usage first, before FILE is read; the image is checked last, once it is.
+  if (const std::optional<TRequestProblem> refused = CheckProductionRequest(request);
+      refused && refused->field != TRequestField::Image)
+    return session.UsageError(command.name, "production: " + RequestProblemText(*refused));
 
   const std::string& file = operands->front();
   const std::optional<TEpromBuffer> image = LoadWholeImage(session, file, force, "flash");
   if (!image) return ExitFailure;
+  request.image = *image;
+  if (const std::optional<TRequestProblem> refused = CheckProductionRequest(request)) {
+    session.Say("Nothing was written: " + InputName(file) + " cannot take a UUID for each board: " + refused->detail);
+    return ExitFailure;
+  }
   if (!PassesLint(session, *image, InputName(file), force)) return ExitFailure;
-  if (const TFailure refused = BoardImageFailure(*image, plan.fallback); refused.Failed()) {
-    session.Say("Nothing was written: " + InputName(file) + " cannot take a UUID for each board: " + refused.detail);
-    return ExitFailure;
-  }
-  // Opened before the first board: a board flashed must never miss its line.
-  std::optional<TProductionLog> productionLog;
-  if (log)
-    if (const TFailure opened = Attempt([&] { productionLog.emplace(*log); }); opened.Failed()) {
-      session.Say(opened.detail + " Nothing was written.");
-      return ExitFailure;
-    }
-  std::unique_ptr<TProductionRegistry> registry;
-  const std::string place = boardOptions.RegistryPlace(log);
-  try {
-    registry = OpenRegistry(place);
-    SayUnfinished(session, place, registry->Unfinished());
-  } catch (const TRegistryError& error) {
-    session.Say(std::string("Nothing was written: ") + error.what());
-    return ExitFailure;
-  }
 
-  TRegistryRecorder recorder(*registry, run->allocation, productionLog ? &*productionLog : nullptr);
+  TProductionSeams seams;
+  seams.gpio = session.Env().gpio;
+  seams.clock = session.Env().clock;
+  TRunOpening opening = OpenProductionRun(request, seams);
+  if (opening.problem) return session.UsageError(command.name, "production: " + RequestProblemText(*opening.problem));
+  if (!opening.run) {
+    session.Say(opening.failure.detail + (opening.registryMissing ? " Give --new-registry to create it." : "") +
+                " Nothing was written.");
+    return ExitFailure;
+  }
+  for (const std::string& note : opening.notes) session.Warn(note + ".");
+
+  TCliProduction observer(session);
+  const std::unique_ptr<TBoardArrival> arrival =
+      JigPresence(session.Chip(), seams.clock, request.settle, [&session] { return session.Interrupted(); });
+  // Ctrl-C finishes a board once written; the run stops after it.
+  TCliJob job(session.Env(), false, force, TCliStop::BeforeFirstWrite);
+  const TRunSummary summary = RunBoards(*opening.run, session.Chip(), *arrival, observer, job);
+  job.ClearLine();
+  observer.ClearTakeOff();
+  if (summary.end == TRunEnd::DeviceFailed) return session.ReportFailure(CannotReadChip, summary.failure);
+  if (summary.end == TRunEnd::Stopped && summary.failure.Failed()) session.Say(summary.failure.detail);
+  if (summary.end == TRunEnd::NoBoardData)
+    session.Say(summary.failure.detail + " The run stops before board " + std::to_string(summary.counts.Boards() + 1) +
+                ".");
+  const bool interrupted = summary.end == TRunEnd::Stopped;
   std::ostream& err = session.Env().err;
-  TClock& clock = *session.Env().clock;
-  const std::string waiting = "Waiting for a board on " + session.Place().devicePath + " at " +
-                              EepromAddressText(session.Place().address) + "…";
-  int passed = 0, failed = 0, unrecorded = 0;
-  bool interrupted = false, stopped = false, logged = false;
-  TFailure deviceFailure;
-  for (int board = 1;; ++board) {
-    err << waiting << std::endl;
-    const TPresenceWait arrival = AwaitBoard(session, true, deviceFailure);
-    if (arrival == TPresenceWait::DeviceFailure) return session.ReportFailure(CannotReadChip, deviceFailure);
-    if (arrival == TPresenceWait::Interrupted) {
-      interrupted = true;
-      break;
-    }
-
-    const std::chrono::microseconds start = clock.Now();
-    TBoardOutcome outcome;
-    {
-      TCliJob job(session.Env(), false, force, TCliStop::BeforeFirstWrite);
-      outcome = ProgramBoard(session.Chip(), *image, plan, recorder, job);
-    }
-    // Not written: the board takes nothing, and the run ends as stopped.
-    if (outcome.StoppedUnwritten()) {
-      if (outcome.record.Failed())
-        session.Say(outcome.record.detail + " Board " + outcome.board.serial + " was not written.");
-      interrupted = true;
-      break;
-    }
-    if (!outcome.allocated) {
-      session.Say(outcome.setup.detail + " The run stops before board " + std::to_string(board) + ".");
-      stopped = true;
-      break;
-    }
-    const bool recorded = !outcome.record.Failed();
-    const std::string result = std::string(outcome.Passed() ? BoardPassed : BoardFailed) + (recorded ? "" : NotRecorded);
-    logged = log.has_value();
-    err << "Board " << board << ": " << outcome.board.serial << ' ' << outcome.uuid << ' ' << result << ' '
-        << Seconds(clock.Now() - start) << std::endl;
-    if (outcome.Passed()) {
-      ++(recorded ? passed : unrecorded);
-    } else {
-      ++failed;
-      const TFailure& write = outcome.write.failure;
-      // A board that could not be set up was never written: its cause alone says it.
-      session.Say("board " + std::to_string(board) + ": " +
-                  (outcome.setup.Failed() ? outcome.setup.detail
-                                          : session.FailureLine(TCliSession::FlashHeadline(write), write)));
-    }
-    if (!recorded) {
-      session.Say(outcome.record.detail + " Board " + outcome.board.serial + " " +
-                  (outcome.Passed() ? BoardPassed : BoardFailed) + " but is not recorded; the run stops.");
-      stopped = true;
-      break;
-    }
-    if (outcome.StopsRun()) {
-      session.Say("The run stops: the next board would fail the same way.");
-      stopped = true;
-      break;
-    }
-    if (session.Interrupted()) {
-      interrupted = true;
-      break;
-    }
-    if (count != 0 && passed >= count) break;
-
-    ShowWaiting(session, "Take board " + std::to_string(board) + " off the jig…");
-    const TPresenceWait removal = AwaitBoard(session, false, deviceFailure);
-    ClearWaiting(session);
-    if (removal == TPresenceWait::DeviceFailure) return session.ReportFailure(CannotReadChip, deviceFailure);
-    if (removal == TPresenceWait::Interrupted) {
-      interrupted = true;
-      break;
-    }
-  }
-  err << (interrupted ? "Stopped: " : "") << passed << " good, " << failed << " failed"
-      << (unrecorded > 0 ? ", " + std::to_string(unrecorded) + " " + BoardPassed + NotRecorded : "") << (logged ? "; the log is " + *log : "") << "." << std::endl;
+  const int64_t unrecorded = summary.counts.passedUnrecorded;
+  err << (interrupted ? "Stopped: " : "") << summary.counts.passed << " good, " << summary.counts.failed << " failed"
+      << (unrecorded > 0 ? ", " + std::to_string(unrecorded) + " " + BoardPassed + NotRecorded : "")
+      << (!request.log || summary.counts.Boards() == 0 ? "" : "; the log is " + *request.log) << "."
+      << std::endl;
   if (interrupted) return session.StoppedStatus();
-  return failed > 0 || stopped ? ExitFailure : ExitSuccess;
+  const bool broken = summary.end == TRunEnd::NoBoardData || summary.end == TRunEnd::BoardStopped;
+  return summary.counts.failed > 0 || broken ? ExitFailure : ExitSuccess;
 }

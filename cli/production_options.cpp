@@ -1,25 +1,42 @@
 #include "production_options.h"
 
-#include <glib.h>
-
-#include <filesystem>
-
-#include "custom_template.h"
 #include "integer_text.h"
-#include "text_files.h"
-#include "uuid_source.h"
-#include "uuid_text.h"
 
 namespace {
-std::optional<int64_t> Count(const std::optional<std::string>& text, int64_t least, int64_t most) {
-  if (!text) return std::nullopt;
-  const std::optional<int64_t> value = ReadIntegerText(*text);
-  if (!value || *value < least || *value > most) return std::nullopt;
-  return value;
+const char* OptionOf(TRequestField field) {
+  switch (field) {
+    case TRequestField::Image: return "FILE";
+    case TRequestField::SerialStart: return "--serial-start";
+    case TRequestField::SerialFormat: return "--serial-format";
+    case TRequestField::SerialSource: return "--serial-from";
+    case TRequestField::MacBlock: return "--mac-block";
+    case TRequestField::MacsPerBoard: return "--macs-per-board";
+    case TRequestField::UuidNamespace: return "--uuid-from-serial";
+    case TRequestField::CustomTemplate: return "--custom-template";
+    case TRequestField::CustomCommand: return "--custom-from";
+    case TRequestField::CustomIndex: return "--custom-index";
+    case TRequestField::WriteProtectLine: return "--wp-gpio";
+    case TRequestField::Registry: return "--registry";
+    case TRequestField::Log: return "--log";
+    case TRequestField::Settle: return "--settle";
+    case TRequestField::Count: return "--count";
+  }
+  return "";
+}
+
+// A number as typed; the request's check holds its bounds.
+bool Number(const std::optional<std::string>& text, const char* option, std::optional<int64_t>& into,
+            std::string& problem) {
+  if (!text) return true;
+  into = ReadIntegerText(*text);
+  if (!into) problem = std::string(option) + " \"" + *text + "\" is no number.";
+  return into.has_value();
 }
 }  // namespace
 
 void TProductionOptions::Bind(TCommandOptions& options) {
+  options.Value("log", 0, "CSV", "Also append a line for each board to this CSV log", log);
+  options.Value("count", 0, "N", "Stop after N boards that passed", count);
   options.Value("serial-start", 0, "N", "The first serial number, when the registry has handed out none as high",
                 serialStart);
   options.Value("serial-format", 0, "FORMAT", "The serial as text: {} the number, {:06} six digits (default {})",
@@ -34,67 +51,46 @@ void TProductionOptions::Bind(TCommandOptions& options) {
   options.Value("custom-from", 0, "COMMAND", "Add a custom atom of what COMMAND prints for each board", customFrom);
   options.Value("custom-index", 0, "N", "Replace custom atom N (from 0) rather than add one", customIndex);
   options.Value("registry", 0, "FILE|URL", "The SQLite file or postgresql:// URL of the board registry", registry);
+  options.Flag("new-registry", 0, "Create the registry --registry names when it does not exist", newRegistry);
   options.Value("station", 0, "NAME", "This station's name in the registry (default the host name)", station);
+  options.Value("operator", 0, "NAME", "The operator's name in the registry (default the user's)", operatorName);
+  options.Value("settle", 0, "MS",
+                "A board counts as placed, or taken off, after answering (or not) for MS milliseconds (default 10)",
+                settle);
 }
 
-std::optional<TProductionRun> TProductionOptions::Read(std::string& problem) const {
-  TProductionRun run;
-  TAllocationRequest& a = run.allocation;
-  TBoardPlan& plan = run.board;
-  if (serialStart) {
-    const std::optional<int64_t> start = Count(serialStart, 0, INT32_MAX);
-    if (!start) {
-      problem = "--serial-start \"" + *serialStart + "\" is no serial number: give 0 or more.";
-      return std::nullopt;
-    }
-    a.serialStart = *start;
-  }
-  const std::optional<TSerialFormat> format = TSerialFormat::Parse(serialFormat.value_or("{}"), problem);
-  if (!format) return std::nullopt;
-  a.serialFormat = *format;
-  if (macBlock) {
-    a.macBlock = ParseMacBlock(*macBlock, problem);
-    if (!a.macBlock) return std::nullopt;
-    a.macsPerBoard = 1;
-  }
-  if (macsPerBoard) {
-    const std::optional<int64_t> count = Count(macsPerBoard, 1, 0xFFFF);
-    if (!macBlock) problem = "--macs-per-board needs --mac-block.";
-    if (!count) problem = "--macs-per-board \"" + *macsPerBoard + "\" is no count of addresses: give 1 or more.";
-    if (!macBlock || !count) return std::nullopt;
-    a.macsPerBoard = static_cast<unsigned>(*count);
-  }
-  if (uuidFromSerial) {
-    a.uuidNamespace = ParseUuidText(*uuidFromSerial);
-    if (!a.uuidNamespace) {
-      problem = "--uuid-from-serial \"" + *uuidFromSerial + "\" is no UUID.";
-      return std::nullopt;
-    }
-  }
-  a.freshUuid = [] { return SystemUuid(); };
-  a.station = station.value_or(g_get_host_name());
-  if (customTemplate && customFrom) {
-    problem = "give one of --custom-template and --custom-from.";
-    return std::nullopt;
-  }
-  if (customIndex) {
-    const std::optional<int64_t> index = Count(customIndex, 0, 0xFFFE);
-    if (!customTemplate && !customFrom) problem = "--custom-index needs --custom-template or --custom-from.";
-    if (!index) problem = "--custom-index \"" + *customIndex + "\" is no atom number: give 0 or more.";
-    if (!index || (!customTemplate && !customFrom)) return std::nullopt;
-    plan.custom.index = static_cast<uint16_t>(*index);
-  }
-  if (customTemplate) {
-    plan.custom.templateText = ReadFileText(*customTemplate);
-    problem = CustomTemplateProblem(*customTemplate, plan.custom.templateText);
-    if (!problem.empty()) return std::nullopt;
-  }
-  plan.custom.command = customFrom.value_or("");
-  return run;
+bool TProductionOptions::Fill(TProductionRequest& r, std::string& problem) const {
+  std::optional<int64_t> start, settleMs, index;
+  if (!Number(serialStart, "--serial-start", start, problem) || !Number(macsPerBoard, "--macs-per-board", r.macsPerBoard, problem) ||
+      !Number(customIndex, "--custom-index", index, problem) || !Number(settle, "--settle", settleMs, problem) ||
+      !Number(count, "--count", r.count, problem))
+    return false;
+  if (start) r.serialStart = *start;
+  if (settleMs) r.settle = std::chrono::milliseconds(*settleMs);
+  r.customIndex = index;
+  r.serialFormat = serialFormat.value_or("{}");
+  r.macBlock = macBlock.value_or("");
+  r.uuidNamespace = uuidFromSerial.value_or("");
+  r.customTemplate = customTemplate.value_or("");
+  r.customCommand = customFrom.value_or("");
+  r.log = log;
+  r.registry = registry;
+  r.createRegistry = newRegistry;
+  r.station = station.value_or("");
+  r.operatorName = operatorName.value_or("");
+  return true;
 }
 
-std::string TProductionOptions::RegistryPlace(const std::optional<std::string>& log) const {
-  if (registry) return *registry;
-  if (!log) return DefaultRegistryName;
-  return (std::filesystem::path(*log).parent_path() / DefaultRegistryName).string();
+std::string RequestProblemText(const TRequestProblem& problem) {
+  const std::string option = OptionOf(problem.field);
+  switch (problem.kind) {
+    case TRequestProblemKind::BadValue:
+      // A detail about a value as typed starts with it; one that names it itself stands alone.
+      return problem.detail.rfind('"', 0) == 0 ? option + " " + problem.detail : problem.detail;
+    case TRequestProblemKind::Needs:
+      if (problem.field == TRequestField::CustomIndex) return option + " needs --custom-template or --custom-from.";
+      return option + " needs " + OptionOf(problem.other) + ".";
+    case TRequestProblemKind::OneOf: return "give one of " + option + " and " + OptionOf(problem.other) + ".";
+  }
+  return "";
 }

@@ -1,21 +1,24 @@
-// What production is told about each board's data and where it is recorded.
+// What production is told about each board's data and where it is recorded:
+// the options, read into the production run's request, and the request's
+// problems worded with the options' names.
 #pragma once
 
 #include <optional>
 #include <string>
 
-#include "cli_session.h"
 #include "command_options.h"
-#include "board_recorders.h"
+#include "production_run.h"
 
 struct TProductionOptions {
   std::optional<std::string> serialStart, serialFormat, macBlock, macsPerBoard, uuidFromSerial;
-  std::optional<std::string> customTemplate, customFrom, customIndex, registry, station;
+  std::optional<std::string> customTemplate, customFrom, customIndex, registry, station, operatorName, settle;
+  std::optional<std::string> log, count;
+  bool newRegistry = false;
 
   void Bind(TCommandOptions& options);
-  // Everything but the write-protect line, the custom template's text read; nothing
-  // and why in problem for a usage error. Throws TFailed for a template that cannot be read.
-  std::optional<TProductionRun> Read(std::string& problem) const;
-  // --registry, or production.sqlite beside the log (in the current folder without one).
-  std::string RegistryPlace(const std::optional<std::string>& log) const;
+  // Into request; false and why in problem for a number that is none.
+  bool Fill(TProductionRequest& request, std::string& problem) const;
 };
+
+// The request's problem as a usage error's text, naming the options.
+std::string RequestProblemText(const TRequestProblem& problem);

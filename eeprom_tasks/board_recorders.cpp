@@ -2,7 +2,6 @@
 
 #include "attempt.h"
 #include "image_digest.h"
-#include "uuid_source.h"
 #include "uuid_text.h"
 
 namespace {
@@ -15,16 +14,6 @@ std::string LogLine(const TBoardOutcome& board) {
 // The registry's cause in full; it is a file or a server, reached or not.
 TFailure RegistryFailure(const TRegistryError& error) { return FailureOf(TFailureKind::FileError, error.what()); }
 }  // namespace
-
-TFailure TCsvBoardLog::Allocate(TBoardData& board, const std::function<bool()>&) {
-  board.uuid = SystemUuid();
-  board.when = std::time(nullptr);
-  return {};
-}
-
-TFailure TCsvBoardLog::Record(const TBoardOutcome& board) {
-  return Attempt([&] { AppendProductionLine(FPath, LogLine(board)); });
-}
 
 TFailure TRegistryRecorder::Allocate(TBoardData& board, const std::function<bool()>& stop) {
   FRequest.when = std::time(nullptr);

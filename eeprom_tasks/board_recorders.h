@@ -1,6 +1,5 @@
-// The places a production run records its boards: the CSV log alone (a fresh
-// UUID for each board), or the registry that hands out every board's serial,
-// MACs and UUID, with the CSV log beside it when one is given.
+// Where a production run records its boards: the registry that hands out
+// every board's serial, MACs and UUID, with the CSV log beside it when one is given.
 #pragma once
 
 #include <cstdint>
@@ -9,23 +8,6 @@
 #include "production_log.h"
 #include "production_registry.h"
 #include "program_board.h"
-
-// What a production run asks the registry for and does with every board.
-struct TProductionRun {
-  TAllocationRequest allocation;
-  TBoardPlan board;
-};
-
-class TCsvBoardLog : public TBoardRecorder {
- public:
-  explicit TCsvBoardLog(std::string path) : FPath(std::move(path)) {}
-  TFailure Allocate(TBoardData& board, const std::function<bool()>& stop) override;
-  TFailure Record(const TBoardOutcome& board) override;
-  TFailure Release() override { return {}; }
-
- private:
-  std::string FPath;
-};
 
 class TRegistryRecorder : public TBoardRecorder {
  public:

@@ -54,6 +54,7 @@ TBoardOutcome ProgramBoard(TChipAccess& chip, const TEpromBuffer& image, const T
   // is caught before its first two-byte address, and the board fails with why.
   chip.ForgetPart();
   TBoardOutcome outcome;
+  const std::chrono::microseconds start = plan.clock ? plan.clock->Now() : std::chrono::microseconds{0};
   const std::function<bool()> stop = [&job] { return job.StopRequested(); };
   outcome.setup = recorder.Allocate(outcome.board, stop);
   if (outcome.setup.Failed()) return outcome;
@@ -70,6 +71,7 @@ TBoardOutcome ProgramBoard(TChipAccess& chip, const TEpromBuffer& image, const T
       SayLineWasDriven(plan.writeProtect, outcome.write.failure);
     }
   }
+  if (plan.clock) outcome.took = plan.clock->Now() - start;
   outcome.record = outcome.StoppedUnwritten() ? recorder.Release() : recorder.Record(outcome);
   return outcome;
 }

@@ -3,13 +3,16 @@
 // around the flash and its verify, and the result recorded before the next board.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "board_data.h"
 #include "chip_access.h"
+#include "chip_clock.h"
 #include "chip_job.h"
 #include "failure.h"
 #include "hat_types.h"
@@ -31,6 +34,7 @@ struct TBoardPlan {
   TWriteProtectPlan writeProtect;
   TLayoutFamily fallback = TLayoutFamily::Classic;  // the layout when no atom's CRC tells
   TFlashRange range = frChip;  // what of the chip the flash covers
+  std::shared_ptr<TClock> clock;  // times each board; none: took stays 0
 };
 
 struct TBoardOutcome {
@@ -43,6 +47,7 @@ struct TBoardOutcome {
   TFailure setup;
   TWriteOutcome write;
   TFailure record;  // the board could not be recorded
+  std::chrono::microseconds took{0};  // from its data to its verify's end
 
   bool Passed() const { return allocated && !setup.Failed() && !write.failure.Failed(); }
   // Stopped when asked before its first write: never programmed, and its

@@ -18,8 +18,12 @@ struct TSettingsBuild {
 };
 
 // The image of sources.text. Without sources.dtFile, the DT file the text names
-// is read from folder. Refusals say the line: "Line 7: ...".
-TSettingsBuild BuildFromSettingsText(TSettingsSources sources, const std::string& folder, uint32_t capacity);
+// is read from folder, the text's own: a plain name there, a regular file; none
+// for a text from standard input, which has no folder. Refusals say the line:
+// "Line 7: ...". A text that makes what only the HAT layout holds, read in
+// the HAT+ layout, is refused with the hint ChooseHatLayout.
+TSettingsBuild BuildFromSettingsText(TSettingsSources sources, const std::optional<std::string>& folder,
+                                     uint32_t capacity);
 // The same for the text in the file at path, its side files beside it.
 TSettingsBuild BuildFromSettingsFile(const std::string& path, TSettingsSources sources, uint32_t capacity);
 

@@ -27,6 +27,11 @@ struct TRegistryStopped : TRegistryError {
   using TRegistryError::TRegistryError;
 };
 
+// The registry named is not there, and was not to be made.
+struct TRegistryMissing : TRegistryError {
+  using TRegistryError::TRegistryError;
+};
+
 // The result of a board allocated and not finished yet: the station stopped or
 // lost the registry while programming it. Its serial and MACs stay taken.
 constexpr const char* BoardInProgress = "programming";
@@ -78,9 +83,13 @@ class TProductionRegistry {
 constexpr const char* DefaultRegistryName = "production.sqlite";
 
 // A postgresql:// or postgres:// URL reaches a server; anything else is the
-// SQLite file, created on first use.
+// SQLite file.
 bool IsServerRegistry(const std::string& where);
 // where as a message names it: of a URL, its host, port, database and user
 // alone, so that an error on a shared screen or log gives no password away.
 std::string RegistryText(const std::string& where);
-std::unique_ptr<TProductionRegistry> OpenRegistry(const std::string& where);
+// Whether a registry file that is not there is made (a server's database is never made).
+enum class TRegistryOpening { CreateIfMissing, MustExist };
+// Throws TRegistryMissing for a file that is not there and must exist, TRegistryError else.
+std::unique_ptr<TProductionRegistry> OpenRegistry(const std::string& where,
+                                                  TRegistryOpening opening = TRegistryOpening::CreateIfMissing);

@@ -230,7 +230,9 @@ bool IsServerRegistry(const std::string& where) {
   return where.rfind("postgresql://", 0) == 0 || where.rfind("postgres://", 0) == 0;
 }
 
-std::unique_ptr<TProductionRegistry> OpenRegistry(const std::string& where) {
+std::unique_ptr<TProductionRegistry> OpenRegistry(const std::string& where, TRegistryOpening opening) {
   return std::make_unique<TSqlRegistry>(
-      IsServerRegistry(where) ? OpenPostgresConnection(where) : OpenSqliteConnection(where), RegistryText(where));
+      IsServerRegistry(where) ? OpenPostgresConnection(where)
+                              : OpenSqliteConnection(where, opening == TRegistryOpening::CreateIfMissing),
+      RegistryText(where));
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "production_registry.h"
@@ -25,12 +26,16 @@ void CreateIfMissing(const std::string& path) {
 
 class TSqliteConnection : public TSqlConnection {
  public:
-  explicit TSqliteConnection(const std::string& path) : FPath(path) {
-    CreateIfMissing(path);
-    const int opened = sqlite3_open_v2(path.c_str(), &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  TSqliteConnection(const std::string& path, bool create) : FPath(path) {
+    if (create) CreateIfMissing(path);
+    const int opened =
+        sqlite3_open_v2(path.c_str(), &FDb, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), nullptr);
     if (opened != SQLITE_OK) {
       const std::string why = FDb ? sqlite3_errmsg(FDb) : sqlite3_errstr(opened);
       sqlite3_close(FDb);
+      // Without create, SQLite says only that it cannot open: whether the file is there tells.
+      if (!create && !std::filesystem::exists(path))
+        throw TRegistryMissing("The registry " + path + " does not exist.");
       throw TRegistryError("Could not open the registry " + path + ": " + why + ".");
     }
     sqlite3_busy_handler(FDb, OnBusy, this);
@@ -113,6 +118,6 @@ class TSqliteConnection : public TSqlConnection {
 };
 }  // namespace
 
-std::unique_ptr<TSqlConnection> OpenSqliteConnection(const std::string& path) {
-  return std::make_unique<TSqliteConnection>(path);
+std::unique_ptr<TSqlConnection> OpenSqliteConnection(const std::string& path, bool create) {
+  return std::make_unique<TSqliteConnection>(path, create);
 }

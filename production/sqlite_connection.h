@@ -7,4 +7,5 @@
 
 #include "sql_connection.h"
 
-std::unique_ptr<TSqlConnection> OpenSqliteConnection(const std::string& path);
+// A file that is not there is made when create, else refused (TRegistryMissing).
+std::unique_ptr<TSqlConnection> OpenSqliteConnection(const std::string& path, bool create);

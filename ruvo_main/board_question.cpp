@@ -10,9 +10,7 @@ TMessage ProgramBoardQuestion(const TDecodedImage& image, const TChipPlace& plac
   for (const TAtomRow& row : AtomRows(image)) atoms += (atoms.empty() ? "" : ", ") + row.type;
   return {TMsgKind::Question, "Program the next board with the image on screen?",
           "It is written to the EEPROM at " + EepromAddressText(place.address) + " on " + place.devicePath +
-              (registry.empty() ? " with a fresh UUID of the board's own"
-                                : " with the serial number and UUID of the board's own from the registry " +
-                                      RegistryText(registry)) +
+              " with the serial number and UUID of the board's own from the registry " + RegistryText(registry) +
               ", every atom kept (" + atoms + "), verified, and logged in " + log + ".",
           {TMsgButton::Yes, TMsgButton::No},
           TMsgButton::Yes};

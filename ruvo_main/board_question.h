@@ -1,5 +1,5 @@
 // The question before "Program next board" writes the image on screen: what
-// goes to which chip, and where the board is recorded (registry empty: the log alone).
+// goes to which chip, and where the board is recorded.
 #pragma once
 
 #include <string>

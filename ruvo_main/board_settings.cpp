@@ -1,11 +1,5 @@
 #include "board_settings.h"
 
-#include <glib.h>
-
-#include "custom_template.h"
-#include "text_files.h"
-#include "uuid_source.h"
-
 std::string WriteProtectProblem(const TWriteProtectSetting& setting) {
   if (setting.line.empty() || ParseGpioLineSpec(setting.line)) return "";
   return "\"" + setting.line + "\" is no GPIO line: give its name, such as GPIO26, or its chip and offset, such as "
@@ -21,36 +15,61 @@ TWriteProtectPlan WriteProtectPlanOf(const TWriteProtectSetting& setting, std::s
   return plan;
 }
 
-std::string ProductionProblem(const TProductionSettings& settings) {
-  std::string problem;
-  if (!TSerialFormat::Parse(settings.serialFormat, problem)) return problem;
-  if (!settings.macBlock.empty() && !ParseMacBlock(settings.macBlock, problem)) return problem;
-  return "";
+TProductionRequest ProductionRequestOf(const TSettings& settings, const TEpromBuffer& image, TLayoutFamily family) {
+  const TProductionSettings& p = settings.production;
+  TProductionRequest r;
+  r.place = settings.place;
+  r.capacity = settings.capacity;
+  r.pageSize = settings.pageSize;
+  r.wpLine = settings.writeProtect.line;
+  r.wpActiveLow = settings.writeProtect.activeLow;
+  r.image = image;
+  r.fallback = family;
+  // The window writes every byte of the image on screen, as Flash does.
+  r.range = frChip;
+  r.serialStart = p.serialStart;
+  r.serialFormat = p.serialFormat;
+  r.macBlock = p.macBlock;
+  if (!p.macBlock.empty()) r.macsPerBoard = p.macsPerBoard;
+  r.customTemplate = p.customTemplate;
+  if (!settings.productionLog.empty()) r.log = settings.productionLog;
+  if (!p.registry.empty()) r.registry = p.registry;
+  r.station = p.station;
+  // One board a click: the window waits for nothing.
+  r.waitForBoard = false;
+  return r;
 }
 
-std::optional<TProductionRun> ProductionRunOf(const TProductionSettings& settings, std::string& problem) {
-  TProductionRun run;
-  TAllocationRequest& a = run.allocation;
-  a.serialStart = settings.serialStart;
-  const std::optional<TSerialFormat> format = TSerialFormat::Parse(settings.serialFormat, problem);
-  if (!format) return std::nullopt;
-  a.serialFormat = *format;
-  if (!settings.macBlock.empty()) {
-    a.macBlock = ParseMacBlock(settings.macBlock, problem);
-    if (!a.macBlock) return std::nullopt;
-    a.macsPerBoard = static_cast<unsigned>(settings.macsPerBoard);
+std::string ProductionProblem(const TProductionSettings& production) {
+  TSettings settings;
+  settings.production = production;
+  const std::optional<TRequestProblem> problem = CheckProductionRequest(ProductionRequestOf(settings, {}, {}));
+  // The image is the one on screen when a board is programmed, not the settings'.
+  if (!problem || problem->field == TRequestField::Image) return "";
+  return ProductionProblemText(*problem);
+}
+
+std::string ProductionProblemText(const TRequestProblem& problem) {
+  const char* field = "";
+  switch (problem.field) {
+    case TRequestField::SerialStart: field = "Serial start"; break;
+    case TRequestField::SerialFormat: field = "Serial format"; break;
+    case TRequestField::MacBlock: field = "MAC block"; break;
+    case TRequestField::MacsPerBoard: field = "MACs per board"; break;
+    case TRequestField::CustomTemplate: field = "Custom template"; break;
+    case TRequestField::Registry: field = "Registry"; break;
+    case TRequestField::Log: field = "Log"; break;
+    case TRequestField::WriteProtectLine: field = "Write-protect line"; break;
+    // Values the window does not give.
+    case TRequestField::Image:
+    case TRequestField::SerialSource:
+    case TRequestField::UuidNamespace:
+    case TRequestField::CustomCommand:
+    case TRequestField::CustomIndex:
+    case TRequestField::Settle:
+    case TRequestField::Count: field = "Production"; break;
   }
-  a.freshUuid = [] { return SystemUuid(); };
-  a.station = settings.station.empty() ? g_get_host_name() : settings.station;
-  if (!settings.customTemplate.empty()) {
-    try {
-      run.board.custom.templateText = ReadFileText(settings.customTemplate);
-    } catch (const TFailed& failed) {
-      problem = failed.failure.detail;
-      return std::nullopt;
-    }
-    problem = CustomTemplateProblem(settings.customTemplate, run.board.custom.templateText);
-    if (!problem.empty()) return std::nullopt;
-  }
-  return run;
+  if (problem.kind == TRequestProblemKind::BadValue)
+    return problem.field == TRequestField::Image ? problem.detail : std::string(field) + ": " + problem.detail;
+  return std::string(field) + ": needs another setting.";
 }

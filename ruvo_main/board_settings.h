@@ -1,20 +1,22 @@
-// What "Program next board" makes of the remembered settings: each board's
-// data from the registry and the write-protect line around its flash.
+// What "Program next board" makes of the remembered settings: the production
+// run's request, and its problems worded with the window's settings.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "board_recorders.h"
 #include "gpio_lines.h"
+#include "production_run.h"
+#include "unprotected_write.h"
 #include "zorvane_settings.h"
 
 // Why the line's text is no line, or empty.
 std::string WriteProtectProblem(const TWriteProtectSetting& setting);
 TWriteProtectPlan WriteProtectPlanOf(const TWriteProtectSetting& setting, std::shared_ptr<TGpioLines> gpio);
 
-// Why the serial format or the MAC block cannot be used, or empty.
+// The request for the image on screen, as settings say.
+TProductionRequest ProductionRequestOf(const TSettings& settings, const TEpromBuffer& image, TLayoutFamily family);
+// Why the production settings cannot be used, naming the dialog's fields; empty when they can.
 std::string ProductionProblem(const TProductionSettings& settings);
-// The run, the template's text read; nothing and why in problem.
-std::optional<TProductionRun> ProductionRunOf(const TProductionSettings& settings, std::string& problem);
+std::string ProductionProblemText(const TRequestProblem& problem);

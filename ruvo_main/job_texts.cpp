@@ -30,6 +30,16 @@ TSlice SliceOf(TJobKind kind, TChipPhase phase) {
 }
 }  // namespace
 
+std::string ProgressName(TJobKind kind) {
+  switch (kind) {
+    case TJobKind::Load: return "Load progress";
+    case TJobKind::Flash: return "Flash progress";
+    case TJobKind::Blank: return "Blank progress";
+    case TJobKind::Program: return "Board progress";
+  }
+  return "";
+}
+
 std::string ProgressText(const TJobProgress& progress) {
   return std::string(PhaseWord(progress.phase)) + " " + CountText(progress.done) + " of " +
          CountText(progress.total) + " bytes";
@@ -57,11 +67,7 @@ std::string QuitQuestion(TJobKind kind) {
          (kind == TJobKind::Load ? "" : " after the page in progress") + " and quit?";
 }
 
-std::string BoardStatusText(unsigned goodBoards, const std::string& uuid) {
-  return "Board " + std::to_string(goodBoards) + " written and verified: " + uuid;
-}
-
-std::string BoardFailedStatusText(unsigned goodBoards) {
-  return "The last board failed; " + std::to_string(goodBoards) + (goodBoards == 1 ? " board" : " boards") +
-         " good so far";
+std::string BoardStatusText(const std::string& serial, bool passed, int64_t good, int64_t failed) {
+  return "Board " + serial + (passed ? " written and verified; " : " failed; ") + std::to_string(good) + " good, " +
+         std::to_string(failed) + " failed";
 }

@@ -1,11 +1,14 @@
 // What the window says while a chip job runs and after it ends.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "job_progress.h"
 #include "write_tally.h"
 
+// What a screen reader calls the progress bar: "Flash progress".
+std::string ProgressName(TJobKind kind);
 // "Writing 1,024 of 4,096 bytes".
 std::string ProgressText(const TJobProgress& progress);
 // How far the whole job is, 0 to 1; it never goes back as the phases follow each other.
@@ -17,5 +20,5 @@ std::string StoppedText(TJobKind kind);
 // Asked when the window is closed while a job runs.
 std::string QuitQuestion(TJobKind kind);
 // The status beside the menu after "Program next board".
-std::string BoardStatusText(unsigned goodBoards, const std::string& uuid);
-std::string BoardFailedStatusText(unsigned goodBoards);
+// "Board ACME-000041 written and verified; 3 good, 1 failed"
+std::string BoardStatusText(const std::string& serial, bool passed, int64_t good, int64_t failed);

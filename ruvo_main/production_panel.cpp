@@ -2,14 +2,11 @@
 
 #include "job_texts.h"
 
-void TProductionPanel::ShowBoard(const std::string& uuid, bool passed) {
-  if (passed)
-    ShowStatus(BoardStatusText(++FBoardsProgrammed, uuid));
-  else
-    ShowStatus(BoardFailedStatusText(FBoardsProgrammed));
-}
-
-void TProductionPanel::ShowStatus(const std::string& text) {
+void TProductionPanel::ShowBoard(const std::string& serial, bool passed, const TProductionCounts& counts) {
+  const std::string text = BoardStatusText(serial, passed, counts.passed, counts.failed);
   FStatus.set_text(text);
+  // The status's tooltip holds it whole: a long one gives way to the menu.
   FStatus.set_tooltip_text(text);
+  // Hidden while empty: an empty label would be a Tab stop that says nothing.
+  FStatus.set_visible(!text.empty());
 }

@@ -1,22 +1,20 @@
-// "Program next board" beside the menu: a status that counts the good boards of
-// this run and names the last one.
+// "Program next board" beside the menu: a status that counts the boards of
+// this run and names the last one by its serial.
 #pragma once
 
 #include <gtkmm.h>
 
 #include <string>
 
+#include "production_run.h"
+
 class TProductionPanel {
  public:
   explicit TProductionPanel(Gtk::Label& status) : FStatus(status) {}
 
-  // The board just programmed, with its UUID as the log holds it.
-  void ShowBoard(const std::string& uuid, bool passed);
+  // The board just programmed, and the run's counts with it.
+  void ShowBoard(const std::string& serial, bool passed, const TProductionCounts& counts);
 
  private:
-  // The status's tooltip holds it whole: a long one gives way to the menu.
-  void ShowStatus(const std::string& text);
-
   Gtk::Label& FStatus;
-  unsigned FBoardsProgrammed = 0;  // in this run
 };

@@ -20,7 +20,7 @@
 #include "job_quit_state.h"
 #include "layout_scale.h"
 #include "memo.h"
-#include "program_board.h"
+#include "production_run.h"
 #include "production_panel.h"
 #include "start_options.h"
 #include "zorvane_settings.h"
@@ -109,7 +109,7 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   void ReportJobResult();
   void LoadFinished(const TReadOutcome& read);
   void WriteFinished(const char* message, const TWriteOutcome& outcome);
-  void BoardFinished(const TBoardOutcome& board);
+  void BoardFinished(const TBoardOutcome& board, const TProductionCounts& counts);
   void SetChipCommandsSensitive(bool sensitive);
   // Asks whether to stop a running job; true when the program may end now.
   bool MayQuit();
@@ -127,8 +127,10 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
 
   TAtomPages FPages;
   TProductionPanel FProduction;
-  // What the last board was given: programming it again needs no question.
+  // What the last board was given: programming it again needs no question,
+  // and goes on in the same run.
   TEpromBuffer FLastBoardImage;
+  std::shared_ptr<TProductionRun> FProductionRun;
   // What a running chip job shows, right of the menu.
   Gtk::ProgressBar& pbJob;
   Gtk::Button& bCancel;

@@ -11,41 +11,14 @@
 #include "image_file_tasks.h"
 #include "job_texts.h"
 #include "board_question.h"
-#include "attempt.h"
-#include "board_recorders.h"
 #include "board_settings.h"
-#include "production_log.h"
+#include "production_registry.h"
 #include "tf_hat_eeprom.h"
 #include "window_failure_text.h"
 #include "window_tell.h"
 
 namespace {
 const char DoneText[] = "Done";
-
-// On the worker: a board recorded in the registry, with the log beside it, when
-// one is set; else in the log alone. Either is opened before the board is
-// given anything.
-TBoardOutcome RecordedBoard(TChipAccess& chip, const TEpromBuffer& image, const TBoardPlan& plan,
-                            const TAllocationRequest& allocation, const std::string& log,
-                            const std::string& registry, TChipJob& job) {
-  if (registry.empty()) {
-    TCsvBoardLog recorder(log);
-    return ProgramBoard(chip, image, plan, recorder, job);
-  }
-  TBoardOutcome outcome;
-  std::optional<TProductionLog> productionLog;
-  std::unique_ptr<TProductionRegistry> opened;
-  outcome.setup = Attempt([&] { productionLog.emplace(log); });
-  if (outcome.setup.Failed()) return outcome;
-  try {
-    opened = OpenRegistry(registry);
-  } catch (const TRegistryError& error) {
-    outcome.setup = FailureOf(TFailureKind::FileError, error.what());
-    return outcome;
-  }
-  TRegistryRecorder recorder(*opened, allocation, &*productionLog);
-  return ProgramBoard(chip, image, plan, recorder, job);
-}
 }  // namespace
 
 void TfHatEeprom::miLoadClick() {
@@ -86,37 +59,53 @@ void TfHatEeprom::miBlankClick() {
 void TfHatEeprom::miProgramNextClick() {
   // The image on screen, built, opened or read, every atom kept; each board gets its own UUID in it.
   const TEpromBuffer image = *FCtlr->Buffer();
-  const TLayoutFamily family = FamilyOf(FCtlr->Layout());
-  if (const TFailure refused = BoardImageFailure(image, family); refused.Failed()) {
-    Tell(*FDialogs, TMsgKind::Error, "The image on screen cannot take a UUID for each board.",
-         WindowFailureText(refused));
+  TProductionRequest request = ProductionRequestOf(FSettings, image, FamilyOf(FCtlr->Layout()));
+  request.place = FCtlr->Place();
+  request.capacity = FCtlr->Capacity();
+  request.pageSize = FCtlr->PageSize();
+  if (const std::optional<TRequestProblem> problem = CheckProductionRequest(request)) {
+    if (problem->field == TRequestField::Image)
+      Tell(*FDialogs, TMsgKind::Error, "The image on screen cannot take a UUID for each board.", problem->detail);
+    else
+      Tell(*FDialogs, TMsgKind::Error, "The production settings cannot be used.", ProductionProblemText(*problem));
     return;
   }
-  if (FSettings.productionLog.empty()) {
-    const std::optional<std::string> log = FDialogs->ChooseLogFile();
-    if (!log) return;
-    FSettings.productionLog = *log;
-    SaveSettings();
+  // A new run for a new image or new settings, after one question; the next boards of it go without.
+  if (!FProductionRun || image != FLastBoardImage) {
+    FProductionRun.reset();
+    if (FSettings.productionLog.empty()) {
+      const std::optional<std::string> log = FDialogs->ChooseLogFile();
+      if (!log) return;
+      FSettings.productionLog = *log;
+      SaveSettings();
+      request.log = *log;
+    }
+    const std::string registry = ProductionRegistryPlace(request);
+    if (FDialogs->ShowMessage(ProgramBoardQuestion(DecodeImage(image, request.fallback), request.place, *request.log,
+                                                   registry)) != TMsgButton::Yes)
+      return;
+    TProductionSeams seams;
+    seams.gpio = FSeams.gpio;
+    TRunOpening opening = OpenProductionRun(request, seams);
+    // A registry named that is not there may be a typo: made only when asked.
+    if (opening.registryMissing &&
+        FDialogs->ShowMessage({TMsgKind::Question, "The registry " + RegistryText(registry) + " does not exist.",
+                               "Create it? Its boards' serials and MACs start from Settings > Production….",
+                               {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No}) == TMsgButton::Yes) {
+      request.createRegistry = true;
+      opening = OpenProductionRun(request, seams);
+    }
+    if (!opening.run) {
+      if (!opening.registryMissing || request.createRegistry)
+        Tell(*FDialogs, TMsgKind::Error, "The board was not programmed.",
+             opening.problem ? ProductionProblemText(*opening.problem) : WindowFailureText(opening.failure));
+      return;
+    }
+    FProductionRun = std::move(opening.run);
   }
-  std::string problem;
-  const std::optional<TProductionRun> run = ProductionRunOf(FSettings.production, problem);
-  if (!run) {
-    Tell(*FDialogs, TMsgKind::Error, "The production settings cannot be used.", problem);
-    return;
-  }
-  const std::string& registry = FSettings.production.registry;
-  // Asked once for an image: the next board of the same run goes without a question.
-  if (image != FLastBoardImage &&
-      FDialogs->ShowMessage(ProgramBoardQuestion(DecodeImage(image, family), FCtlr->Place(), FSettings.productionLog,
-                                                 registry)) != TMsgButton::Yes)
-    return;
-  TBoardPlan plan = run->board;
-  plan.fallback = family;
-  plan.writeProtect = WriteProtectPlanOf(FSettings.writeProtect, FSeams.gpio);
   // The job records the board itself, also when quitting stops it before the verify.
-  StartJob(TJobKind::Program, [this, chip = FCtlr->Chip(), image, plan, allocation = run->allocation,
-                               log = FSettings.productionLog, registry](TChipJob& job) -> TJobResult {
-    return [this, board = RecordedBoard(*chip, image, plan, allocation, log, registry, job)] { BoardFinished(board); };
+  StartJob(TJobKind::Program, [this, chip = FCtlr->Chip(), run = FProductionRun](TChipJob& job) -> TJobResult {
+    return [this, board = run->ProgramNext(*chip, job, {}), counts = run->Counts()] { BoardFinished(board, counts); };
   });
 }
 
@@ -134,6 +123,7 @@ void TfHatEeprom::StartJob(TJobKind kind, std::function<TJobResult(TChipJob& job
   SetChipCommandsSensitive(false);
   pbJob.set_fraction(0);
   pbJob.set_text("Starting");
+  pbJob.get_accessible()->set_name(ProgressName(kind));
   pbJob.show();
   bCancel.set_sensitive(true);
   bCancel.show();
@@ -186,7 +176,7 @@ void TfHatEeprom::WriteFinished(const char* message, const TWriteOutcome& outcom
   Tell(*FDialogs, TMsgKind::Information, DoneText, DoneDetail(FCtlr->LastWriteTally()));
 }
 
-void TfHatEeprom::BoardFinished(const TBoardOutcome& board) {
+void TfHatEeprom::BoardFinished(const TBoardOutcome& board, const TProductionCounts& counts) {
   // Never written: its image could not be made, the write-protect line not had,
   // or Cancel came first (the board then took nothing).
   if (board.setup.Failed() || board.StoppedUnwritten()) {
@@ -204,7 +194,7 @@ void TfHatEeprom::BoardFinished(const TBoardOutcome& board) {
   FPages.ShowAtoms(shown);
   FCtlr->TakeWriteOutcome(msg::WriteArray, board.write);
   if (board.record.Failed()) Tell(*FDialogs, TMsgKind::Error, "The board was not logged.", WindowFailureText(board.record));
-  FProduction.ShowBoard(board.uuid, board.Passed());
+  FProduction.ShowBoard(board.board.serial, board.Passed(), counts);
   if (board.Passed()) return;
   if (FCtlr->LastFailureKind() == TFailureKind::Cancelled)
     Tell(*FDialogs, TMsgKind::Warning, StoppedText(FJobState.Kind()), WindowFailureText(FCtlr->LastFailure()));

@@ -1,5 +1,10 @@
 #include "window_builder.h"
 
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "main_window_resources.h"
 
 namespace {
@@ -31,23 +36,61 @@ void ScaleWidget(GtkWidget* widget, const TLayoutScale& scale) {
   }
 }
 
-bool TakesFocus(GtkWidget* widget) {
-  // A scrolled memo counts by the memo it holds.
+// A box that only shows what a command filled in is no Tab stop: it stays
+// selectable by the pointer, and a screen reader reads it from the tree.
+bool TabStop(GtkWidget* widget) {
+  // A scrolled memo counts by the memo it holds; a combo box by its button, which
+  // takes the focus for it (a combo box that took it itself would hold Tab there).
   if (GTK_IS_SCROLLED_WINDOW(widget)) widget = gtk_bin_get_child(GTK_BIN(widget));
-  return widget != nullptr && gtk_widget_get_can_focus(widget);
+  if (widget != nullptr && GTK_IS_COMBO_BOX(widget)) return true;
+  if (widget == nullptr || !gtk_widget_get_can_focus(widget)) return false;
+  return !GTK_IS_ENTRY(widget) || gtk_editable_get_editable(GTK_EDITABLE(widget));
 }
 
-void OrderFocusAsListed(GtkContainer* page) {
+struct TPlaceOnPage {
+  int y, x;
+  bool operator<(const TPlaceOnPage& other) const { return std::tie(y, x) < std::tie(other.y, other.x); }
+};
+
+TPlaceOnPage PlaceOf(GtkContainer* page, GtkWidget* child) {
+  TPlaceOnPage place{0, 0};
+  gtk_container_child_get(page, child, "x", &place.x, "y", &place.y, nullptr);
+  return place;
+}
+
+// Tab goes as the eye reads the page, top to bottom and left to right.
+void OrderFocusAsOnScreen(GtkContainer* page) {
   GList* children = gtk_container_get_children(page);
-  GList* chain = nullptr;
+  std::vector<GtkWidget*> stops;
   for (GList* child = children; child != nullptr; child = child->next)
-    if (TakesFocus(GTK_WIDGET(child->data))) chain = g_list_append(chain, child->data);
+    if (TabStop(GTK_WIDGET(child->data))) stops.push_back(GTK_WIDGET(child->data));
+  g_list_free(children);
+  std::stable_sort(stops.begin(), stops.end(),
+                   [page](GtkWidget* a, GtkWidget* b) { return PlaceOf(page, a) < PlaceOf(page, b); });
+  GList* chain = nullptr;
+  for (GtkWidget* stop : stops) chain = g_list_append(chain, stop);
   // Deprecated in GTK 3.24 but still the way to order focus inside a fixed container.
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   gtk_container_set_focus_chain(page, chain);
   G_GNUC_END_IGNORE_DEPRECATIONS
   g_list_free(chain);
-  g_list_free(children);
+}
+
+// "Product ID :" names its box "Product ID".
+std::string CaptionName(std::string caption) {
+  while (!caption.empty() && (caption.back() == ':' || caption.back() == ' ')) caption.pop_back();
+  return caption;
+}
+
+// GTK 3 does not name a box after the label whose mnemonic takes it: a screen
+// reader would say only "text". A name the .ui gives the box itself stands.
+void NameAfterCaption(GtkLabel* caption) {
+  GtkWidget* box = gtk_label_get_mnemonic_widget(caption);
+  if (box == nullptr || !GTK_IS_ENTRY(box)) return;
+  AtkObject* accessible = gtk_widget_get_accessible(box);
+  const char* own = atk_object_get_name(accessible);
+  if (own != nullptr && *own != '\0') return;
+  atk_object_set_name(accessible, CaptionName(gtk_label_get_text(caption)).c_str());
 }
 }  // namespace
 
@@ -65,7 +108,8 @@ Glib::RefPtr<Gtk::Builder> MainWindowBuilder(const TLayoutScale& scale) {
       gtk_widget_set_name(widget, id);
       if (GTK_IS_ENTRY(widget)) gtk_entry_set_text(GTK_ENTRY(widget), id);
     }
-    if (GTK_IS_FIXED(widget)) OrderFocusAsListed(GTK_CONTAINER(widget));
+    if (GTK_IS_FIXED(widget)) OrderFocusAsOnScreen(GTK_CONTAINER(widget));
+    if (GTK_IS_LABEL(widget)) NameAfterCaption(GTK_LABEL(widget));
     ScaleWidget(widget, scale);
   }
   g_slist_free(objects);

@@ -13,9 +13,11 @@
 constexpr const char* MainWindowId = "fHatEeprom";
 
 // A builder holding a new main window, with the .ui's rules applied: each widget
-// is named by its id, each box shows its name until a command fills it, each
-// fixed page takes the focus in the order of its children, and every size,
-// margin and place is scaled to the screen once.
+// is named by its id, each box shows its name until a command fills it and is
+// named for a screen reader after the caption whose mnemonic takes it, Tab goes
+// through each fixed page as it reads, top to bottom and left to right, past the
+// boxes that are not editable, and every size, margin and place is scaled to the
+// screen once.
 Glib::RefPtr<Gtk::Builder> MainWindowBuilder(const TLayoutScale& scale);
 
 // The widget of that id and kind; a missing one is a fault of the .ui.

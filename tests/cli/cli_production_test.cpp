@@ -104,12 +104,17 @@ struct TJigRig : TCliRig {
   std::shared_ptr<TSimJig> jig;
 };
 
+constexpr const char* RegistryOnlyWarning =
+    "zorvane-cli: warning: the serial and MACs are only in the registry: nothing on the board will carry them.";
+
 // The lines of standard error that are not "Waiting for a board…", which
-// production prints before every board.
+// production prints before every board, nor the warning of an image without a
+// custom atom from a template or a command.
 std::vector<std::string> Said(const std::string& err, size_t& waits) {
   std::vector<std::string> lines;
   waits = 0;
   for (const std::string& line : Lines(err)) {
+    if (line == RegistryOnlyWarning) continue;
     if (line == "Waiting for a board on /dev/i2c-0 at 0x50…") {
       ++waits;
     } else {
@@ -124,7 +129,7 @@ const std::regex BoardLine("Board (\\d): (ACME-\\d{6}) ([0-9a-f-]{36}) (passed|f
 TEST(Production, BoardsComeAndGoOneWriteProtectedIsRecordedAsFailedItsSerialNeverGivenAgain) {
   TJigRig rig;
   // The first board's contacts bounce before they settle.
-  rig.jig->Add({{milliseconds(1000), milliseconds(1150)}, {milliseconds(1300), milliseconds(4000)}});
+  rig.jig->Add({{milliseconds(1000), milliseconds(1015)}, {milliseconds(1030), milliseconds(4000)}});
   rig.jig->Add({{milliseconds(6000), milliseconds(9000)}}).SetWriteProtect(true);
   rig.jig->Add({{milliseconds(11000), milliseconds(14000)}});
   TSim24Cxx& fourth = rig.jig->Add({{milliseconds(16000), milliseconds(19000)}});
@@ -133,7 +138,7 @@ TEST(Production, BoardsComeAndGoOneWriteProtectedIsRecordedAsFailedItsSerialNeve
 
   const std::string log = rig / "boards.csv";
   const TCliResult r = rig.Run({"production", rig / "board.hex", "--log", log, "--count", "2", "--serial-format",
-                                "ACME-{:06}"});
+                                "ACME-{:06}", "--settle", "50"});
   EXPECT_EQ(1, r.status) << r.err;  // a board failed
   EXPECT_EQ("", r.out);
 
@@ -184,12 +189,12 @@ TEST(Production, BoardsComeAndGoOneWriteProtectedIsRecordedAsFailedItsSerialNeve
     EXPECT_EQ(uuids[board], CanonicalUuidText(d.atoms.vendor.uuid));
   }
   EXPECT_EQ(std::vector<uint8_t>(4096, 0xFF), rig.jig->Chip(1).Memory());
-  // Written only once it answered for half a second; the fourth board never.
+  // Written only once it answered for the settle time, within a probe of it; the fourth board never.
   ASSERT_EQ(3u, firstWrites.size());
-  EXPECT_GE(firstWrites[0], 1800000u);
-  EXPECT_LT(firstWrites[0], 2000000u);
-  EXPECT_GE(firstWrites[1], 6500000u);
-  EXPECT_GE(firstWrites[2], 11500000u);
+  EXPECT_GE(firstWrites[0], 1080000u);
+  EXPECT_LT(firstWrites[0], 1100000u);
+  EXPECT_GE(firstWrites[1], 6050000u);
+  EXPECT_GE(firstWrites[2], 11050000u);
   EXPECT_TRUE(fourth.Log().empty());
 }
 
@@ -242,7 +247,7 @@ TEST(Production, TheWriteProtectLineIsDrivenOnlyWhileEachBoardIsWrittenAndVerifi
     rig.gpio->onDrive = [&](int value) { wire(value != c.unprotects); };
     rig.gpio->onRelease = [&] { wire(true); };
     std::vector<std::string> args = {"production", rig / "board.hex", "--count", "2", "--wp-gpio", "GPIO26",
-                                     "--registry", rig / "production.sqlite"};
+                                     "--registry", rig / "production.sqlite", "--new-registry"};
     if (c.activeLow) args.push_back("--wp-active-low");
     const TCliResult r = rig.Run(args);
     EXPECT_EQ(0, r.status) << r.err;
@@ -280,7 +285,8 @@ TEST(Production, ALineThatCannotBeHadFailsTheBoardUnwrittenAndStopsTheRun) {
   rig.jig->Add({{milliseconds(1000), milliseconds(4000)}});
   rig.gpio->failure = "GPIO line GPIO26 (gpiochip0:26) is held by another program (\"gpioset\"): stop it, then try again.";
   const TCliResult r =
-      rig.Run({"production", rig / "board.hex", "--wp-gpio", "GPIO26", "--registry", rig / "production.sqlite"});
+      rig.Run({"production", rig / "board.hex", "--wp-gpio", "GPIO26", "--registry", rig / "production.sqlite",
+               "--new-registry"});
   EXPECT_EQ(1, r.status);
   size_t waits = 0;
   const std::vector<std::string> said = Said(r.err, waits);
@@ -323,7 +329,7 @@ TEST(Production, EachBoardGetsItsSerialMacsAndUuidInItsCustomAtomAndARestartGoes
                                            "--macs-per-board", "2", "--uuid-from-serial", nameSpace,
                                            "--registry", rig / "line.sqlite"};
   std::vector<std::string> first = {"production", rig / "board.hex", "--count", "2", "--serial-start", "41",
-                                    "--custom-template", rig / "atom.txt"};
+                                    "--custom-template", rig / "atom.txt", "--new-registry"};
   first.insert(first.end(), common.begin(), common.end());
   const TCliResult r = rig.Run(first);
   EXPECT_EQ(0, r.status) << r.err;
@@ -367,7 +373,16 @@ TEST(Production, WhatCannotBeSetUpStopsTheRunBeforeTheFirstBoard) {
     std::string err;  // its start
   } cases[] = {
       {{"--registry", "/nonexistent/line.sqlite"}, 1,
-       "zorvane-cli: Nothing was written: Could not open the registry /nonexistent/line.sqlite: unable to open database file."},
+       "zorvane-cli: The registry /nonexistent/line.sqlite does not exist. Give --new-registry to create it. "
+       "Nothing was written."},
+      {{"--registry", "/nonexistent/line.sqlite", "--new-registry"}, 1,
+       "zorvane-cli: Could not open the registry /nonexistent/line.sqlite: unable to open database file. Nothing "
+       "was written."},
+      {{"--serial-start", "-1"}, 2,
+       "zorvane-cli: production: --serial-start \"-1\" is no serial number: give 0 to 2147483647."},
+      {{"--macs-per-board", "x"}, 2, "zorvane-cli: production: --macs-per-board \"x\" is no number."},
+      {{"--settle", "10001"}, 2,
+       "zorvane-cli: production: --settle \"10001\" is no settle time in milliseconds: give 0 to 10000."},
       {{"--serial-format", "ACME-{:x}"}, 2,
        "zorvane-cli: production: The serial format \"ACME-{:x}\" has a placeholder other than {}, {:N} or {:0N}."},
       {{"--macs-per-board", "2"}, 2, "zorvane-cli: production: --macs-per-board needs --mac-block."},
@@ -376,14 +391,15 @@ TEST(Production, WhatCannotBeSetUpStopsTheRunBeforeTheFirstBoard) {
       {{"--custom-index", "1"}, 2, "zorvane-cli: production: --custom-index needs --custom-template or --custom-from."},
       {{"--custom-from", "false", "--custom-template", "t"}, 2,
        "zorvane-cli: production: give one of --custom-template and --custom-from."},
-      {{"--custom-template", "/nonexistent/atom.txt"}, 1, "zorvane-cli: Nothing was written: Could not read"},
+      {{"--custom-template", "/nonexistent/atom.txt"}, 1, "zorvane-cli: Could not read /nonexistent/atom.txt"},
   };
   for (const auto& c : cases) {
     TJigRig rig;
     rig.jig->Add({{milliseconds(0), milliseconds(4000)}});
     std::vector<std::string> args = {"production", rig / "board.hex"};
     // A second --registry is refused: the case's own one stands alone.
-    if (c.args.front() != "--registry") args.insert(args.end(), {"--registry", rig / "production.sqlite"});
+    if (c.args.front() != "--registry")
+      args.insert(args.end(), {"--registry", rig / "production.sqlite", "--new-registry"});
     args.insert(args.end(), c.args.begin(), c.args.end());
     const TCliResult r = rig.Run(args);
     EXPECT_EQ(c.status, r.status) << c.err;
@@ -396,7 +412,7 @@ TEST(Production, ACustomCommandThatFailsFailsTheBoardAndStopsTheRun) {
   TJigRig rig;
   rig.jig->Add({{milliseconds(1000), milliseconds(4000)}});
   const TCliResult r = rig.Run({"production", rig / "board.hex", "--custom-from", "echo no tester >&2; exit 4",
-                                "--registry", rig / "production.sqlite"});
+                                "--registry", rig / "production.sqlite", "--new-registry"});
   EXPECT_EQ(1, r.status);
   EXPECT_NE(std::string::npos,
             r.err.find("zorvane-cli: board 1: The command \"echo no tester >&2; exit 4\" for board 1 failed (exit "

@@ -6,6 +6,7 @@
 #include <regex>
 #include <thread>
 
+#include "accessible_tree.h"
 #include "hat_image_writer.h"
 #include "temp_dir.h"
 #include "window_commands_fixture.h"
@@ -43,6 +44,7 @@ TEST_F(WindowJobs, AFlashShowsItsProgressAndLocksTheChipCommandsUntilItEnds) {
   EXPECT_TRUE(w.window->JobRunning());
   EXPECT_TRUE(Shown("pbJob"));
   EXPECT_TRUE(Shown("bCancel"));
+  EXPECT_EQ("Flash progress", AccessibleName(w.Find<Gtk::ProgressBar>("pbJob")));
   EXPECT_TRUE(std::regex_match(ProgressText(), std::regex("(Reading|Writing|Verifying) [0-9,]+ of [0-9,]+ bytes")))
       << ProgressText();
   for (const char* command : ChipCommands) EXPECT_FALSE(Sensitive(command)) << command;

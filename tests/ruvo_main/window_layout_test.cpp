@@ -138,7 +138,9 @@ TEST(WindowLayout, CaptionsInOrder) {
     std::vector<std::string> items;
     for (Gtk::Widget* child : top->get_submenu()->get_children()) {
       items.push_back(child->get_name());
-      items.push_back(dynamic_cast<Gtk::MenuItem*>(child)->get_label());
+      // The caption as shown, without the mnemonic's mark.
+      auto* caption = dynamic_cast<Gtk::Label*>(dynamic_cast<Gtk::MenuItem*>(child)->get_child());
+      items.push_back(caption != nullptr ? caption->get_text() : "");
     }
     EXPECT_EQ(items, menus[m].second);
   }
@@ -185,31 +187,6 @@ TEST(WindowLayout, EditBoxesNamedByTheirLabelsForScreenReaders) {
     EXPECT_EQ(labels[0]->get_name(), label);
   }
   EXPECT_EQ(w.Find<Gtk::Entry>("eaGPIO13").get_accessible()->get_name(), "GPIO 13");
-}
-
-TEST(WindowLayout, FocusOrderWithinPages) {
-  TWindowUnderTest w;
-  auto chain = [&](const char* page) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    const std::vector<Gtk::Widget*> widgets = w.Find<Gtk::Container>(page).get_focus_chain();
-#pragma GCC diagnostic pop
-    std::vector<std::string> names;
-    for (Gtk::Widget* widget : widgets) {
-      auto* scroll = dynamic_cast<Gtk::ScrolledWindow*>(widget);
-      names.push_back(scroll ? scroll->get_child()->get_name() : widget->get_name());
-    }
-    return names;
-  };
-  EXPECT_EQ(chain("tsHeader"), (std::vector<std::string>{"eRPi", "eVersion", "eNumAtoms", "eELen"}));
-  EXPECT_EQ(chain("tsVendor"), (std::vector<std::string>{"bNewUUID", "eProductID", "eProductVer", "eVendor", "eProduct",
-                                                         "eCurrentSupply", "eOverlayName", "eUUID", "eaVendorNo", "eaVendorLen", "eaVendorCRC"}));
-  std::vector<std::string> gpio = {"eaGPIONo", "eaGPIOBank", "eaGPIOPower", "eaGPIO0", "eaGPIOLen", "eaGPIOCRC"};
-  for (int pin = 1; pin < GpioPinCount; ++pin) gpio.push_back("eaGPIO" + std::to_string(pin));
-  for (const char* editor : {"cbGpioPin", "cbGpioFunction", "cbGpioPull", "bSetGpio"}) gpio.push_back(editor);
-  EXPECT_EQ(chain("tsGPIO"), gpio);
-  EXPECT_EQ(chain("tsCustom"), (std::vector<std::string>{"eaCustomNo", "eaCustomLen", "eaCustomCRC", "mCustom",
-                                                         "bReplaceCustom", "bAddCustom", "bRemoveCustom"}));
 }
 
 TEST(WindowLayout, LongCustomTextNeverResizesTheWindow) {

@@ -1,6 +1,7 @@
-// "Program next board": the image on screen with a fresh UUID for every board,
-// after one question, flashed and verified, counted beside the menu and logged
-// in the CSV chosen on first use.
+// "Program next board": the image on screen with a UUID of its own for every
+// board, after one question, flashed and verified, counted beside the menu,
+// recorded in the registry (production.sqlite beside the log unless one is
+// set) and logged in the CSV chosen on first use.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,10 +26,10 @@ std::vector<std::string> FileLines(const std::string& path) {
 class WindowProduction : public WindowCommands {
  protected:
   WindowProduction() { InitAndValidate("ACME", "Board", "1", "1"); }
-  ~WindowProduction() override { std::remove(log.c_str()); }
   std::string Status() { return w.Find<Gtk::Label>("lStatus").get_text(); }
 
-  const std::string log = testing::TempDir() + "/zorvane-boards-" + std::to_string(getpid()) + ".csv";
+  TTempDir folder;
+  const std::string log = folder / "boards.csv";
 };
 }  // namespace
 
@@ -38,18 +39,19 @@ TEST_F(WindowProduction, EveryBoardGetsItsOwnUuidAndALogLineAfterOneQuestion) {
   Choose("miProgramNext");
   ASSERT_EQ(1u, Messages().size());
   EXPECT_EQ("Program the next board with the image on screen?", Messages()[0].text);
-  EXPECT_EQ("It is written to the EEPROM at 0x50 on /dev/i2c-0 with a fresh UUID of the board's own, every atom kept "
+  EXPECT_EQ("It is written to the EEPROM at 0x50 on /dev/i2c-0 with the serial number and UUID of the board's own "
+            "from the registry " + folder / "production.sqlite" + ", every atom kept "
             "(0x0001 vendor info, 0x0002 GPIO map), verified, and logged in " + log + ".",
             Messages()[0].detail);
   const std::string first = Text("eUUID");
   EXPECT_EQ(*w.ctlr->Buffer(), w.chip->Memory()) << "flashed and verified";
-  EXPECT_EQ("Board 1 written and verified: " + first, Status());
+  EXPECT_EQ("Board 1 written and verified; 1 good, 0 failed", Status()) << "the serial the registry gave";
 
   w.chip->Fill(0xFF);  // the next board on the bench
   Choose("miProgramNext");  // the log is not asked for again
   const std::string second = Text("eUUID");
   EXPECT_NE(first, second);
-  EXPECT_EQ("Board 2 written and verified: " + second, Status());
+  EXPECT_EQ("Board 2 written and verified; 2 good, 0 failed", Status());
   EXPECT_EQ(1u, Messages().size()) << "the image of the board before asks nothing";
   LayOut(*w.window);
   int width = 0, height = 0;
@@ -68,6 +70,9 @@ TEST_F(WindowProduction, EveryBoardGetsItsOwnUuidAndALogLineAfterOneQuestion) {
   EXPECT_EQ("time,uuid,result", lines[0]);
   EXPECT_NE(std::string::npos, lines[1].find("," + first + ",passed")) << lines[1];
   EXPECT_NE(std::string::npos, lines[2].find("," + second + ",passed")) << lines[2];
+  const std::vector<TBoardRecord> rows = OpenRegistry(folder / "production.sqlite")->Boards();
+  ASSERT_EQ(2u, rows.size()) << "the command line's policy: the registry beside the log";
+  EXPECT_EQ("2", rows[1].serial);
 }
 
 TEST_F(WindowProduction, AFailedBoardIsLoggedAsFailedAndNotCounted) {
@@ -81,7 +86,7 @@ TEST_F(WindowProduction, AFailedBoardIsLoggedAsFailedAndNotCounted) {
 
   ASSERT_EQ(2u, Messages().size());
   EXPECT_EQ(TMsgKind::Error, Messages()[1].kind);
-  EXPECT_EQ("The last board failed; 1 board good so far", Status());
+  EXPECT_EQ("Board 2 failed; 1 good, 1 failed", Status()) << "the failed board's own serial";
   const std::vector<std::string> lines = FileLines(log);
   ASSERT_EQ(3u, lines.size());
   EXPECT_NE(std::string::npos, lines[2].find(",failed")) << lines[2];
@@ -100,7 +105,7 @@ TEST_F(WindowProduction, ABoardThatEndsWhileTheQuitQuestionWaitsIsLoggedAsItEnde
   w.gate->WaitUntilHeld();
   w.dialogs->AnswerMessage(TMsgButton::No, endTheBoard);
   Start("miQuit");
-  EXPECT_EQ("Board 1 written and verified: " + Text("eUUID"), Status()) << "no: the result is shown then";
+  EXPECT_EQ("Board 1 written and verified; 1 good, 0 failed", Status()) << "no: the result is shown then";
 
   w.chip->Fill(0xFF);
   w.gate->HoldAt(10);
@@ -161,11 +166,10 @@ TEST_F(WindowProduction, TheImageOnScreenIsWrittenWithEveryAtomAndAnImageWithout
 // are what Program next board works with: the line held only around the
 // board's write and verify, its serial and custom atom from the registry.
 TEST_F(WindowProduction, TheRememberedLineAndBoardDataProgramTheBoardThroughTheRegistry) {
-  const std::string folder = w.settingsFolder;
-  WriteText(folder + "/atom.txt", "sn={serial}");
+  WriteText(folder / "atom.txt", "sn={serial}");
   const TWriteProtectSetting line{"GPIO26", false};
-  const TProductionSettings production{41, "ACME-{:06}", "02:12:34:00:00:00/24", 2, folder + "/atom.txt",
-                                       folder + "/line.sqlite", "jig 2"};
+  const TProductionSettings production{41, "ACME-{:06}", "02:12:34:00:00:00/24", 2, folder / "atom.txt",
+                                       folder / "line.sqlite", "jig 2"};
   w.dialogs->AnswerWriteProtectLine(line);
   Choose("miWriteProtectLine");
   w.dialogs->AnswerProductionSettings(production);
@@ -179,13 +183,24 @@ TEST_F(WindowProduction, TheRememberedLineAndBoardDataProgramTheBoardThroughTheR
   w.chip->SetWriteProtect(true);
   w.gpio->onDrive = [&](int value) { w.chip->SetWriteProtect(value != 0); };
   w.gpio->onRelease = [&] { w.chip->SetWriteProtect(true); };
+  // The registry named is not there: made only when the question says yes.
   w.dialogs->AnswerLogFile(log);
   w.dialogs->AnswerMessage(TMsgButton::Yes);
+  w.dialogs->AnswerMessage(TMsgButton::No);
   Choose("miProgramNext");
-  ASSERT_EQ(1u, Messages().size());
-  EXPECT_NE(std::string::npos, Messages()[0].detail.find("from the registry " + production.registry))
-      << Messages()[0].detail;
-  EXPECT_EQ("Board 1 written and verified: " + Text("eUUID"), Status());
+  ASSERT_EQ(2u, Messages().size());
+  EXPECT_EQ("The registry " + production.registry + " does not exist.", Messages()[1].text);
+  EXPECT_FALSE(std::filesystem::exists(production.registry));
+  EXPECT_FALSE(std::filesystem::exists(log)) << "refused before the log was made";
+  EXPECT_TRUE(w.chip->Writes().empty());
+
+  w.dialogs->AnswerMessage(TMsgButton::Yes);
+  w.dialogs->AnswerMessage(TMsgButton::Yes);
+  Choose("miProgramNext");
+  ASSERT_EQ(4u, Messages().size());
+  EXPECT_NE(std::string::npos, Messages()[2].detail.find("from the registry " + production.registry))
+      << Messages()[2].detail;
+  EXPECT_EQ("Board ACME-000041 written and verified; 1 good, 0 failed", Status());
   ASSERT_EQ(2u, w.gpio->events.size());
   EXPECT_EQ("GPIO26=0", w.gpio->events[0].what);
   EXPECT_EQ("GPIO26 released", w.gpio->events[1].what);

@@ -1,0 +1,216 @@
+// The production run without a front end: the request's bounds, what is
+// refused before the first board, the registry and log policy, and board
+// after board on a simulated jig.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "atom_decoder.h"
+#include "hat_image_writer.h"
+#include "production_registry.h"
+#include "production_run.h"
+#include "sim_24cxx.h"
+#include "temp_dir.h"
+
+namespace {
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+TEpromBuffer HatImage() {
+  THatImageWriter w(4096);
+  w.Crc(TWriterCrc::Arc).Header(1);
+  w.Vendor(0, THatImageWriter::UuidBytes("f325ec9b-256a-49ef-800b-06e10b83ccf4", TWriterUuidOrder::Reversed), 1, 1,
+           "ACME", "Board");
+  w.Eeplen();
+  return w.Image();
+}
+
+size_t LineCount(const std::string& path) {
+  std::ifstream file(path);
+  size_t lines = 0;
+  for (std::string line; std::getline(file, line);) ++lines;
+  return lines;
+}
+
+// A jig whose board sits on it while the clock is inside one of its spells.
+struct TJigClock : TClock {
+  explicit TJigClock(std::shared_ptr<TSim24Cxx> sim) : sim(std::move(sim)) {}
+  microseconds Now() override { return inner->Now(); }
+  void Sleep(microseconds duration) override {
+    inner->Sleep(duration);
+    bool on = false;
+    for (const auto& [from, to] : spells) on = on || (Now() >= from && Now() < to);
+    sim->SetPresent(on);
+  }
+  std::shared_ptr<TSim24Cxx> sim;
+  std::shared_ptr<TSimClock> inner = std::make_shared<TSimClock>();
+  std::vector<std::pair<microseconds, microseconds>> spells;
+};
+
+struct TProductionRunTest : testing::Test {
+  TTempDir folder;
+  std::shared_ptr<TSimClock> simClock = std::make_shared<TSimClock>();
+  std::shared_ptr<TSim24Cxx> sim = TSim24Cxx::For(ec32, simClock);
+  TChipAccess chip{TChipPlace{}, sim, simClock};
+  TProductionRequest request;
+
+  TProductionRunTest() {
+    request.image = HatImage();
+    request.log = folder / "boards.csv";
+  }
+};
+}  // namespace
+
+TEST_F(TProductionRunTest, EveryBoundOfTheRequestIsCheckedOnce) {
+  const struct {
+    const char* what;
+    std::function<void(TProductionRequest&)> change;
+    TRequestField field;
+    TRequestProblemKind kind;
+    std::string detail;
+  } cases[] = {
+      {"serial below 0", [](auto& r) { r.serialStart = -1; }, TRequestField::SerialStart,
+       TRequestProblemKind::BadValue, "\"-1\" is no serial number: give 0 to 2147483647."},
+      {"serial past 32 bits", [](auto& r) { r.serialStart = 2147483648; }, TRequestField::SerialStart,
+       TRequestProblemKind::BadValue, "\"2147483648\" is no serial number: give 0 to 2147483647."},
+      {"no MACs a board", [](auto& r) { r.macBlock = "02:12:34:00:00:00/24", r.macsPerBoard = 0; },
+       TRequestField::MacsPerBoard, TRequestProblemKind::BadValue,
+       "\"0\" is no count of addresses: give 1 to 65535."},
+      {"MACs without a block", [](auto& r) { r.macsPerBoard = 2; }, TRequestField::MacsPerBoard,
+       TRequestProblemKind::Needs, ""},
+      {"an index past the atoms", [](auto& r) { r.customCommand = "true", r.customIndex = 0xFFFF; },
+       TRequestField::CustomIndex, TRequestProblemKind::BadValue, "\"65535\" is no atom number: give 0 to 65534."},
+      {"an index with nothing to put there", [](auto& r) { r.customIndex = 0; }, TRequestField::CustomIndex,
+       TRequestProblemKind::Needs, ""},
+      {"a template and a command", [](auto& r) { r.customTemplate = "t", r.customCommand = "c"; },
+       TRequestField::CustomTemplate, TRequestProblemKind::OneOf, ""},
+      {"a settle time of minutes", [](auto& r) { r.settle = milliseconds(60000); }, TRequestField::Settle,
+       TRequestProblemKind::BadValue, "\"60000\" is no settle time in milliseconds: give 0 to 10000."},
+      {"no boards", [](auto& r) { r.count = 0; }, TRequestField::Count, TRequestProblemKind::BadValue,
+       "\"0\" is no number of boards: give 1 or more."},
+      {"a namespace that is no UUID", [](auto& r) { r.uuidNamespace = "acme"; }, TRequestField::UuidNamespace,
+       TRequestProblemKind::BadValue, "\"acme\" is no UUID."},
+      {"an image with no vendor atom", [](auto& r) { r.image.assign(4096, 0xFF); }, TRequestField::Image,
+       TRequestProblemKind::BadValue, ""},
+  };
+  for (const auto& c : cases) {
+    TProductionRequest r = request;
+    c.change(r);
+    const TRunOpening opening = OpenProductionRun(r, {});
+    ASSERT_TRUE(opening.problem) << c.what;
+    EXPECT_EQ(c.field, opening.problem->field) << c.what;
+    EXPECT_EQ(c.kind, opening.problem->kind) << c.what;
+    if (c.field != TRequestField::Image) {
+      EXPECT_EQ(c.detail, opening.problem->detail) << c.what;
+    }
+    EXPECT_FALSE(opening.run) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(*r.log)) << c.what << ": refused before anything is opened";
+  }
+  request.serialStart = 2147483647;
+  request.macBlock = "02:12:34:00:00:00/24";
+  request.macsPerBoard = 65535;
+  EXPECT_FALSE(CheckProductionRequest(request)) << "the bounds themselves are taken";
+}
+
+// A registry named but mistyped would start serials and MACs at 1 again.
+TEST_F(TProductionRunTest, ARegistryNamedThatIsNotThereIsRefusedUnlessAskedToMakeIt) {
+  request.registry = folder / "line.sqlite";
+  TRunOpening opening = OpenProductionRun(request, {});
+  EXPECT_TRUE(opening.registryMissing);
+  EXPECT_EQ("The registry " + *request.registry + " does not exist.", opening.failure.detail);
+  EXPECT_FALSE(std::filesystem::exists(*request.registry));
+  EXPECT_FALSE(std::filesystem::exists(*request.log)) << "the log is not made for a run refused";
+
+  request.createRegistry = true;
+  opening = OpenProductionRun(request, {});
+  ASSERT_TRUE(opening.run) << opening.failure.detail;
+  EXPECT_TRUE(std::filesystem::exists(*request.registry));
+  EXPECT_EQ(1u, LineCount(*request.log)) << "the header line";
+
+  request.createRegistry = false;
+  EXPECT_TRUE(OpenProductionRun(request, {}).run) << "there now";
+}
+
+TEST_F(TProductionRunTest, ALogThatCannotBeOpenedRefusesTheRunBeforeAnyBoard) {
+  request.log = folder / "missing/boards.csv";
+  const TRunOpening opening = OpenProductionRun(request, {});
+  EXPECT_FALSE(opening.run);
+  EXPECT_EQ(TFailureKind::FileError, opening.failure.kind);
+  EXPECT_NE(std::string::npos, opening.failure.detail.find("No such file or directory")) << opening.failure.detail;
+  EXPECT_FALSE(opening.registryMissing);
+  EXPECT_TRUE(sim->Log().empty()) << "the chip is never touched";
+}
+
+// With a registry named, the boards go there and the log beside; without one,
+// into production.sqlite beside the log, as the command line has always done.
+TEST_F(TProductionRunTest, EachBoardIsRecordedInTheRegistryAndTheLogWithOrWithoutARegistryNamed) {
+  for (const bool named : {true, false}) {
+    SCOPED_TRACE(named);
+    TTempDir place;
+    TProductionRequest r = request;
+    r.log = place / "boards.csv";
+    r.serialFormat = "ACME-{:06}";
+    r.serialStart = 41;
+    if (named) r.registry = place / "line.sqlite", r.createRegistry = true;
+    TRunOpening opening = OpenProductionRun(r, {});
+    ASSERT_TRUE(opening.run) << opening.failure.detail;
+    EXPECT_EQ(named ? place / "line.sqlite" : place / "production.sqlite", opening.run->RegistryPlace());
+    ASSERT_EQ(1u, opening.notes.size()) << "nothing on the board carries the serial";
+    EXPECT_EQ("the serial and MACs are only in the registry: nothing on the board will carry them",
+              opening.notes[0]);
+
+    std::vector<std::string> told;
+    for (int board = 0; board < 2; ++board) {
+      sim->Fill(0xFF);
+      const TBoardOutcome outcome =
+          opening.run->ProgramNext(chip, NoChipJob(), [&](const TBoardData& data) { told.push_back(data.serial); });
+      EXPECT_TRUE(outcome.Passed()) << outcome.write.failure.detail;
+    }
+    EXPECT_EQ((std::vector<std::string>{"ACME-000041", "ACME-000042"}), told) << "told before the write";
+    EXPECT_EQ(2, opening.run->Counts().passed);
+    const std::vector<TBoardRecord> rows = OpenRegistry(opening.run->RegistryPlace())->Boards();
+    ASSERT_EQ(2u, rows.size());
+    EXPECT_EQ("ACME-000042", rows[1].serial);
+    EXPECT_EQ(3u, LineCount(*r.log));
+  }
+}
+
+// Probed every 10 ms, a board counts as placed after answering for the settle
+// time, and as taken off after as long silent; one placed soon after the last
+// one left is seen.
+TEST_F(TProductionRunTest, BoardAfterBoardOnTheJigEachSeenWithinAProbeAndTheSettleTime) {
+  auto clock = std::make_shared<TJigClock>(nullptr);
+  auto jigSim = TSim24Cxx::For(ec32, clock->inner);
+  clock->sim = jigSim;
+  jigSim->SetPresent(false);
+  clock->spells = {{milliseconds(1000), milliseconds(1300)}, {milliseconds(1330), milliseconds(1700)}};
+  TChipAccess jig{TChipPlace{}, jigSim, clock->inner};
+  request.count = 2;
+  TProductionSeams seams;
+  seams.clock = clock;
+  TRunOpening opening = OpenProductionRun(request, seams);
+  ASSERT_TRUE(opening.run) << opening.failure.detail;
+
+  struct TTimes : TProductionObserver {
+    explicit TTimes(TJigClock& clock) : clock(clock) {}
+    void Writing(int64_t, const TBoardData&) override { starts.push_back(clock.Now()); }
+    void Finished(int64_t, const TBoardOutcome& board, const TProductionCounts&) override {
+      results.push_back(board.Passed());
+    }
+    TJigClock& clock;
+    std::vector<microseconds> starts;
+    std::vector<bool> results;
+  } observer(*clock);
+  const std::unique_ptr<TBoardArrival> arrival = JigPresence(jig, clock, request.settle, {});
+  const TRunSummary summary = RunBoards(*opening.run, jig, *arrival, observer, NoChipJob());
+  EXPECT_EQ(TRunEnd::CountReached, summary.end) << summary.failure.detail;
+  EXPECT_EQ((std::vector<bool>{true, true}), observer.results);
+  ASSERT_EQ(2u, observer.starts.size());
+  // The second board is the same chip put back 30 ms after it left: seen again.
+  for (size_t b = 0; b < 2; ++b) {
+    const microseconds placed = b == 0 ? milliseconds(1000) : milliseconds(1330);
+    EXPECT_GE(observer.starts[b], placed + request.settle) << b;
+    EXPECT_LE(observer.starts[b], placed + request.settle + JigProbeInterval + milliseconds(2)) << b;
+  }
+}
