@@ -2,7 +2,6 @@
 // or as the platform's settings text.
 #include <ostream>
 
-#include "attempt.h"
 #include "settings_file_tasks.h"
 
 #include "chip_tasks.h"
@@ -18,14 +17,11 @@ namespace {
 int WriteSettings(TCliSession& session, const TEpromBuffer& image, const std::optional<std::string>& output,
                   const std::string& baseName) {
   const bool toFile = output && *output != StandardStream;
-  TSettingsExport exported = ExportSettings(image, baseName, std::nullopt);
+  const TSettingsExport exported = ExportSettings(image, baseName, toFile ? output : std::nullopt);
   if (exported.failure.kind == TFailureKind::FormatError) {
     session.Say("cannot write the settings text: " + exported.failure.detail);
     return ExitFailure;
   }
-  // The text last, once the files it names are there; -o may be a device or a pipe.
-  if (toFile && !exported.failure.Failed())
-    exported.failure = Attempt([&] { WriteOutputText(*output, exported.written.text); });
   if (exported.failure.Failed()) return session.ReportFailure("cannot write the settings text", exported.failure);
   if (!toFile) session.Env().out << exported.written.text << std::flush;
   for (const TSettingsFile& file : exported.written.files)

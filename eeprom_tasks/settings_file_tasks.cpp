@@ -79,7 +79,8 @@ TSettingsExport ExportSettings(const TEpromBuffer& image, const std::string& bas
   out.failure = Attempt([&] {
     for (const TSettingsFile& file : out.written.files)
       ReplaceFileText(file.name, std::string(file.bytes.begin(), file.bytes.end()));
-    if (textPath) ReplaceFileText(*textPath, out.written.text);
+    // -o /dev/stdout or a pipe takes the text as it is.
+    if (textPath) WriteOutputText(*textPath, out.written.text);
   });
   return out;
 }

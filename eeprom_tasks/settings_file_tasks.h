@@ -33,7 +33,8 @@ struct TSettingsExport {
 };
 
 // The settings text of image; the files it names are written, named from
-// baseName, and the text to textPath when one is given.
+// baseName, and the text to textPath when one is given (written directly when
+// it is a character device or a pipe).
 TSettingsExport ExportSettings(const TEpromBuffer& image, const std::string& baseName,
                                const std::optional<std::string>& textPath);
 
