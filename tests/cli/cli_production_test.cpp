@@ -491,7 +491,7 @@ TEST(Production, ABoardPassedButNotRecordedIsCountedSoAndItsRowReportedAtTheNext
   sqlite3_close(db);
   const std::string time = OpenRegistry(path)->Boards().at(0).time;
   const TCliResult next = rig.Run(args);
-  EXPECT_EQ(0u, next.err.find("zorvane-cli: The registry " + path + " holds board 1 of station jig-1, left "
+  EXPECT_EQ(0u, next.err.find("zorvane-cli: warning: the registry " + path + " holds board 1 of station jig-1, left "
                               "\"programming\" since " + time + ": it may be written; check it.\n"))
       << next.err;
 }
