@@ -52,6 +52,11 @@ std::optional<TProductionSettings> RunProductionDialog(Gtk::Window& owner, const
   AddDialogRow(grid, 4, "Custom _template :", templateRow);
   AddDialogRow(grid, 5, "_Registry :", registry);
   AddDialogRow(grid, 6, "S_tation :", station);
+  Gtk::CheckButton waitForBoard("_Wait for a board on the jig", true);
+  waitForBoard.set_name("cbWaitForBoard");
+  waitForBoard.set_active(current.waitForBoard);
+  waitForBoard.set_tooltip_text("The station view programs a board once the jig sees it; unticked, Space starts each board.");
+  grid.attach(waitForBoard, 1, 7);
   dialog.get_content_area()->pack_start(grid);
   dialog.show_all_children();
 
@@ -64,5 +69,6 @@ std::optional<TProductionSettings> RunProductionDialog(Gtk::Window& owner, const
   chosen.customTemplate = customTemplate.get_filename();
   chosen.registry = registry.get_text();
   chosen.station = station.get_text();
+  chosen.waitForBoard = waitForBoard.get_active();
   return chosen;
 }

@@ -20,6 +20,10 @@ constexpr const char* MainWindowId = "fHatEeprom";
 // screen once.
 Glib::RefPtr<Gtk::Builder> MainWindowBuilder(const TLayoutScale& scale);
 
+// A builder holding the widgets of another .ui file of the program's resources
+// ("station_window.ui"), as the file declares them.
+Glib::RefPtr<Gtk::Builder> WindowPartBuilder(const char* uiFile);
+
 // The widget of that id and kind; a missing one is a fault of the .ui.
 template <class TWidget>
 TWidget& BuiltWidget(const Glib::RefPtr<Gtk::Builder>& builder, const char* id) {
