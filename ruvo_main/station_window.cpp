@@ -21,7 +21,7 @@ const Glib::RefPtr<Gtk::CssProvider>& VerdictStyle() {
 std::unique_ptr<TStationWindow> TStationWindow::Create(Gtk::Window& owner, std::shared_ptr<TProductionRun> run,
                                                        std::shared_ptr<TChipAccess> chip,
                                                        std::function<void()> closed) {
-  const Glib::RefPtr<Gtk::Builder> builder = WindowPartBuilder(StationWindowUi);
+  const Glib::RefPtr<Gtk::Builder> builder = ResourceBuilder(StationWindowUi);
   TStationWindow* window = nullptr;
   builder->get_widget_derived("fStation", window, std::move(run), std::move(chip), std::move(closed));
   if (window == nullptr) throw std::logic_error("station_window.ui has no station window");
@@ -65,10 +65,6 @@ TStationWindow::TStationWindow(BaseObjectType* window, const Glib::RefPtr<Gtk::B
                  ShowState();
                  if (FCloseWhenEnded) FClosed();
                }}) {
-  set_name("fStation");
-  for (Gtk::Widget* widget : std::vector<Gtk::Widget*>{&FWord, &FSerial, &FMacs, &FReason, &FHint, &FCounts, &FBoards,
-                                                       &FScanner, &FNext})
-    widget->set_name(gtk_buildable_get_name(GTK_BUILDABLE(widget->gobj())));
   FWord.get_style_context()->add_provider(VerdictStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   FScanner.signal_activate().connect([this] {
     FScanner.set_text("");
