@@ -1,12 +1,11 @@
 #include "option_names.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <string>
 
 #include "integer_text.h"
+#include "named_items.h"
 #include "number_text.h"
 
 namespace {
@@ -17,60 +16,29 @@ constexpr TPageSize PageSizes[] = {psAutomatic, ps8, ps16, ps32, ps64, ps128, ps
 constexpr const char* PageSizeNames[] = {"auto", "8", "16", "32", "64", "128", "256"};
 static_assert(std::size(PageSizeNames) == std::size(PageSizes));
 constexpr const char* RangeNames[] = {"chip", "content"};
-constexpr const char* LayoutNames[] = {"classic", "hat", "hatplus"};
-
-// "a, b or c".
-template <typename TItems, typename TName>
-std::string ListText(const TItems& items, TName name) {
-  std::string text;
-  for (size_t i = 0; i < std::size(items); ++i)
-    text += (i == 0 ? "" : i + 1 == std::size(items) ? " or " : ", ") + std::string(name(items[i]));
-  return text;
-}
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return lower;
-}
-
-// The item whose name is name, in either case.
-template <typename TItems, typename TName>
-auto FromName(const TItems& items, TName nameOf, std::string_view name) -> std::optional<std::decay_t<decltype(items[0])>> {
-  const std::string lower = Lower(name);
-  for (const auto& item : items)
-    if (lower == Lower(nameOf(item))) return item;
-  return std::nullopt;
-}
 }  // namespace
 
 const char* PartName(TEpromCapacity capacity) { return PartNames[capacity]; }
 
-std::string CapacityName(TEpromCapacity capacity) { return Lower(PartName(capacity)); }
+std::string CapacityName(TEpromCapacity capacity) { return LowerCaseText(PartName(capacity)); }
 
 std::optional<TEpromCapacity> CapacityFromName(std::string_view name) {
-  return FromName(Capacities, CapacityName, name);
+  return ItemFromName(Capacities, CapacityName, name);
 }
 
-std::string CapacityNamesText() { return ListText(Capacities, CapacityName); }
+std::string CapacityNamesText() { return NameListText(Capacities, CapacityName); }
 
 const char* PageSizeName(TPageSize size) { return PageSizeNames[size]; }
 
-std::optional<TPageSize> PageSizeFromName(std::string_view name) { return FromName(PageSizes, PageSizeName, name); }
+std::optional<TPageSize> PageSizeFromName(std::string_view name) { return ItemFromName(PageSizes, PageSizeName, name); }
 
-std::string PageSizeNamesText() { return ListText(PageSizes, PageSizeName); }
+std::string PageSizeNamesText() { return NameListText(PageSizes, PageSizeName); }
 
 const char* FlashRangeName(TFlashRange range) { return RangeNames[range]; }
 
 std::optional<TFlashRange> FlashRangeFromName(std::string_view name) {
-  return FromName(std::array{frChip, frContent}, FlashRangeName, name);
+  return ItemFromName(std::array{frChip, frContent}, FlashRangeName, name);
 }
-
-const char* LayoutName(TImageLayout layout) { return LayoutNames[layout]; }
-
-std::string LayoutNamesText() { return ListText(ImageLayouts, LayoutName); }
-
-std::optional<TImageLayout> LayoutFromName(std::string_view name) { return FromName(ImageLayouts, LayoutName, name); }
 
 std::optional<int> EepromAddressFromText(std::string_view text) {
   const std::optional<int64_t> value = ReadIntegerText(std::string(text));
