@@ -19,6 +19,7 @@ std::string OptionOf(TSetting setting, const std::string& value) {
     case TSetting::PageSize: return "--page-size" + given;
     case TSetting::WriteProtectLine: return "--wp-gpio " + (value.empty() ? "LINE" : value);
     case TSetting::WriteProtectLevel: return "--wp-active-low";
+    case TSetting::Layout: return "--layout" + given;
   }
   return "";
 }

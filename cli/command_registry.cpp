@@ -145,7 +145,7 @@ int RunRegistry(const TCommand& command, TCliSession& session, const std::vector
       if (filter->Matches(board)) boards.push_back(std::move(board));
     const std::string text = json ? JsonLines(boards) : CsvText(boards);
     if (output && *output != "-")
-      ReplaceFileText(*output, text);
+      WriteOutputText(*output, text);
     else
       session.Env().out << text << std::flush;
   } catch (const TRegistryError& error) {

@@ -12,8 +12,9 @@ namespace {
 constexpr const char* PartNames[] = {"24C16", "24C32", "24C64", "24C128", "24C256", "24C512", "24CM01"};
 static_assert(std::size(PartNames) == CapacityBytes.size());
 constexpr TEpromCapacity Capacities[] = {ec16, ec32, ec64, ec128, ec256, ec512, ec1024};
-constexpr TPageSize PageSizes[] = {psAutomatic, ps8, ps16};
-constexpr const char* PageSizeNames[] = {"auto", "8", "16"};
+constexpr TPageSize PageSizes[] = {psAutomatic, ps8, ps16, ps32, ps64, ps128, ps256};
+constexpr const char* PageSizeNames[] = {"auto", "8", "16", "32", "64", "128", "256"};
+static_assert(std::size(PageSizeNames) == std::size(PageSizes));
 constexpr const char* RangeNames[] = {"chip", "content"};
 constexpr const char* LayoutNames[] = {"classic", "hat", "hatplus"};
 

@@ -39,7 +39,7 @@ expect "zorvane-cli --device /dev/i2c-1 --layout " "$(printf 'classic\nhat\nhatp
 expect "zorvane-cli --layout hat fl" "flash"
 expect "zorvane-cli flash --f" "$(printf -- '--force\n--fresh-uuid')"
 expect "zorvane-cli --capacity 24c5" "24c512"
-expect "zorvane-cli --page-size " "$(printf '16\n8\nauto')"
+expect "zorvane-cli --page-size " "$(printf '128\n16\n256\n32\n64\n8\nauto')"
 expect "zorvane-cli --page-size 8 verify --range c" "$(printf 'chip\ncontent')"
 expect "zorvane-cli flash b" "$(printf 'board.eep\nboard.hex')"
 expect "zorvane-cli build --dt " "overlay.dtbo"

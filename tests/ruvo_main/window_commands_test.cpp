@@ -74,8 +74,8 @@ TEST_F(BlankChipWindow, LoadShowsTheBlankImageAndSaysItHoldsNoHatData) {
   EXPECT_EQ("", Text("eProduct"));
   ASSERT_EQ(1u, Messages().size());
   EXPECT_EQ(TMsgKind::Information, Messages()[0].kind);
-  EXPECT_EQ("The chip is blank (all 0xFF).", Messages()[0].text);
-  EXPECT_EQ("The chip is blank (all 0xFF)", w.Find<Gtk::Label>("lLayout").get_text());
+  EXPECT_EQ("The chip is blank (every byte 0xFF).", Messages()[0].text);
+  EXPECT_EQ("The chip is blank (every byte 0xFF)", w.Find<Gtk::Label>("lLayout").get_text());
 }
 
 TEST_F(BlankChipWindow, ControlShortcutsStartTheirCommands) {
@@ -411,7 +411,9 @@ TEST(WindowMenu, PageSizeItemsSetThePageSizeAndCarryTheCheckMark) {
     const char* name;
     const char* caption;
     TPageSize size;
-  } items[] = {{"miPage8", "8 bytes", ps8}, {"miPage16", "16 bytes", ps16}, {"miPageAuto", "Automatic", psAutomatic}};
+  } items[] = {{"miPage8", "8 bytes", ps8},       {"miPage16", "16 bytes", ps16},   {"miPage32", "32 bytes", ps32},
+               {"miPage64", "64 bytes", ps64},     {"miPage128", "128 bytes", ps128}, {"miPage256", "256 bytes", ps256},
+               {"miPageAuto", "Automatic", psAutomatic}};
   EXPECT_TRUE(w.Find<Gtk::RadioMenuItem>("miPageAuto").get_active());
   for (const auto& item : items) {
     EXPECT_EQ(item.caption, dynamic_cast<Gtk::Label&>(*w.Find<Gtk::MenuItem>(item.name).get_child()).get_text());

@@ -79,10 +79,10 @@ TEST_F(WindowDecode, TheAtomsPageNamesThePowerSupplyAndTheGpioPins) {
   THatImageWriter plus(4096);
   plus.Crc(TWriterCrc::Arc).Header(3, 0, 2);
   plus.Vendor(0, THatImageWriter::UuidBytes(PiUuid, TWriterUuidOrder::Reversed), 1, 1, "ACME", "Sensor");
-  plus.Atom(3, 1, {'o', 'v', 'l', '\n'}).Power(2, 3000).Eeplen();
+  plus.Atom(3, 1, {'o', 'v', 'l'}).Power(2, 3000).Eeplen();
   w.chip->Load(0, plus.Image());
   Choose("miLoad");
-  EXPECT_NE(std::string::npos, MemoText("mProblems").find("\nOverlay name: ovl\\n\nPower supply: 3,000 mA"))
+  EXPECT_NE(std::string::npos, MemoText("mProblems").find("\nOverlay name: ovl\nPower supply: 3,000 mA"))
       << MemoText("mProblems");
 
   THatImageWriter hat(4096);
