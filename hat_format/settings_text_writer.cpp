@@ -144,9 +144,10 @@ TSettingsText WriteSettingsText(const TEpromBuffer& image, const std::string& ba
   const bool plus = result.layout == ilHatPlus;
   std::string& text = result.text;
   const std::string base = baseName.substr(baseName.rfind('/') + 1);
+  // A text of no known name may lie beside the image it came from: no command that writes over that.
   text = std::string("# zorvane-cli --layout ") + LayoutName(result.layout) + " build --settings " +
-         (textName.empty() ? "FILE" : textName) + " -o " + base + ".eep builds this " + (plus ? "HAT+" : "HAT") +
-         " image (header version " + std::to_string(atoms.header.version) + ") again\n";
+         (textName.empty() ? "FILE -o IMAGE" : textName + " -o " + base + ".eep") + " builds this " +
+         (plus ? "HAT+" : "HAT") + " image (header version " + std::to_string(atoms.header.version) + ") again\n";
   if (atoms.vendor.uuid != TGUID{}) text += "product_uuid " + CanonicalUuidText(atoms.vendor.uuid) + "\n";
   text += "product_id " + Hex4(atoms.vendor.pid) + "\nproduct_ver " + Hex4(atoms.vendor.pver) + "\n";
   text += "vendor \"" + atoms.vendor.vstr + "\"\nproduct \"" + atoms.vendor.pstr + "\"\n";
