@@ -21,8 +21,9 @@ TBoardFinish FinishOf(const TBoardOutcome& board) {
 }
 }  // namespace
 
-TFailure TRegistryRecorder::Allocate(TBoardData& board) {
+TFailure TRegistryRecorder::Allocate(TBoardData& board, const std::function<bool()>& stop) {
   FRequest.when = std::time(nullptr);
+  FRequest.stopRequested = stop;
   try {
     FRow = FRegistry.Allocate(FRequest);
     board.serial = FRow.serial;
@@ -34,6 +35,17 @@ TFailure TRegistryRecorder::Allocate(TBoardData& board) {
                        "The registry gave board " + FRow.serial + " the UUID \"" + FRow.uuid + "\", which is none.");
     board.uuid = *uuid;
     board.when = FRequest.when;
+  } catch (const TRegistryStopped& stopped) {
+    return FailureOf(TFailureKind::Cancelled, stopped.what());
+  } catch (const TRegistryError& error) {
+    return RegistryFailure(error);
+  }
+  return {};
+}
+
+TFailure TRegistryRecorder::Release() {
+  try {
+    FRegistry.Release(FRow.id);
   } catch (const TRegistryError& error) {
     return RegistryFailure(error);
   }

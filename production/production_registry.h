@@ -21,6 +21,12 @@ struct TRegistryError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Allocate gave up when asked to, while another station held the registry;
+// nothing was taken.
+struct TRegistryStopped : TRegistryError {
+  using TRegistryError::TRegistryError;
+};
+
 // The registry named is not there, and was not to be made.
 struct TRegistryMissing : TRegistryError {
   using TRegistryError::TRegistryError;
@@ -45,6 +51,9 @@ struct TAllocationRequest {
   std::string device;  // the jig's bus device, and the chip's address on it
   int address = 0;
   std::time_t when = 0;
+  // Asked in short steps while another station holds the registry: true gives
+  // up (TRegistryStopped). Unset: waits as long as the registry lets it.
+  std::function<bool()> stopRequested;
 };
 
 // How a board ended, as its row keeps it.
@@ -82,6 +91,13 @@ class TProductionRegistry {
   virtual TBoardRecord Allocate(const TAllocationRequest& request) = 0;
   // How the board ended.
   virtual void Finish(int64_t id, const TBoardFinish& finish) = 0;
+  // Takes back the allocation of a board stopped before its first write: it
+  // leaves no row, and its serial and MACs go to the next board when no later
+  // one was taken.
+  virtual void Release(int64_t id) = 0;
+  // The boards still BoardInProgress: programming now, or left so by a station
+  // that stopped or lost the registry; each to be checked.
+  virtual std::vector<TBoardRecord> Unfinished() = 0;
   virtual std::vector<TBoardRecord> Boards() = 0;
   // Every row with this serial, UUID (any of its written forms) or MAC, oldest first.
   virtual std::vector<TBoardRecord> Find(const std::string& key) = 0;

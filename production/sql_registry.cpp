@@ -117,13 +117,16 @@ TBoardRecord RecordOf(const TSqlRow& row, const std::string& place) {
 class TSqlRegistry : public TProductionRegistry {
  public:
   TSqlRegistry(std::unique_ptr<TSqlConnection> db, std::string place) : FDb(std::move(db)), FPlace(std::move(place)) {
+    // Read first, as readers never wait for a station's allocation: a
+    // registry of this schema opens while another holds the lock.
+    if (IsCurrent()) return;
     // Two stations starting on a registry at once: one makes or migrates the tables.
-    Exclusively([&] { BringSchemaUp(); });
+    Exclusively({}, [&] { BringSchemaUp(); });
   }
 
   TBoardRecord Allocate(const TAllocationRequest& request) override {
     TBoardRecord board;
-    Exclusively([&] {
+    Exclusively(request.stopRequested, [&] {
       if (request.scannedSerial) {
         board.serial = *request.scannedSerial;
         RefuseTakenSerial(board.serial);
@@ -177,24 +180,22 @@ class TSqlRegistry : public TProductionRegistry {
         {f.result, f.reason, f.imageSha256, f.readBackSha256, SecondsText(f.seconds), f.note, std::to_string(id)});
   }
 
-  std::vector<TBoardRecord> Boards() override {
-    std::vector<TBoardRecord> boards;
-    for (const TSqlRow& row : FDb->Run(std::string("SELECT ") + BoardColumns + " FROM boards ORDER BY id"))
-      boards.push_back(RecordOf(row, FPlace));
-    return boards;
+  void Release(int64_t id) override {
+    Exclusively({}, [&] {
+      FDb->Run("DELETE FROM board_macs WHERE board_id = ?", {std::to_string(id)});
+      FDb->Run("DELETE FROM boards WHERE id = ? AND result = ?", {std::to_string(id), BoardInProgress});
+    });
   }
+
+  std::vector<TBoardRecord> Boards() override { return Records(" ORDER BY id", {}); }
+  std::vector<TBoardRecord> Unfinished() override { return Records(" WHERE result = ? ORDER BY id", {BoardInProgress}); }
 
   std::vector<TBoardRecord> Find(const std::string& key) override {
     const std::optional<TGUID> uuid = ParseUuidText(key);
     const std::optional<uint64_t> mac = ParseMac(key);
-    const auto rows = FDb->Run(std::string("SELECT ") + BoardColumns +
-                                   " FROM boards WHERE serial = ? OR uuid = ?"
-                                   " OR id IN (SELECT board_id FROM board_macs WHERE mac = ?) ORDER BY id",
-                               {key, uuid ? TSqlValue(CanonicalUuidText(*uuid)) : std::nullopt,
-                                mac ? TSqlValue(std::to_string(*mac)) : std::nullopt});
-    std::vector<TBoardRecord> boards;
-    for (const TSqlRow& row : rows) boards.push_back(RecordOf(row, FPlace));
-    return boards;
+    return Records(" WHERE serial = ? OR uuid = ? OR id IN (SELECT board_id FROM board_macs WHERE mac = ?) ORDER BY id",
+                   {key, uuid ? TSqlValue(CanonicalUuidText(*uuid)) : std::nullopt,
+                    mac ? TSqlValue(std::to_string(*mac)) : std::nullopt});
   }
 
  private:
@@ -245,6 +246,22 @@ class TSqlRegistry : public TProductionRegistry {
                            " has it in the registry " + FPlace + ".");
   }
 
+  bool IsCurrent() {
+    try {
+      const auto rows = FDb->Run("SELECT version FROM registry_schema");
+      return !rows.empty() && rows.front().front() == std::to_string(RegistrySchemaVersion);
+    } catch (const TRegistryError&) {
+      return false;  // made or migrated next, or the failure to do so says why
+    }
+  }
+
+  std::vector<TBoardRecord> Records(const char* where, const std::vector<TSqlValue>& params) {
+    std::vector<TBoardRecord> boards;
+    for (const TSqlRow& row : FDb->Run(std::string("SELECT ") + BoardColumns + " FROM boards" + where, params))
+      boards.push_back(RecordOf(row, FPlace));
+    return boards;
+  }
+
   // The highest row's number and one; the highest of all when a number is not
   // one (SQLite sorts a text after every number), so that it is named.
   int64_t NextSerialNumber(int64_t start) {
@@ -269,12 +286,13 @@ class TSqlRegistry : public TProductionRegistry {
   }
 
   // steps inside a transaction no other station runs at the same time;
-  // committed when they end, rolled back when they throw.
+  // committed when they end, rolled back when they throw. stop: as BeginExclusive's.
   template <typename TSteps>
-  void Exclusively(TSteps steps) {
+  void Exclusively(const std::function<bool()>& stop, TSteps steps) {
     try {
       // Inside: a lock that fails after BEGIN must not leave the transaction open.
-      FDb->BeginExclusive();
+      if (!FDb->BeginExclusive(stop))
+        throw TRegistryStopped("Stopped while another station held the registry " + FPlace + "; nothing was taken.");
       steps();
       FDb->Run("COMMIT");
     } catch (...) {
