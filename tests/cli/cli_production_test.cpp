@@ -490,7 +490,8 @@ TEST(Production, ABoardPassedButNotRecordedIsCountedSoAndItsRowReportedAtTheNext
   EXPECT_EQ("zorvane-cli: The registry " + path + " refused a change: disk full. Board 1 passed but is not recorded; "
             "the run stops.", said[1]);
   EXPECT_EQ("0 good, 0 failed, 1 passed-not-recorded; the log is " + log + ".", said[2]);
-  EXPECT_TRUE(std::regex_search(ReadText(log), std::regex(",passed\n$")));
+  // The log takes the board whatever the registry did.
+  EXPECT_TRUE(std::regex_search(ReadText(log), std::regex("\n[^,\n]+,[0-9a-f-]{36},passed,1,[^\n]*\n$"))) << ReadText(log);
 
   ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "DROP TRIGGER lost", nullptr, nullptr, nullptr));
   sqlite3_close(db);
