@@ -30,6 +30,10 @@ std::string ReadFileText(const std::string& path);
 // (FileError) naming the path and the OS error.
 void ReplaceFileText(const std::string& path, const std::string& text);
 
+// As ReplaceFileText, for a file that holds a secret: it is 0600 afterwards,
+// whatever it was before.
+void ReplacePrivateFileText(const std::string& path, const std::string& text);
+
 // Whether path (its links followed) is a character device or a named pipe, as
 // /dev/null and /dev/stdout are: a write goes straight into it.
 bool IsStreamFile(const std::string& path);
