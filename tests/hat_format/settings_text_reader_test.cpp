@@ -191,6 +191,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, SettingsTextRead, testing::ValuesIn(ReadCases),
                          [](const testing::TestParamInfo<TReadCase>& info) { return info.param.name; });
 
 TEST(SettingsTextRead, RefusesWhatTheBuilderWouldSkipOrCannotBuildWithTheLine) {
+  const std::string QuoteLineSkipped =
+      "the line starts with a quote, which the platform's builder skips: a string goes on its keyword's line, as in "
+      "custom_data \"text\"";
   const struct {
     std::string text;
     TImageLayout layout;
@@ -226,12 +229,8 @@ TEST(SettingsTextRead, RefusesWhatTheBuilderWouldSkipOrCannotBuildWithTheLine) {
        "Line 7: unknown escape \"\\n\" in a text block: take \\r, \\\\, \\0 or \\\""},
       {Head + "custom_data\n:01\n", ilHatPlus, "Line 7: the line starts with \":\", neither a letter nor a digit"},
       // A line starting with a quote the platform's builder skips, in a block or not.
-      {Head + "custom_data\n\"abc\"\nend\n", ilHatPlus,
-       "Line 7: the line starts with a quote, which the platform's builder skips: a string goes on its keyword's "
-       "line, as in custom_data \"text\""},
-      {Head + "dt_blob\n\"\nname\n\\\"\n", ilHatPlus,
-       "Line 7: the line starts with a quote, which the platform's builder skips: a string goes on its keyword's "
-       "line, as in custom_data \"text\""},
+      {Head + "custom_data\n\"abc\"\nend\n", ilHatPlus, "Line 7: " + QuoteLineSkipped},
+      {Head + "dt_blob\n\"\nname\n\\\"\n", ilHatPlus, "Line 7: " + QuoteLineSkipped},
       // Hex data the builder would read otherwise than it looks.
       {Head + "custom_data\n0xde 0xad\n", ilHatPlus,
        "Line 7: a 0x prefix in custom_data data: the platform's builder drops the x and reads the 0 as a digit; "
