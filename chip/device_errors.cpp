@@ -1,7 +1,6 @@
 #include "device_errors.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -62,10 +61,7 @@ std::string EnableBusText(const std::string& path) {
 
 std::string ClientName(const std::string& path, int address) {
   const std::optional<int> bus = BusNumber(path);
-  if (!bus) return "";
-  char name[24];
-  std::snprintf(name, sizeof name, "%d-%04x", *bus, address);
-  return name;
+  return bus ? I2cClientName(*bus, address) : "";
 }
 
 TFailure OpenFailure(const std::string& path, int error) {

@@ -100,6 +100,8 @@ const char* TCliSession::FlashHeadline(const TFailure& failure) {
   return failure.kind == TFailureKind::VerifyMismatch ? ChipLacksImage : CannotWriteChip;
 }
 
+std::string TCliSession::OptionText(TSetting setting, const std::string& value) { return OptionOf(setting, value); }
+
 std::string TCliSession::EepromText() const {
   return "the EEPROM at " + EepromAddressText(FPlace.address) + " on " + FPlace.devicePath;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <string>
 
 #include "integer_text.h"
@@ -78,3 +79,9 @@ std::optional<int> EepromAddressFromText(std::string_view text) {
 }
 
 std::string EepromAddressText(int address) { return HexByteText(static_cast<uint8_t>(address)); }
+
+std::string I2cClientName(int bus, int address) {
+  char name[24];
+  std::snprintf(name, sizeof name, "%d-%04x", bus, address);
+  return name;
+}

@@ -17,7 +17,8 @@ constexpr const char* PendingUuidTip =
 }  // namespace
 
 TAtomPages::TAtomPages(const Glib::RefPtr<Gtk::Builder>& builder, const TLayoutScale& scale)
-    : FBufferPage(BuiltWidget<Gtk::Widget>(builder, "tsBuffer")),
+    : FNotebook(BuiltWidget<Gtk::Notebook>(builder, "pcDatas")),
+      FBufferPage(BuiltWidget<Gtk::Widget>(builder, "tsBuffer")),
       FHeaderPage(BuiltWidget<Gtk::Widget>(builder, "tsHeader")),
       FVendorPage(BuiltWidget<Gtk::Widget>(builder, "tsVendor")),
       FGpioPage(BuiltWidget<Gtk::Widget>(builder, "tsGPIO")),
@@ -58,6 +59,7 @@ TAtomPages::TAtomPages(const Glib::RefPtr<Gtk::Builder>& builder, const TLayoutS
   FCustomBoxes = {{box("eaCustomNo"), &T::customNo}, {box("eaCustomLen"), &T::customLen},
                   {box("eaCustomCRC"), &T::customCrc}};
   for (int pin = 0; pin < GpioPinCount; ++pin) FPins[pin] = box(("eaGPIO" + std::to_string(pin)).c_str());
+  FPinsPage = std::make_unique<TPinsPage>(FNotebook, FGpioPage, FPins, [this](int gpio) { OpenSetGpio(gpio); });
 
   // Only the pins a map may claim are offered.
   for (int pin = FirstSettableGpio; pin < GpioPinCount; ++pin) FGpioPin.append(std::to_string(pin));
@@ -86,6 +88,8 @@ void TAtomPages::ShowAtoms(const TShownImage& shown) {
   for (const auto& [box, text] : FBoxes) ShowText(*box, t.*text);
   MarkUuidPending(false);
   for (int pin = 0; pin < GpioPinCount; ++pin) ShowText(*FPins[pin], t.pins[pin]);
+  FPinsPage->ShowBank1(shown.decoded.hasGpioBank1 ? std::optional<TBank1Bytes>(shown.decoded.atoms.gpioBank1.pins)
+                                                  : std::nullopt);
 
   // Filled before the custom dump below lets other commands run.
   FAtomsShown = shown;
@@ -122,6 +126,7 @@ void TAtomPages::ShowNewBoard() {
   FCurrentSupply.set_text("0");
   FOverlayName.set_text("");
   FGpioPage.hide();
+  FPinsPage->ShowBank1(std::nullopt);
   FCustomPage.hide();
 }
 
@@ -149,6 +154,19 @@ void TAtomPages::SetChosenPin() {
   const TGpioPin pin{true, *GpioFunctionFromName(FGpioFunction.get_active_text().raw()),
                      *GpioPullFromName(FGpioPull.get_active_text().raw())};
   ShowText(*FPins[gpio], HexByteText(GpioPinByte(pin)));
+}
+
+void TAtomPages::OpenSetGpio(int gpio) {
+  FGpioPin.set_active_text(std::to_string(gpio));
+  if (const std::optional<uint8_t> byte = GpioBoxByte(FPins[gpio]->get_text().raw())) {
+    const TGpioPin pin = GpioPinOf(*byte);
+    if (pin.used) {
+      FGpioFunction.set_active_text(GpioFunctionName(pin.function));
+      FGpioPull.set_active_text(GpioPullName(pin.pull));
+    }
+  }
+  FNotebook.set_current_page(FNotebook.page_num(FGpioPage));
+  FGpioFunction.grab_focus();
 }
 
 void TAtomPages::MarkUuidPending(bool pending) {

@@ -17,6 +17,7 @@
 #include "gpio_page_inputs.h"
 #include "layout_scale.h"
 #include "memo.h"
+#include "pins_page.h"
 #include "vendor_inputs.h"
 
 // What the pages show, taken at once: a dump lets other commands run, and they
@@ -57,7 +58,11 @@ class TAtomPages : public sigc::trackable {
   void ShowSelectedAtom();
   // The pin editor's "Set": the chosen pin's box shows the byte of its function and pull.
   void SetChosenPin();
+  // The GPIO page on display with Set GPIO at that pin and its settings, as a
+  // click on the Pins page asks.
+  void OpenSetGpio(int gpio);
 
+  Gtk::Notebook& FNotebook;
   Gtk::Widget &FBufferPage, &FHeaderPage, &FVendorPage, &FGpioPage, &FCustomPage, &FAtomsPage;
   TMemo &FDump, &FCustom, &FAtomData, &FProblems;
   TAtomListView& FAtoms;
@@ -71,5 +76,6 @@ class TAtomPages : public sigc::trackable {
   std::array<Gtk::Entry*, GpioPinCount> FPins;
   Gtk::Entry &FGpioBank, &FGpioPower;
   Gtk::ComboBoxText &FGpioPin, &FGpioFunction, &FGpioPull;
+  std::unique_ptr<TPinsPage> FPinsPage;  // made once the GPIO boxes are found
   TShownImage FAtomsShown;  // what the Atoms page lists
 };

@@ -54,4 +54,6 @@ expect "zorvane-cli --address 0x51 production board.hex --l" "$(printf -- '--lay
 expect "zorvane-cli production board.hex --serial-format x --wp" "$(printf -- "--wp-active-low\n--wp-gpio")"
 expect "zorvane-cli erase --wp" "$(printf -- "--wp-active-low\n--wp-gpio")"
 expect "zorvane-cli registry s" "show"
+expect "zorvane-cli d" "$(printf 'decode\ndoctor')"
+expect "zorvane-cli doctor --r" "--root"
 echo "zorvane-cli completion: all checks passed"

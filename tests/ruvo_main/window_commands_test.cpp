@@ -109,7 +109,7 @@ TEST_F(BlankChipWindow, InitAtomsThenValidateBuildsTheImage) {
   Choose("miValidateAtom");
 
   EXPECT_EQ("0000: 52 2D 50 69 01 00 02 00 5D 00 00 00 01 00 00 00    R-Pi....].......", Dump()[0]);
-  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Atoms"}), Tabs());
+  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Pins", "Atoms"}), Tabs());
   EXPECT_EQ("tsVendor", PageOnDisplay()) << "commands never select a page";
   EXPECT_EQ("93", Text("eELen"));
   EXPECT_EQ("33", Text("eaVendorLen"));
@@ -268,7 +268,7 @@ TEST(WindowCommandsDeath, AbortEndsTheProgramWithStatusOne) {
 TEST_F(WindowCommands, CustomPageShowsTheFirstCustomPayload) {
   w.chip->Load(0, ImageWithCustom());
   Choose("miLoad");
-  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Custom [0]", "Atoms"}), Tabs());
+  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Pins", "Custom [0]", "Atoms"}), Tabs());
   EXPECT_EQ("2", Text("eaCustomNo"));
   EXPECT_EQ("7", Text("eaCustomLen"));
   const std::vector<std::string> payload = MemoLines(w.Find<Gtk::TextView>("mCustom"));
@@ -289,7 +289,7 @@ TEST_F(WindowCommands, CustomPageOnDisplayThenAChipWithoutOneDisplaysThePageAfte
   w.chip->Load(0, image.Image());
   Choose("miLoad");
 
-  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Atoms"}), Tabs());
+  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Pins", "Atoms"}), Tabs());
   EXPECT_EQ("tsAtoms", PageOnDisplay());
 }
 

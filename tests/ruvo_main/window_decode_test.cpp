@@ -59,7 +59,7 @@ TEST_F(WindowDecode, APlatformImageShowsEveryAtomCheckedAndTheUuidAsThePiDoes) {
   Choose("miLoad");
 
   EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
-  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Custom [0]", "Atoms"}), Tabs());
+  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Pins", "Custom [0]", "Atoms"}), Tabs());
   EXPECT_EQ(PiUuid, Text("eUUID"));
   const std::vector<TRow> rows = AtomRows();
   ASSERT_EQ(3u, rows.size());
@@ -134,7 +134,7 @@ TEST_F(WindowDecode, DecodeImageDecodesWhatWasOpened) {
   EXPECT_EQ(std::vector<std::string>{"Buffer"}, Tabs()) << "Open file itself decodes nothing";
 
   Choose("miDecodeImage");
-  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Atoms"}), Tabs());
+  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Pins", "Atoms"}), Tabs());
   EXPECT_EQ("Sensor", Text("eProduct"));
   EXPECT_EQ(2u, AtomRows().size());
   std::remove(file.c_str());

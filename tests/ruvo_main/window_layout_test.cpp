@@ -110,7 +110,7 @@ TEST(WindowLayout, CaptionsInOrder) {
   auto& pages = w.Find<Gtk::Notebook>("pcDatas");
   std::vector<std::string> tabs;
   for (int i = 0; i < pages.get_n_pages(); ++i) tabs.push_back(pages.get_tab_label_text(*pages.get_nth_page(i)));
-  EXPECT_EQ(tabs, (std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Custom [0]", "Atoms"}));
+  EXPECT_EQ(tabs, (std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Pins", "Custom [0]", "Atoms"}));
 
   const std::vector<std::pair<std::string, std::vector<std::string>>> menus = {
       {"File",

@@ -48,7 +48,7 @@ TEST_F(WindowSettingsText, ImportBuildsThePlatformsBytesAndFillsThePages) {
   WriteText(dir / "board.txt", HatSettings);
   Import(dir / "board.txt");
   EXPECT_EQ(HatImage(), *w.ctlr->Buffer());
-  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Custom [0]", "Atoms"}), Tabs());
+  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Pins", "Custom [0]", "Atoms"}), Tabs());
   EXPECT_EQ("ACME", Text("eVendor"));
   EXPECT_EQ("0xA1", Text("eaGPIO4"));
   EXPECT_EQ("0x03", Text("eaGPIOBank"));
