@@ -6,6 +6,7 @@
 
 #include "atom_decoder.h"
 #include "cli_rig.h"
+#include "settings_side_files.h"
 
 namespace {
 TDecodedImage Decoded(TCliRig& rig, const std::string& name) {
@@ -176,6 +177,15 @@ TEST(CliAuthoring, SettingsTextReadsSideFilesOnlyFromItsOwnFolder) {
   }
   WriteText(rig / "texts/board.txt", Text("board-overlay.dtbo"));
   EXPECT_EQ(0, rig.Run({"--layout", "hat", "build", "--settings", rig / "texts/board.txt", "-o", rig / "x.eep"}).status);
+  EXPECT_EQ(atDeviceTree, Decoded(rig, "x.eep").entries.at(2).type);
+  // The same words as a text block's data are data: no file is read for them.
+  const std::string comment = DtFileComment("board-overlay.dtbo");
+  WriteText(rig / "texts/data.txt", "vendor \"A\"\nproduct \"B\"\ncustom_data \"\n" + comment + "\\\"\n");
+  ASSERT_EQ(0, rig.Run({"--layout", "hat", "build", "--settings", rig / "texts/data.txt", "-o", rig / "y.eep"}).status);
+  const TDecodedImage data = Decoded(rig, "y.eep");
+  ASSERT_EQ(3u, data.entries.size());
+  EXPECT_EQ(atCustom, data.entries[2].type);
+  EXPECT_EQ(Bytes(comment), data.atoms.customs.at(0).data);
   rig.input = Text("board-overlay.dtbo");
   const TCliResult piped = rig.Run({"--layout", "hat", "build", "--settings", "-", "-o", rig / "x.eep"});
   EXPECT_EQ(1, piped.status);

@@ -9,6 +9,7 @@
 #include "atom_decoder.h"
 #include "atom_report.h"
 #include "hat_image_writer.h"
+#include "settings_side_files.h"
 #include "uuid_text.h"
 
 namespace {
@@ -272,6 +273,8 @@ TEST(SettingsTextRead, RefusesWhatTheBuilderWouldSkipOrCannotBuildWithTheLine) {
       {Head + "vendor ACME\n", ilHatPlus, "Line 6: vendor takes a text in double quotes"},
       {Head + "product_id 0x12 0x34\n", ilHatPlus, "Line 6: product_id takes one value, not \"0x12 0x34\""},
       {Head + "product_ver 12g\n", ilHatPlus, "Line 6: product_ver \"12g\" is not a hex number"},
+      {Head + DtFileComment("a.dtbo") + DtFileComment("b.dtbo"), ilHat,
+       "Line 7: a second comment naming a DT file: the first is at line 6"},
       {"product_uuid {9b4ef3a0-1c2d-4e5f-8a6b-7c8d9e0f1a2b}\n", ilHatPlus,
        "Line 1: product_uuid \"{9b4ef3a0-1c2d-4e5f-8a6b-7c8d9e0f1a2b}\" is no UUID: give 8-4-4-4-12 hex digits"},
   };
