@@ -385,7 +385,7 @@ class TSettingsReader {
                        "goes into a dt_blob."};
       if (layout == ilHatPlus)
         throw TRefused{"The DT file is a compiled overlay, which only the HAT layout has: a HAT+ names its overlay "
-                       "in a dt_blob.",
+                       "in a dt_blob",
                        true};
       if (FDtLine != 0) Warn("the DT file given replaces this dt_blob");
       FContent.deviceTree = *FSources.dtFile;

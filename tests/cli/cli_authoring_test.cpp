@@ -144,6 +144,14 @@ TEST(CliAuthoring, SettingsTextOfAHatWithoutLayoutHatIsAUsageError) {
   const TCliResult dt = rig.Run({"build", "--settings", rig / "plain.txt", "--dt", rig / "overlay.dtbo", "-o", rig / "x.eep"});
   EXPECT_EQ(2, dt.status);
   EXPECT_NE(std::string::npos, dt.err.find("add --layout hat (the platform's builder: -v1)")) << dt.err;
+  WriteText(rig / "named.txt", "vendor \"A\"\nproduct \"B\"\n" + DtFileComment("overlay.dtbo"));
+  const TCliResult named = rig.Run({"build", "--settings", rig / "named.txt", "-o", rig / "x.eep"});
+  EXPECT_EQ(2, named.status);
+  EXPECT_NE(std::string::npos, named.err.find("build: " + rig / "named.txt" +
+                                              ": The DT file is a compiled overlay, which only the HAT layout has: a "
+                                              "HAT+ names its overlay in a dt_blob: add --layout hat (the platform's "
+                                              "builder: -v1)."))
+      << named.err;
   EXPECT_EQ(0, rig.Run({"--layout", "hat", "build", "--settings", rig / "gpio.txt", "-o", rig / "x.eep"}).status);
 }
 

@@ -300,7 +300,7 @@ TEST(SettingsTextRead, FilesBesideTheTextThatTheLayoutRefuses) {
   sources.dtFile = std::vector<uint8_t>{0xD0, 0x0D, 0xFE, 0xED};
   const TSettingsContent plus = ReadSettingsText(sources);
   EXPECT_EQ("The DT file is a compiled overlay, which only the HAT layout has: a HAT+ names its overlay in a "
-            "dt_blob.",
+            "dt_blob",
             plus.failure);
   EXPECT_TRUE(plus.needsHatLayout);
   sources.dtFile.reset();
