@@ -194,6 +194,8 @@ class TSettingsReader {
     for (size_t i = 0; i < line.size(); ++i) {
       const char c = line[i];
       if (c == '\r') continue;
+      // The platform's builder holds a line as a C string: the line ends there for it.
+      if (c == '\0') Refuse("a NUL byte in a text block, where the platform's builder ends the line: write it as \\0");
       if (c != '\\') {
         data.push_back(static_cast<uint8_t>(c));
         continue;

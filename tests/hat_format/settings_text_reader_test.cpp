@@ -228,6 +228,8 @@ TEST(SettingsTextRead, RefusesWhatTheBuilderWouldSkipOrCannotBuildWithTheLine) {
        "Line 6: a one-line string holds printable ASCII only; use a text block for more"},
       {Head + "custom_data \"\n\\n\n", ilHatPlus,
        "Line 7: unknown escape \"\\n\" in a text block: take \\r, \\\\, \\0 or \\\""},
+      {Head + "custom_data \"\na" + std::string(1, '\0') + "b\n\\\"\n", ilHatPlus,
+       "Line 7: a NUL byte in a text block, where the platform's builder ends the line: write it as \\0"},
       {Head + "custom_data\n:01\n", ilHatPlus, "Line 7: the line starts with \":\", neither a letter nor a digit"},
       // A line starting with a quote the platform's builder skips, in a block or not.
       {Head + "custom_data\n\"abc\"\nend\n", ilHatPlus, "Line 7: " + QuoteLineSkipped},
