@@ -55,13 +55,6 @@ void TfHatEeprom::ConnectCommands(const Glib::RefPtr<Gtk::Builder>& builder) {
   FPages.NewUuidButton().signal_clicked().connect(sigc::mem_fun(*this, &TfHatEeprom::bNewUUIDClick));
   FChipCommands.push_back(&FPages.NewUuidButton());
   bCancel.signal_clicked().connect(sigc::mem_fun(*this, &TfHatEeprom::bCancelClick));
-  for (const auto& [id, handler] : {std::pair{"bReplaceCustom", &TfHatEeprom::bReplaceCustomClick},
-                                    {"bAddCustom", &TfHatEeprom::bAddCustomClick},
-                                    {"bRemoveCustom", &TfHatEeprom::bRemoveCustomClick}}) {
-    auto& button = BuiltWidget<Gtk::Button>(builder, id);
-    button.signal_clicked().connect(sigc::mem_fun(*this, handler));
-    FChipCommands.push_back(&button);
-  }
 }
 
 bool TfHatEeprom::ReportFailure() {

@@ -8,7 +8,7 @@
 #include "main_window_resources.h"
 
 namespace {
-constexpr const char* MainWindowUi = "/org/zorvane/Zorvane/main_window.ui";
+constexpr const char* ResourceFolder = "/org/zorvane/Zorvane/";
 
 int Scaled(const TLayoutScale& scale, int designPixels) {
   return designPixels > 0 ? scale.Px(designPixels) : designPixels;  // -1: no request
@@ -94,10 +94,10 @@ void NameAfterCaption(GtkLabel* caption) {
 }
 }  // namespace
 
-Glib::RefPtr<Gtk::Builder> MainWindowBuilder(const TLayoutScale& scale) {
+Glib::RefPtr<Gtk::Builder> WindowUiBuilder(const char* ui, const TLayoutScale& scale) {
   static const bool registered = (zorvane_main_window_register_resource(), true);
   (void)registered;
-  const Glib::RefPtr<Gtk::Builder> builder = Gtk::Builder::create_from_resource(MainWindowUi);
+  const Glib::RefPtr<Gtk::Builder> builder = Gtk::Builder::create_from_resource(std::string(ResourceFolder) + ui);
   GSList* objects = gtk_builder_get_objects(builder->gobj());
   for (GSList* object = objects; object != nullptr; object = object->next) {
     if (!GTK_IS_WIDGET(object->data)) continue;

@@ -7,21 +7,13 @@
 #include <set>
 
 #include "accessible_tree.h"
-#include "hat_image_writer.h"
 #include "window_commands_fixture.h"
 
 namespace {
 class WindowAccess : public WindowCommands {
  protected:
-  // A chip whose image fills every page.
   void LoadFullImage() {
-    THatImageWriter image(4096);
-    image.Crc(TWriterCrc::Arc).Header(3);
-    image.Vendor(0, THatImageWriter::UuidBytes("f325ec9b-256a-49ef-800b-06e10b83ccf4", TWriterUuidOrder::Reversed),
-                 0x1234, 2, "ACME", "Sensor");
-    image.Gpio(1, 0, 0, {}).Atom(4, 2, {'c', 'a', 'l'}).Eeplen();
-    w.chip->Load(0, image.Image());
-    Choose("miLoad");
+    w.LoadImageWithEveryPage();
     ASSERT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Custom [0]", "Atoms"}), Tabs());
   }
   // Shows each page in turn, with its tab's caption.
