@@ -63,7 +63,7 @@ test:
 	cd $(ASAN_BUILD) && $(FRESH_TMP) $(XVFB) dbus-run-session -- ctest --output-on-failure -j $(JOBS)
 	cd $(BUILD) && $(FRESH_TMP) $(XVFB) dbus-run-session -- ctest --output-on-failure -j $(JOBS)
 
-FUZZ_TARGETS ?= parse_atoms_fuzz load_hex_fuzz
+FUZZ_TARGETS ?= parse_atoms_fuzz load_hex_fuzz settings_text_fuzz
 FUZZ_SECONDS ?= 60
 # Inputs up to 128 KiB, as large as any chip (libFuzzer's own default is 4 KiB).
 FUZZ_MAX_LEN ?= 131072

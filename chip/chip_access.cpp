@@ -58,6 +58,14 @@ void TChipAccess::CheckPart(TChipJob& job) {
   FPartChecked = true;
 }
 
+void TChipAccess::CheckPageSize(TChipJob& job) {
+  const uint32_t pageBytes = PageBytes(FCapacity, FPageSize);
+  if (FPageSizeConfirmed || pageBytes <= LargestPageBytes(FCapacity)) return;
+  if (!job.Confirm(PageLargerThanPartQuestion(FCapacity, pageBytes)))
+    throw TFailed(PageLargerThanPart(FPlace, FCapacity, pageBytes));
+  FPageSizeConfirmed = true;
+}
+
 bool TChipAccess::Acknowledges() {
   OpenOrThrow();
   Select(0);
@@ -174,6 +182,7 @@ void TChipAccess::WritePages(uint32_t address, const uint8_t* data, uint32_t len
     cur += n;
   }
   if (pieces.empty()) return;
+  CheckPageSize(job);
   OpenOrThrow();
   CheckPart(job);
   uint32_t done = 0;

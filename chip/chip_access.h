@@ -31,10 +31,15 @@ class TChipAccess {
   void SetCapacity(TEpromCapacity capacity) {
     FCapacity = capacity;
     FPartChecked = false;
+    FPageSizeConfirmed = false;
   }
   TEpromCapacity Capacity() const { return FCapacity; }
-  // The page writes' size: the part's page unless a smaller one is asked for.
-  void SetPageSize(TPageSize size) { FPageSize = size; }
+  // The page writes' size: the part's page unless another one is asked for.
+  // One larger than the part is sold with is written only once the job confirms it.
+  void SetPageSize(TPageSize size) {
+    FPageSize = size;
+    FPageSizeConfirmed = false;
+  }
   TPageSize PageSize() const { return FPageSize; }
   void Close();
   // Another board may sit at the place now (a jig's next one): the next transfer
@@ -67,6 +72,8 @@ class TChipAccess {
   void OpenOrThrow();
   // The check before the first two-byte address write; see above.
   void CheckPart(TChipJob& job);
+  // Before page writes larger than the part is sold with: the job's yes, or Declined.
+  void CheckPageSize(TChipJob& job);
   // Selects the chip address that reaches the byte address (a new ioctl only when it changes).
   TWireAddress Select(uint32_t address);
   // The place with the chip address in use, for the messages.
@@ -88,6 +95,7 @@ class TChipAccess {
   int FHandle = -1;
   int FBoundAddress = -1;
   bool FPartChecked = false;
+  bool FPageSizeConfirmed = false;
   // When the chip took the last page write whose cycle no transfer has outlasted yet, and where it went.
   std::optional<std::chrono::microseconds> FWriteCycleFrom;
   uint32_t FLastPageAddress = 0;

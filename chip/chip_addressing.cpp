@@ -21,10 +21,14 @@ bool BaseAddressFits(TEpromCapacity part, int baseAddress) {
 }
 
 uint32_t PageBytes(TEpromCapacity part, TPageSize size) {
-  if (size == ps8) return 8;
-  if (size == ps16) return 16;
+  static const uint32_t chosenPages[] = {0, 8, 16, 32, 64, 128, 256};
+  if (size != psAutomatic) return chosenPages[size];
   // The 24CM01 is sold with 128- and 256-byte pages: the smaller fits both.
   static const uint32_t partPages[] = {16, 32, 32, 64, 64, 128, 128};
   static_assert(std::size(partPages) == CapacityBytes.size());
   return partPages[part];
+}
+
+uint32_t LargestPageBytes(TEpromCapacity part) {
+  return part == ec1024 ? MaxPageBytes : PageBytes(part, psAutomatic);
 }

@@ -35,7 +35,10 @@ TWireAddress WireAddress(TEpromCapacity part, int baseAddress, uint32_t address)
 bool BaseAddressFits(TEpromCapacity part, int baseAddress);
 
 // The largest page any part takes.
-constexpr uint32_t MaxPageBytes = 128;
+constexpr uint32_t MaxPageBytes = 256;
 // The bytes one page write carries: the part's page by its datasheet, unless
-// size asks for a smaller one.
+// size asks for another.
 uint32_t PageBytes(TEpromCapacity part, TPageSize size);
+// The largest page a part of this name is sold with: a larger page write would
+// wrap inside its pages.
+uint32_t LargestPageBytes(TEpromCapacity part);

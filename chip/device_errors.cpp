@@ -1,11 +1,11 @@
 #include "device_errors.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 
 #include "block_addressed_probe.h"
+#include "chip_addressing.h"
 #include "number_text.h"
 #include "option_names.h"
 #include "write_cycle.h"
@@ -61,10 +61,7 @@ std::string EnableBusText(const std::string& path) {
 
 std::string ClientName(const std::string& path, int address) {
   const std::optional<int> bus = BusNumber(path);
-  if (!bus) return "";
-  char name[24];
-  std::snprintf(name, sizeof name, "%d-%04x", *bus, address);
-  return name;
+  return bus ? I2cClientName(*bus, address) : "";
 }
 
 TFailure OpenFailure(const std::string& path, int error) {
@@ -165,6 +162,22 @@ TFailure BlockAddressedPart(const TChipPlace& place) {
                        std::string("This looks like a ") + PartName(ec16) + " (it answers at " +
                            HexByteText(BlockOnlyFirst) + "\u2013" + HexByteText(BlockOnlyLast) + "); choose " +
                            PartName(ec16) + ".");
+}
+
+TFailure PageLargerThanPart(const TChipPlace& place, TEpromCapacity part, uint32_t pageBytes) {
+  const uint32_t largest = LargestPageBytes(part);
+  TFailure failure = DeviceFailure(TFailureKind::Declined, place, 0,
+                                   "A " + std::string(PartName(part)) + " has pages of at most " +
+                                       std::to_string(largest) + " bytes: " + std::to_string(pageBytes) +
+                                       "-byte page writes would wrap inside its pages.");
+  failure.pageBytes = largest;
+  failure.hints.push_back(THint::ChoosePageSize);
+  return failure;
+}
+
+std::string PageLargerThanPartQuestion(TEpromCapacity part, uint32_t pageBytes) {
+  return PageLargerThanPart({}, part, pageBytes).detail + " Write " + std::to_string(pageBytes) +
+         "-byte pages all the same?";
 }
 
 std::string BlockAddressedQuestion(TEpromCapacity chosen) {

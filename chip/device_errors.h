@@ -32,6 +32,11 @@ TFailure UnfinishedLastWrite(const TChipPlace& place, uint32_t writeAddress, int
 TFailure BlockAddressedPart(const TChipPlace& place);
 // Whether to go on as chosen all the same.
 std::string BlockAddressedQuestion(TEpromCapacity chosen);
+// Page writes of pageBytes on a part sold with smaller pages only (kind Declined:
+// the question below was answered no); the hint names the part's largest page.
+TFailure PageLargerThanPart(const TChipPlace& place, TEpromCapacity part, uint32_t pageBytes);
+// Whether to write pages of that size all the same.
+std::string PageLargerThanPartQuestion(TEpromCapacity part, uint32_t pageBytes);
 // "I2C bus 0 is not enabled: ...": what EnableBus advises for the device at path.
 std::string EnableBusText(const std::string& path);
 // The kernel's name of the client at address on the device's bus ("0-0050"), or

@@ -4,7 +4,8 @@
 
 std::optional<uint32_t> WrappedPageBytes(const uint8_t* expected, const uint8_t* back, uint32_t length,
                                          uint32_t pageBytes) {
-  for (uint32_t smaller : {16u, 8u}) {
+  // Largest first: a chip of 8-byte pages matches no larger size.
+  for (uint32_t smaller : {128u, 64u, 32u, 16u, 8u}) {
     if (smaller >= pageBytes) continue;
     bool differs = false, explained = true;
     for (uint32_t page = 0; page + pageBytes <= length && explained; page += pageBytes) {

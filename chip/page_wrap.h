@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-// The smaller page size, 16 or 8 bytes, that explains what back holds where it
+// The smaller page size (128, 64, 32, 16 or 8 bytes) that explains what back holds where it
 // differs from expected, written in pages of pageBytes from address 0: every
 // page that differs starts with the last bytes meant for it. Nothing when no
 // smaller size explains it.

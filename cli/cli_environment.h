@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "chip_clock.h"
 #include "gpio_lines.h"
 #include "i2c_device.h"
@@ -28,4 +30,5 @@ struct TCliEnvironment {
   const std::atomic<int>& stop;  // the signal that asked to stop (SIGINT: Ctrl-C), 0 until one did
   std::shared_ptr<TGpioLines> gpio = LinuxGpioLines();  // the write-protect line's
   TSystemRoot root;  // where the system's files are read: /sys for the adapters' names
+  uid_t user = getuid();  // whose access to the bus the checks look at
 };

@@ -19,6 +19,7 @@ std::string OptionOf(TSetting setting, const std::string& value) {
     case TSetting::PageSize: return "--page-size" + given;
     case TSetting::WriteProtectLine: return "--wp-gpio " + (value.empty() ? "LINE" : value);
     case TSetting::WriteProtectLevel: return "--wp-active-low";
+    case TSetting::Layout: return "--layout" + given;
   }
   return "";
 }
@@ -98,6 +99,8 @@ int TCliSession::ReportFailure(const std::string& headline, const TFailure& fail
 const char* TCliSession::FlashHeadline(const TFailure& failure) {
   return failure.kind == TFailureKind::VerifyMismatch ? ChipLacksImage : CannotWriteChip;
 }
+
+std::string TCliSession::OptionText(TSetting setting, const std::string& value) { return OptionOf(setting, value); }
 
 std::string TCliSession::EepromText() const {
   return "the EEPROM at " + EepromAddressText(FPlace.address) + " on " + FPlace.devicePath;

@@ -10,6 +10,7 @@
 #include "cli_environment.h"
 #include "exit_status.h"
 #include "failure.h"
+#include "failure_text.h"
 #include "global_options.h"
 #include "image_layout.h"
 
@@ -56,6 +57,11 @@ class TCliSession {
   bool Interrupted() const { return FEnv.stop.load() != 0; }
   // The status after that signal: 128 + its number.
   int StoppedStatus() const { return ExitStoppedBy(FEnv.stop.load()); }
+
+  // How a hint names a setting on the command line: "--device 9".
+  static std::string OptionText(TSetting setting, const std::string& value);
+  // Whether --device was given: the checks then take the bus it names.
+  bool DeviceGiven() const { return FGlobal.device.has_value(); }
 
   // "the EEPROM at 0x50 on /dev/i2c-0"
   std::string EepromText() const;

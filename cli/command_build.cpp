@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <ostream>
 
+#include "atom_bytes.h"
+#include "atom_text_rules.h"
 #include "attempt.h"
 #include "command_options.h"
+#include "escaped_text.h"
 #include "exit_status.h"
 #include "gpio_map.h"
 #include "image_builder.h"
@@ -39,10 +42,24 @@ constexpr TBankOption Banks[] = {{"gpio-drive", MaxGpioDrive},        {"gpio-sle
                                  {"bank1-gpio-hysteresis", MaxGpioHysteresis}};
 constexpr size_t FirstBank1Option = 4;
 
+// The end of each refusal of what only the HAT layout holds, naming the
+// platform builder's own option for it.
+constexpr const char* AddLayoutHat = "add --layout hat (the platform's builder: -v1).";
+const std::string HatLayoutHint = std::string("which only the HAT layout has: ") + AddLayoutHat;
+
+bool GivesGpioMap(const TBuildOptions& o) {
+  return !o.gpios.empty() || std::any_of(std::begin(o.bank), std::end(o.bank), [](const auto& v) { return v.has_value(); });
+}
+
 // The GPIO map the options make, if they name any of it.
 bool SetGpioMap(TCliSession& session, const std::string& command, const TBuildOptions& o, TImageContent& content) {
-  const bool any = !o.gpios.empty() || std::any_of(std::begin(o.bank), std::end(o.bank), [](const auto& v) { return v.has_value(); });
-  if (!any) return true;
+  if (!GivesGpioMap(o)) return true;
+  if (!CarriesGpioMap(content.layout)) {
+    const auto bank = std::find_if(std::begin(o.bank), std::end(o.bank), [](const auto& v) { return v.has_value(); });
+    const std::string given = o.gpios.empty() ? Banks[bank - std::begin(o.bank)].name : "gpio";
+    session.UsageError(command, "build: --" + given + " sets a GPIO map, " + HatLayoutHint);
+    return false;
+  }
   TGpioSettings bank0;
   std::optional<TGpioBank1Settings> bank1;
   uint8_t values[std::size(Banks)] = {};
@@ -118,8 +135,9 @@ std::optional<TImageContent> ContentOfOptions(TCliSession& session, const std::s
     content.currentSupply = *ma;
   }
   if (o.dtName) {
-    if (o.dtName->empty()) {
-      session.UsageError(command, "build: --dt-name is empty: give the overlay's name.");
+    const std::string problem = OverlayNameProblem(Bytes(*o.dtName));
+    if (!problem.empty()) {
+      session.UsageError(command, "build: --dt-name \"" + EscapedText(*o.dtName) + "\" " + problem + ".");
       return std::nullopt;
     }
     content.deviceTree = Bytes(*o.dtName);
@@ -136,8 +154,10 @@ int RunBuild(const TCommand& command, TCliSession& session, const std::vector<st
       "Builds a new image in the layout chosen with --layout, HAT+ without one: the header, the vendor atom, the "
       "GPIO map (not in HAT+), the device tree, the custom atoms given, GPIO bank 1 and the power supply (HAT+ "
       "only), with the layout's CRCs and 0xFF after them. With --settings the fields come from the platform's "
-      "settings text instead. Numbers take the window's forms: 10, $0A, 0x0A, %1010, &12, -1. Without --uuid a "
-      "fresh one is made; the UUID is printed unless the image goes to standard output.");
+      "settings text instead. --dt, --gpio and the bank options need --layout hat (the platform's builder: -v1), "
+      "and so does a settings text with GPIO keywords; a HAT+ names its overlay with --dt-name. Numbers take the "
+      "window's forms: 10, $0A, 0x0A, %1010, &12, -1. Without --uuid a fresh one is made; the UUID is printed "
+      "unless the image goes to standard output.");
   options.Value("output", 'o', "FILE",
                 "Where the image goes (.eep, .bin: raw, else Intel HEX; - for raw on standard output)", o.output);
   options.Value("settings", 0, "FILE", "The platform's settings text to build from, instead of the field options",
@@ -147,18 +167,24 @@ int RunBuild(const TCommand& command, TCliSession& session, const std::vector<st
   options.Value("product-id", 0, "N", "The product id, -32768 to 65535", o.productId);
   options.Value("product-version", 0, "N", "The product version, -32768 to 65535", o.productVersion);
   options.Value("uuid", 0, "UUID", "The UUID, as the Pi shows it for a HAT or HAT+ image", o.uuidText);
-  options.Value("dt", 0, "FILE", "The device-tree atom's data: a compiled overlay (not in HAT+)", o.deviceTree);
+  options.Value("dt", 0, "FILE", "A compiled overlay for the device-tree atom (--layout hat)", o.deviceTree);
   options.Value("dt-name", 0, "NAME", "The device-tree atom names the overlay NAME (HAT and HAT+)", o.dtName);
   options.Values("custom", "FILE", "A custom atom holding FILE's bytes; may be given again", o.customs);
   options.Value("current-supply", 0, "MA", "The current the board supplies, in mA (HAT+ only)", o.currentSupply);
-  options.Values("gpio", "N=FUNCTION,PULL", "GPIO N (2-45) used as FUNCTION with PULL; may be given again", o.gpios);
+  options.Values("gpio", "N=FUNCTION,PULL",
+                 "GPIO N (2-45) used as FUNCTION with PULL; may be given again (--layout hat)", o.gpios);
   for (size_t i = 0; i < std::size(Banks); ++i)
-    options.Value(Banks[i].name, 0, "N", i < FirstBank1Option ? "Bank 0 of the GPIO map" : "Bank 1 of the GPIO map",
+    options.Value(Banks[i].name, 0, "N",
+                  i < FirstBank1Option ? "Bank 0 of the GPIO map (--layout hat)" : "Bank 1 of the GPIO map (--layout hat)",
                   o.bank[i]);
   int status = ExitSuccess;
   if (!options.Parse(session, words, 0, 0, status)) return status;
   if (!o.output) return session.UsageError(command.name, "build: --output is missing.");
   if (!session.LayoutChosen()) session.Say("building a HAT+ image (header version 2); --layout chooses another.");
+
+  if (o.deviceTree && !CarriesGpioMap(session.Layout()))
+    return session.UsageError(command.name, "build: --dt gives a compiled overlay, " + HatLayoutHint +
+                                                " A HAT+ names its overlay with --dt-name.");
 
   std::optional<TImageContent> content;
   std::vector<uint8_t> bytes;
@@ -172,9 +198,9 @@ int RunBuild(const TCommand& command, TCliSession& session, const std::vector<st
     session.Say(failure.detail);
     return ExitFailure;
   }
-  // An empty file would add no atom at all.
-  if (dtFile && dtFile->empty()) {
-    session.Say(InputName(*o.deviceTree) + " is empty: a device-tree atom holds an overlay.");
+  if (dtFile && !IsCompiledOverlay(Bytes(*dtFile))) {
+    session.Say(InputName(*o.deviceTree) +
+                " is no compiled overlay: it does not start with d0 0d fe ed. An overlay's name goes with --dt-name.");
     return ExitFailure;
   }
 
@@ -205,12 +231,16 @@ int RunBuild(const TCommand& command, TCliSession& session, const std::vector<st
     if (dtFile) sources.dtFile = Bytes(*dtFile);
     sources.customFiles = customs;
     sources.freshUuid = SystemUuid();
-    // Standard input has no folder: a DT file it names is looked for here.
-    const std::string folder =
-        *o.settings == StandardStream ? std::string() : std::filesystem::path(*o.settings).parent_path().string();
+    // Standard input has no folder, so no file beside it either.
+    const std::optional<std::string> folder =
+        *o.settings == StandardStream ? std::nullopt
+                                      : std::optional(std::filesystem::path(*o.settings).parent_path().string());
     TSettingsBuild read = BuildFromSettingsText(std::move(sources), folder, CapacityBytes[session.Capacity()]);
     for (const std::string& warning : read.warnings) session.Warn(InputName(*o.settings) + ": " + warning);
     if (read.failure.kind == TFailureKind::FileError) return session.ReportFailure("Nothing was built", read.failure);
+    if (!read.failure.hints.empty() && read.failure.hints.front() == THint::ChooseHatLayout)
+      return session.UsageError(command.name,
+                                "build: " + InputName(*o.settings) + ": " + read.failure.detail + ": " + AddLayoutHat);
     if (read.failure.Failed()) {
       session.Say("Nothing was built: " + InputName(*o.settings) + ": " + read.failure.detail);
       return ExitFailure;

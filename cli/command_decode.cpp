@@ -11,6 +11,7 @@
 #include "decode_report.h"
 #include "exit_status.h"
 #include "image_files.h"
+#include "text_files.h"
 
 namespace {
 int WriteSettings(TCliSession& session, const TEpromBuffer& image, const std::optional<std::string>& output,
@@ -52,19 +53,27 @@ int RunDecode(const TCommand& command, TCliSession& session, const std::vector<s
 
   TEpromBuffer image;
   std::optional<TLoadOutcome> file;
+  TFailure unread;
   if (!operands->empty()) {
-    file = LoadImageOutcome(session, operands->front());
-    if (!file) return ExitFailure;
+    file = TryLoadImage(session, operands->front());
+    unread = file->failure;
     image = std::move(file->image);
   } else {
     TCliJob job(session.Env(), false, force);
     TReadOutcome read = ReadChip(session.Chip(), job);
     job.ClearLine();
-    if (read.failure.Failed()) return session.ReportFailure(CannotReadChip, read.failure);
+    unread = read.failure;
     image = std::move(read.image);
   }
+  if (unread.Failed()) {
+    const char* headline = file ? CannotLoadImage : CannotReadChip;
+    // A script reading the JSON gets its object, the failure in it.
+    if (json) session.Env().out << DecodeFailureJson(session.FailureLine(headline, unread)) << std::flush;
+    return session.ReportFailure(headline, unread);
+  }
   if (settings) {
-    const std::string base = output && *output != StandardStream ? *output
+    // A device or a pipe gives the files beside the text no name of their own.
+    const std::string base = output && *output != StandardStream && !IsStreamFile(*output) ? *output
                              : !operands->empty() && operands->front() != StandardStream ? operands->front()
                                                                                          : std::string("eeprom");
     return WriteSettings(session, image, output, SettingsBaseName(base));
@@ -77,7 +86,7 @@ int RunDecode(const TCommand& command, TCliSession& session, const std::vector<s
   if (json)
     session.Env().out << DecodeReportJson(decoded, image, of, failure) << std::flush;
   else if (!file || file->dataBytes > 0)
-    session.Env().out << DecodeReportText(decoded, of) << std::flush;
+    session.Env().out << DecodeReportText(decoded, of, failure) << std::flush;
   if (failure.empty()) return ExitSuccess;
   session.Say((file ? InputName(operands->front()) : session.EepromText()) + ": " + failure + ".");
   return ExitFailure;

@@ -76,6 +76,12 @@ void TCommandOptions::Range(TFlashRange& range) {
   Value("range", 0, "RANGE", description.c_str(), FRangeText);
 }
 
+void TCommandOptions::Root() {
+  Value("root", 0, "DIR",
+        "Read the system's files (/dev, /sys, /proc, /boot, /etc) under DIR, as on another system's tree (default /)",
+        FRootText);
+}
+
 std::optional<std::vector<std::string>> TCommandOptions::Parse(TCliSession& session,
                                                                const std::vector<std::string>& words, size_t least,
                                                                size_t most, int& status) {
@@ -91,6 +97,14 @@ std::optional<std::vector<std::string>> TCommandOptions::Parse(TCliSession& sess
     session.Env().out << FContext.get_help(false).raw();
     status = ExitSuccess;
     return std::nullopt;
+  }
+  // Before the global options: --device names a bus by the adapters under it.
+  if (FRootText) {
+    if (FRootText->empty()) {
+      status = session.UsageError(FCommand.name, std::string(FCommand.name) + ": --root is empty: give a folder.");
+      return std::nullopt;
+    }
+    session.Env().root = TSystemRoot{*FRootText};
   }
   if (const std::optional<int> bad = session.CheckGlobals(FCommand.name)) {
     status = *bad;

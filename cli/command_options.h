@@ -25,6 +25,8 @@ class TCommandOptions {
   void Values(const char* name, const char* argument, const char* description, std::vector<std::string>& into);
   // --range chip|content into range, which holds the default; Parse checks the name.
   void Range(TFlashRange& range);
+  // --root DIR: the folder the system's files are read under, the session's from Parse on.
+  void Root();
 
   // Parses words and checks the global options. Gives the operands, at least
   // least and at most most of them; or nothing, with status set, once --help has
@@ -42,4 +44,5 @@ class TCommandOptions {
   bool FHelp = false;
   TFlashRange* FRange = nullptr;
   std::optional<std::string> FRangeText;
+  std::optional<std::string> FRootText;
 };

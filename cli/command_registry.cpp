@@ -55,7 +55,7 @@ int RunRegistry(const TCommand& command, TCliSession& session, const std::vector
       }
       session.Env().out << RowText(*board) << std::flush;
     } else if (output) {
-      ReplaceFileText(*output, CsvText(registry->Boards()));
+      WriteOutputText(*output, CsvText(registry->Boards()));
     } else {
       session.Env().out << CsvText(registry->Boards()) << std::flush;
     }

@@ -13,6 +13,7 @@ const std::vector<TCommand>& Commands() {
       {"production", "FILE", "Program board after board on a jig, each with its own serial, MACs and UUID",
        RunProduction},
       {"registry", "export|show [KEY]", "Export the board registry as CSV, or show one board's row", RunRegistry},
+      {"doctor", "", "Walk the way to the chip step by step, and say what mends each", RunDoctor},
   };
   return commands;
 }

@@ -28,4 +28,5 @@ int RunVerify(const TCommand& command, TCliSession& session, const std::vector<s
 int RunErase(const TCommand& command, TCliSession& session, const std::vector<std::string>& words);
 int RunConvert(const TCommand& command, TCliSession& session, const std::vector<std::string>& words);
 int RunProduction(const TCommand& command, TCliSession& session, const std::vector<std::string>& words);
+int RunDoctor(const TCommand& command, TCliSession& session, const std::vector<std::string>& words);
 int RunRegistry(const TCommand& command, TCliSession& session, const std::vector<std::string>& words);

@@ -1,12 +1,14 @@
 #include "decode_report.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "atom_bytes.h"
 #include "atom_report.h"
+#include "custom_atom_content.h"
 #include "gpio_map.h"
 #include "number_text.h"
 #include "printable_text.h"
@@ -98,6 +100,9 @@ const char* ProblemName(TProblemKind kind) {
     case TProblemKind::PowerInHat: return "power-in-hat";
     case TProblemKind::PowerNotLast: return "power-not-last";
     case TProblemKind::OverlayInHatPlus: return "overlay-in-hat-plus";
+    case TProblemKind::BadOverlayName: return "bad-overlay-name";
+    case TProblemKind::SecondDeviceTree: return "second-device-tree";
+    case TProblemKind::EmptyDeviceTree: return "empty-device-tree";
     case TProblemKind::OutOfOrder: return "out-of-order";
     case TProblemKind::UnknownType: return "unknown-type";
     case TProblemKind::InvalidType: return "invalid-type";
@@ -140,9 +145,16 @@ void AddBankControl(Json& object, uint8_t byte) {
   object["slew"] = c.slew;
   object["hysteresis"] = c.hysteresis;
 }
+
+// Under "Problems:": what the Pi trips over, and what else ends decode with status 1.
+std::vector<std::string> ReportedProblems(const TDecodedImage& d, TBytesOf of, const std::string& failure) {
+  if (d.headerState != THeaderState::HatImage) return {HeaderStateText(d, of)};
+  if (d.problems.empty() && !failure.empty()) return {std::string(1, static_cast<char>(std::toupper(failure[0]))) + failure.substr(1)};
+  return ProblemLines(d);
+}
 }  // namespace
 
-std::string DecodeReportText(const TDecodedImage& d, TBytesOf of) {
+std::string DecodeReportText(const TDecodedImage& d, TBytesOf of, const std::string& failure) {
   std::string text;
   if (d.headerState != THeaderState::HatImage) {
     text += HeaderStateText(d, of) + "\n";
@@ -177,12 +189,13 @@ std::string DecodeReportText(const TDecodedImage& d, TBytesOf of) {
   const std::vector<std::string> fields = AtomFieldLines(d);
   if (!fields.empty()) text += "\n";
   for (const std::string& line : fields) text += PrintableText(line) + "\n";
+  for (size_t i = 0; i < d.atoms.customs.size(); ++i) text += CustomAtomLine(i, d.atoms.customs[i].data) + "\n";
   if (!d.notes.empty()) {
     text += "\nNotes:\n";
     for (const std::string& note : d.notes) text += "  " + note + "\n";
   }
   text += "\nProblems:\n";
-  for (const std::string& line : ProblemLines(d)) text += "  " + line + "\n";
+  for (const std::string& line : ReportedProblems(d, of, failure)) text += "  " + line + "\n";
   return text;
 }
 
@@ -238,6 +251,17 @@ std::string DecodeReportJson(const TDecodedImage& d, const TEpromBuffer& image, 
   Json dtName;
   if (d.atoms.dt.type == atDeviceTree && !IsCompiledOverlay(d.atoms.dt.data))
     dtName = JsonText(OverlayName(d.atoms.dt.data));
+  Json customs = Json::array();
+  for (size_t i = 0; i < d.atoms.customs.size(); ++i) {
+    const std::vector<uint8_t>& data = d.atoms.customs[i].data;
+    const TCustomAtomContent content = CustomAtomContent(data);
+    customs.push_back({
+        {"number", i},
+        {"length", data.size()},
+        {"text", content.text ? Json(*content.text) : none},
+        {"hex", content.hex},
+    });
+  }
   Json notes = Json::array();
   for (const std::string& note : d.notes) notes.push_back(JsonText(note));
   Json problems = Json::array();
@@ -269,9 +293,20 @@ std::string DecodeReportJson(const TDecodedImage& d, const TEpromBuffer& image, 
       {"gpio_bank1", bank1},
       {"power", power},
       {"dt_name", dtName},
+      {"customs", customs},
       {"notes", notes},
       {"problems", problems},
       {"failure", failure.empty() ? none : JsonText(failure)},
+  };
+  return report.dump(2) + "\n";
+}
+
+std::string DecodeFailureJson(const std::string& failure) {
+  const Json none;
+  const Json report = {
+      {"header", none},     {"layout", none},     {"atoms", Json::array()}, {"vendor", none},
+      {"gpio", none},       {"gpio_bank1", none}, {"power", none},          {"dt_name", none},
+      {"customs", Json::array()}, {"notes", Json::array()}, {"problems", Json::array()}, {"failure", JsonText(failure)},
   };
   return report.dump(2) + "\n";
 }

@@ -16,7 +16,7 @@ void AddGlobalEntries(Glib::OptionGroup& group, TGlobalOptions& options, bool wi
                 options.capacity);
   AddValueEntry(group,
                 OptionEntry("page-size", 0, "SIZE",
-                            "Bytes a page write carries: auto (the part's page), 8 or 16 (default auto)"),
+                            "Bytes a page write carries: auto (the part's page), 8, 16, 32, 64, 128 or 256 (default auto)"),
                 options.pageSize);
   AddValueEntry(group,
                 OptionEntry("layout", 0, "LAYOUT", LayoutNamesText() + " (default: " + LayoutName(ilHatPlus) + ")"),

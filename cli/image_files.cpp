@@ -12,19 +12,26 @@ namespace {
 bool IsStandardStream(const std::string& path) { return path == StandardStream; }
 }  // namespace
 
-std::optional<TLoadOutcome> LoadImageOutcome(TCliSession& session, const std::string& path) {
+TLoadOutcome TryLoadImage(TCliSession& session, const std::string& path) {
   std::string content;
-  if (const TFailure failure = Attempt([&] { content = ReadInput(session, path); }); failure.Failed()) {
-    session.ReportFailure(CannotLoadImage, failure);
-    return std::nullopt;
+  if (TFailure failure = Attempt([&] { content = ReadInput(session, path); }); failure.Failed()) {
+    TLoadOutcome outcome;
+    outcome.failure = std::move(failure);
+    return outcome;
   }
   // "standard input" has no extension: its content tells its form.
   TLoadOutcome outcome = LoadImageContent(content, InputName(path), session.ErasedImage());
+  if (!outcome.failure.Failed())
+    for (const std::string& warning : outcome.warnings) session.Warn(warning);
+  return outcome;
+}
+
+std::optional<TLoadOutcome> LoadImageOutcome(TCliSession& session, const std::string& path) {
+  TLoadOutcome outcome = TryLoadImage(session, path);
   if (outcome.failure.Failed()) {
     session.ReportFailure(CannotLoadImage, outcome.failure);
     return std::nullopt;
   }
-  for (const std::string& warning : outcome.warnings) session.Warn(warning);
   return outcome;
 }
 
@@ -52,7 +59,7 @@ std::optional<TEpromBuffer> LoadImage(TCliSession& session, const std::string& p
 }
 
 std::optional<TEpromBuffer> LoadWholeImage(TCliSession& session, const std::string& path, bool force,
-                                           const char* verb) {
+                                           const char* verb, size_t* leftOut) {
   std::optional<TLoadOutcome> outcome = LoadImageOutcome(session, path);
   if (!outcome) return std::nullopt;
   if (outcome->dataBytes == 0) {
@@ -60,6 +67,7 @@ std::optional<TEpromBuffer> LoadWholeImage(TCliSession& session, const std::stri
     return std::nullopt;
   }
   const size_t lost = outcome->droppedBytes;
+  if (leftOut) *leftOut = lost;
   if (lost > 0) {
     if (!force) {
       session.Say(DoesNotFitText(InputName(path), session.Capacity(), lost) + " (--force leaves them out).");
@@ -78,7 +86,7 @@ bool SaveImage(TCliSession& session, const TEpromBuffer& image, const std::strin
     session.Env().out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return true;
   }
-  const TFailure failure = SaveImageFile(path, image);
+  const TFailure failure = WriteImageOutput(path, image);
   if (failure.Failed()) session.ReportFailure(CannotSaveImage, failure);
   return !failure.Failed();
 }

@@ -6,7 +6,7 @@
 
 #include "cli_session.h"
 
-// A vendor or product text, when given: UTF-8, as the Pi shows it. False once
-// the usage error naming the option has been reported.
+// A vendor or product text, when given: UTF-8 without control bytes, as the Pi
+// shows it. False once the usage error naming the option has been reported.
 bool Utf8Text(TCliSession& session, const std::string& command, const char* option,
               const std::optional<std::string>& text);

@@ -3,7 +3,9 @@
 #include <csignal>
 
 namespace {
-constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// SIGPIPE too: sent from outside, it would end a flash mid-page; from a write to a
+// closed pipe it makes that write fail with EPIPE, which the output check reports.
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 std::atomic<int> Caught{0};
 static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");

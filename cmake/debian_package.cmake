@@ -29,9 +29,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(zorvane_about "Zorvane reads, decodes, builds and flashes the ID EEPROM that tells a
 Raspberry Pi which HAT expansion board sits on its header. It works over the
-kernel's I2C device on any bus and address, with 24C16 to 24C256 chips, and
-keeps images as Intel HEX or raw files. Every write is read back and
-compared.")
+kernel's I2C device on any bus and address, with 24C16 to 24CM01 chips, and
+keeps images as Intel HEX or raw files and the platform's settings text.
+Every write is read back and compared. On a production line it programs
+board after board, each with its own serial, MACs and UUID, recorded in a
+registry several stations share (SQLite or PostgreSQL), and drives the
+jig's write-protect line around each write.")
 
 # The first line of a description is the package's summary.
 set(CPACK_DEBIAN_ZORVANE-CLI_PACKAGE_NAME zorvane-cli)

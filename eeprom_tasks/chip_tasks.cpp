@@ -133,7 +133,9 @@ TWriteOutcome EraseChip(TChipAccess& chip, TChipJob& job) {
 
 TVerifyOutcome VerifyChip(TChipAccess& chip, const TEpromBuffer& expected, TChipJob& job, TFlashRange range) {
   TVerifyOutcome outcome;
-  const uint32_t length = RangeBytes(chip, expected, range);
+  // The content range compares the image's own bytes, never the padding of its last page.
+  const uint32_t length =
+      range == frContent ? std::min(ChipBytes(chip), ImageContentBytes(expected)) : RangeBytes(chip, expected, range);
   TEpromBuffer image = expected;
   image.resize(length, 0xFF);
   TEpromBuffer back(length);

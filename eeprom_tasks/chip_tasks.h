@@ -38,7 +38,8 @@ TWriteOutcome FlashImage(TChipAccess& chip, const TEpromBuffer& image, TChipJob&
                          bool askOnWrap = true);
 // The same with 0xFF throughout, and no question: a blank chip of any size is blank.
 TWriteOutcome EraseChip(TChipAccess& chip, TChipJob& job);
-// Reads the chip and compares it with expected, byte for byte over range.
+// Reads the chip and compares it with expected, byte for byte over range: the
+// content range covers the image's own bytes exactly, not whole pages.
 TVerifyOutcome VerifyChip(TChipAccess& chip, const TEpromBuffer& expected, TChipJob& job, TFlashRange range = frChip);
 
 // Single transfers, for the facade's byte operations and the jig's presence probe.

@@ -38,6 +38,7 @@ std::string HintText(THint hint, const TFailure& failure, TSettingWords settings
     case THint::ChooseAddress: return "Choose address 0x50" + Where(settings, TSetting::Address) + ".";
     case THint::ChooseEvenAddress:
       return "Choose address 0x50, 0x52, 0x54 or 0x56" + Where(settings, TSetting::Address) + ".";
+    case THint::ChooseHatLayout: return "Choose the HAT layout" + Where(settings, TSetting::Layout, "hat") + ".";
     case THint::ChoosePageSize: {
       const std::string bytes = std::to_string(failure.pageBytes);
       return "Choose a page size of " + bytes + " bytes" + Where(settings, TSetting::PageSize, bytes) + ".";

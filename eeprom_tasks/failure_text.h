@@ -6,7 +6,7 @@
 
 #include "failure.h"
 
-enum class TSetting { Capacity, Device, Address, PageSize, WriteProtectLine, WriteProtectLevel };
+enum class TSetting { Capacity, Device, Address, PageSize, WriteProtectLine, WriteProtectLevel, Layout };
 
 // How a front end names a setting: a menu item, an option; nullptr where it names
 // none. value: what the hint advises setting it to, where it advises one.

@@ -55,3 +55,7 @@ std::string ImageFileContent(const TEpromBuffer& image, TImageFileFormat format)
 TFailure SaveImageFile(const std::string& path, const TEpromBuffer& image, std::optional<TImageFileFormat> format) {
   return Attempt([&] { ReplaceFileText(path, ImageFileContent(image, format.value_or(WriteFormatOf(path)))); });
 }
+
+TFailure WriteImageOutput(const std::string& path, const TEpromBuffer& image) {
+  return Attempt([&] { WriteOutputText(path, ImageFileContent(image, WriteFormatOf(path))); });
+}

@@ -40,3 +40,6 @@ std::string ImageFileContent(const TEpromBuffer& image, TImageFileFormat format)
 // Replaces the file at path whole, or leaves it as it was.
 TFailure SaveImageFile(const std::string& path, const TEpromBuffer& image,
                        std::optional<TImageFileFormat> format = std::nullopt);
+// The same for the command line's -o, which may also be a character device or a
+// pipe (/dev/null, /dev/stdout): those are written directly.
+TFailure WriteImageOutput(const std::string& path, const TEpromBuffer& image);

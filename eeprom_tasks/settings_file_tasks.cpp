@@ -8,21 +8,46 @@
 
 namespace {
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+TFailure LineFailure(TFailureKind kind, const TNamedFile& named, const std::string& why) {
+  TFailure failure = FailureOf(kind, "Line " + std::to_string(named.line) + ": the DT file \"" + named.name + "\" " + why);
+  failure.line = static_cast<size_t>(named.line);
+  return failure;
+}
+
+// The DT file the text names, read only from its own folder and only when it is
+// a regular file there: a text is no way to read any other file.
+TFailure ReadNamedDtFile(TSettingsSources& sources, const std::optional<std::string>& folder) {
+  const std::optional<TNamedFile> named = NamedDtFile(sources.text);
+  if (!named) return {};
+  const std::string problem = SideFileNameProblem(named->name);
+  if (!problem.empty()) return LineFailure(TFailureKind::FormatError, *named, problem + ".");
+  if (!folder)
+    return LineFailure(TFailureKind::FormatError, *named,
+                       "is named beside a text read from standard input, which has no folder: give the file itself.");
+  const std::filesystem::path path = std::filesystem::path(folder->empty() ? "." : *folder) / named->name;
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+  if (!error && std::filesystem::is_symlink(status))
+    return LineFailure(TFailureKind::FileError, *named, "beside the text is a symbolic link, not a regular file.");
+  TFailure failure = Attempt([&] { sources.dtFile = Bytes(ReadFileText(path.string())); });
+  if (failure.Failed()) failure.detail = "Line " + std::to_string(named->line) + ": " + failure.detail;
+  return failure;
+}
 }  // namespace
 
-TSettingsBuild BuildFromSettingsText(TSettingsSources sources, const std::string& folder, uint32_t capacity) {
+TSettingsBuild BuildFromSettingsText(TSettingsSources sources, const std::optional<std::string>& folder,
+                                     uint32_t capacity) {
   TSettingsBuild build;
   if (!sources.dtFile) {
-    if (const std::optional<std::string> named = NamedDtFile(sources.text)) {
-      const std::string path = (std::filesystem::path(folder) / *named).string();
-      build.failure = Attempt([&] { sources.dtFile = Bytes(ReadFileText(path)); });
-      if (build.failure.Failed()) return build;
-    }
+    build.failure = ReadNamedDtFile(sources, folder);
+    if (build.failure.Failed()) return build;
   }
   TSettingsContent read = ReadSettingsText(sources);
   build.warnings = std::move(read.warnings);
   if (!read.failure.empty()) {
     build.failure = FailureOf(TFailureKind::FormatError, read.failure);
+    if (read.needsHatLayout) build.failure.hints.push_back(THint::ChooseHatLayout);
     return build;
   }
   TBuiltImage built = BuildImage(read.content, capacity);
@@ -45,7 +70,8 @@ TSettingsBuild BuildFromSettingsFile(const std::string& path, TSettingsSources s
 TSettingsExport ExportSettings(const TEpromBuffer& image, const std::string& baseName,
                                const std::optional<std::string>& textPath) {
   TSettingsExport out;
-  out.written = WriteSettingsText(image, baseName);
+  out.written = WriteSettingsText(image, baseName,
+                                  textPath ? std::filesystem::path(*textPath).filename().string() : std::string());
   if (!out.written.failure.empty()) {
     out.failure = FailureOf(TFailureKind::FormatError, out.written.failure);
     return out;
@@ -53,7 +79,8 @@ TSettingsExport ExportSettings(const TEpromBuffer& image, const std::string& bas
   out.failure = Attempt([&] {
     for (const TSettingsFile& file : out.written.files)
       ReplaceFileText(file.name, std::string(file.bytes.begin(), file.bytes.end()));
-    if (textPath) ReplaceFileText(*textPath, out.written.text);
+    // -o /dev/stdout or a pipe takes the text as it is.
+    if (textPath) WriteOutputText(*textPath, out.written.text);
   });
   return out;
 }

@@ -18,8 +18,12 @@ struct TSettingsBuild {
 };
 
 // The image of sources.text. Without sources.dtFile, the DT file the text names
-// is read from folder. Refusals say the line: "Line 7: ...".
-TSettingsBuild BuildFromSettingsText(TSettingsSources sources, const std::string& folder, uint32_t capacity);
+// is read from folder, the text's own: a plain name there, a regular file; none
+// for a text from standard input, which has no folder. Refusals say the line:
+// "Line 7: ...". A text that makes what only the HAT layout holds, read in
+// the HAT+ layout, is refused with the hint ChooseHatLayout.
+TSettingsBuild BuildFromSettingsText(TSettingsSources sources, const std::optional<std::string>& folder,
+                                     uint32_t capacity);
 // The same for the text in the file at path, its side files beside it.
 TSettingsBuild BuildFromSettingsFile(const std::string& path, TSettingsSources sources, uint32_t capacity);
 
@@ -29,7 +33,8 @@ struct TSettingsExport {
 };
 
 // The settings text of image; the files it names are written, named from
-// baseName, and the text to textPath when one is given.
+// baseName, and the text to textPath when one is given (written directly when
+// it is a character device or a pipe).
 TSettingsExport ExportSettings(const TEpromBuffer& image, const std::string& baseName,
                                const std::optional<std::string>& textPath);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "atom_bytes.h"
+#include "atom_text_rules.h"
 #include "crc16.h"
 #include "escaped_text.h"
 #include "le_bytes.h"
@@ -160,17 +161,7 @@ class TChecker {
         break;
       }
       case atPowerSupply: Power(e, data); break;
-      case atDeviceTree:
-        atoms.dt = Custom(e, data);
-        if (e.dtForm == TDtForm::Blob && atoms.header.version == 2)
-          Problem(TProblemKind::OverlayInHatPlus, e.index,
-                  name + ": a HAT+ names its overlay; it does not embed it");
-        FD.notes.push_back(e.dtForm == TDtForm::Blob
-                               ? name + " is a compiled device tree overlay of " + std::to_string(e.dataBytes) +
-                                     " bytes"
-                               : name + " names the device tree overlay \"" + EscapedText(OverlayName(data)) +
-                                     "\"");
-        break;
+      case atDeviceTree: DeviceTree(e, data); break;
       case atCustom:
         if (e.dataBytes == 0)
           Problem(TProblemKind::EmptyCustom, e.index,
@@ -268,6 +259,32 @@ class TChecker {
            FD.entries[next].type == atPowerSupply;
   }
 
+  void DeviceTree(const TAtomEntry& e, const std::vector<uint8_t>& data) {
+    const std::string name = AtomName(e.index);
+    if (FFirstDeviceTree >= 0)
+      Problem(TProblemKind::SecondDeviceTree, e.index,
+              name + ": a second device-tree atom (the first is atom " + std::to_string(FFirstDeviceTree) +
+                  "): an image holds one");
+    else
+      FFirstDeviceTree = e.index;
+    FD.atoms.dt = Custom(e, data);
+    if (data.empty()) {
+      Problem(TProblemKind::EmptyDeviceTree, e.index, name + ": the device-tree atom is empty");
+      return;
+    }
+    if (e.dtForm == TDtForm::Blob && FD.atoms.header.version == 2)
+      Problem(TProblemKind::OverlayInHatPlus, e.index, name + ": a HAT+ names its overlay; it does not embed it");
+    if (e.dtForm == TDtForm::Name && FD.atoms.header.version == 2) {
+      const std::string problem = OverlayNameProblem(data);
+      if (!problem.empty())
+        Problem(TProblemKind::BadOverlayName, e.index,
+                name + ": the overlay name \"" + EscapedText(std::string(data.begin(), data.end())) + "\" " + problem);
+    }
+    FD.notes.push_back(e.dtForm == TDtForm::Blob
+                           ? name + " is a compiled device tree overlay of " + std::to_string(e.dataBytes) + " bytes"
+                           : name + " names the device tree overlay \"" + EscapedText(OverlayName(data)) + "\"");
+  }
+
   void Power(const TAtomEntry& e, const std::vector<uint8_t>& data) {
     const std::string name = AtomName(e.index);
     FD.hasPower = true;
@@ -306,6 +323,7 @@ class TChecker {
   const TEpromBuffer& FImage;
   TDecodedImage& FD;
   bool FStopped = false;
+  int FFirstDeviceTree = -1;
   int FLastRank = 0;
   uint16_t FLastType = atVendor;
 };

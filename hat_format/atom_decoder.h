@@ -54,6 +54,9 @@ enum class TProblemKind {
   PowerInHat,        // a power-supply atom in a header version 1 image
   PowerNotLast,
   OverlayInHatPlus,  // a compiled overlay where a HAT+ names one
+  BadOverlayName,    // HAT+: a name the firmware cannot look up as a file
+  SecondDeviceTree,
+  EmptyDeviceTree,
   OutOfOrder,        // HAT+: not in the platform's atom order
   UnknownType,
   InvalidType,

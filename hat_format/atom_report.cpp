@@ -115,8 +115,8 @@ std::string HeaderStateText(const TDecodedImage& decoded, TBytesOf of) {
   const std::string blank = of == TBytesOf::Chip ? "The chip is blank" : "The image is blank";
   switch (decoded.headerState) {
     case THeaderState::HatImage: return "";
-    case THeaderState::BlankFF: return blank + " (all 0xFF)";
-    case THeaderState::BlankZero: return blank + " (all 0x00)";
+    case THeaderState::BlankFF: return blank + " (every byte 0xFF)";
+    case THeaderState::BlankZero: return blank + " (every byte 0x00)";
     case THeaderState::NoHeader: break;
   }
   if (decoded.firstBytes.empty()) return "No HAT header: the image is empty";

@@ -98,7 +98,7 @@ TBuiltImage BuildImage(const TImageContent& content, uint32_t capacity) {
   if ((content.gpio || content.gpioBank1) && !CarriesGpioMap(content.layout))
     return Refused(std::string("A GPIO map was given, but the ") + LayoutText(content.layout) +
                    " carries none: HAT+ boards have no GPIO map.");
-  if (content.currentSupply != 0 && content.layout != ilHatPlus)
+  if (content.HasPowerAtom() && content.layout != ilHatPlus)
     return Refused(std::string("A current supply was given, but the ") + LayoutText(content.layout) +
                    " carries none: only a HAT+ has a power-supply atom.");
   const std::vector<uint8_t>& dt = content.deviceTree;
@@ -122,7 +122,7 @@ TBuiltImage BuildImage(const TImageContent& content, uint32_t capacity) {
     append(atCustom, data);
   }
   if (content.gpioBank1) append(atGPIOBank1, GpioBank1DataOf(content.gpioBank1->bankDrive, content.gpioBank1->pins));
-  if (content.currentSupply != 0) append(atPowerSupply, PowerDataOf(content.currentSupply));
+  if (content.HasPowerAtom()) append(atPowerSupply, PowerDataOf(content.currentSupply));
   if (count > 0xFFFF) return Refused("An image holds at most 65535 atoms.");
   const uint64_t total = uint64_t{atoms.header.eeplen} + more.size();
   if (total > capacity)

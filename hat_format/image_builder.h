@@ -35,6 +35,10 @@ struct TImageContent {
   std::vector<uint8_t> deviceTree;
   std::vector<std::vector<uint8_t>> customs;  // each non-empty
   uint32_t currentSupply = 0;                 // mA; HAT+ only, no atom when 0
+  // A power-supply atom even at 0 mA, as the settings text makes one where a
+  // current above 0 was given first.
+  bool supplyAtomAtZero = false;
+  bool HasPowerAtom() const { return currentSupply != 0 || supplyAtomAtZero; }
 };
 
 struct TBuiltImage {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <string>
 
 #include "integer_text.h"
@@ -12,8 +13,9 @@ namespace {
 constexpr const char* PartNames[] = {"24C16", "24C32", "24C64", "24C128", "24C256", "24C512", "24CM01"};
 static_assert(std::size(PartNames) == CapacityBytes.size());
 constexpr TEpromCapacity Capacities[] = {ec16, ec32, ec64, ec128, ec256, ec512, ec1024};
-constexpr TPageSize PageSizes[] = {psAutomatic, ps8, ps16};
-constexpr const char* PageSizeNames[] = {"auto", "8", "16"};
+constexpr TPageSize PageSizes[] = {psAutomatic, ps8, ps16, ps32, ps64, ps128, ps256};
+constexpr const char* PageSizeNames[] = {"auto", "8", "16", "32", "64", "128", "256"};
+static_assert(std::size(PageSizeNames) == std::size(PageSizes));
 constexpr const char* RangeNames[] = {"chip", "content"};
 constexpr const char* LayoutNames[] = {"classic", "hat", "hatplus"};
 
@@ -77,3 +79,9 @@ std::optional<int> EepromAddressFromText(std::string_view text) {
 }
 
 std::string EepromAddressText(int address) { return HexByteText(static_cast<uint8_t>(address)); }
+
+std::string I2cClientName(int bus, int address) {
+  char name[24];
+  std::snprintf(name, sizeof name, "%d-%04x", bus, address);
+  return name;
+}

@@ -43,6 +43,8 @@ constexpr int HighestEepromAddress = 0x57;
 std::optional<int> EepromAddressFromText(std::string_view text);
 // "0x50".
 std::string EepromAddressText(int address);
+// The kernel's name of the I2C client at address on bus N: "0-0050".
+std::string I2cClientName(int bus, int address);
 
 // The addresses a HAT's EEPROM is found at, and what sits there.
 struct TEepromAddressUse {

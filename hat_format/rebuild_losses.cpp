@@ -26,7 +26,7 @@ std::string ValidateDropQuestion(const TDecodedImage& decoded, const TImageConte
     else if (e.type == atCustom)
       ++customs;
     else if (e.type == atPowerSupply)
-      others += next.currentSupply == 0;
+      others += !next.HasPowerAtom();
     else if (e.type != atVendor && e.type != atGPIO)
       ++others;
   }

@@ -7,5 +7,14 @@
 
 // "# The device tree is the compiled overlay in NAME: ...", with its line end.
 std::string DtFileComment(const std::string& fileName);
-// The file name the first such comment gives, if the text has one.
-std::optional<std::string> NamedDtFile(const std::string& text);
+
+struct TNamedFile {
+  std::string name;
+  int line = 0;  // of the comment, counted from 1
+};
+// The file the first such comment names, if the text has one.
+std::optional<TNamedFile> NamedDtFile(const std::string& text);
+
+// Empty, or why name is no plain file name in the text's own folder: a side
+// file is never looked for elsewhere, so that a text cannot read any file.
+std::string SideFileNameProblem(const std::string& name);

@@ -2,15 +2,21 @@
 
 #include <cctype>
 #include <cstdint>
+#include <map>
 #include <string_view>
 
+#include "atom_bytes.h"
+#include "atom_text_rules.h"
+#include "escaped_text.h"
 #include "gpio_map.h"
 #include "hex_digit.h"
+#include "utf8_prefix.h"
 #include "uuid_text.h"
 
 namespace {
 struct TRefused {
   std::string text;
+  bool needsHatLayout = false;
 };
 
 std::string LineText(int line) { return "Line " + std::to_string(line) + ": "; }
@@ -33,12 +39,7 @@ std::pair<std::string_view, std::string_view> FirstWord(std::string_view text) {
 
 bool IsEmptyOrBlank(std::string_view text) { return SkipBlanks(text).empty(); }
 
-// A data block: the atom it fills and where it began.
-struct TBlock {
-  std::vector<uint8_t>* data = nullptr;
-  int line = 0;
-  const char* keyword = "";
-};
+std::string Shown(char c) { return "\"" + EscapedText(std::string(1, c)) + "\""; }
 
 class TSettingsReader {
  public:
@@ -52,6 +53,7 @@ class TSettingsReader {
       result.content = std::move(FContent);
     } catch (const TRefused& refused) {
       result.failure = refused.text;
+      result.needsHatLayout = refused.needsHatLayout;
     }
     result.warnings = std::move(FWarnings);
     return result;
@@ -59,6 +61,8 @@ class TSettingsReader {
 
  private:
   [[noreturn]] void Refuse(const std::string& text) const { throw TRefused{LineText(FLine) + text}; }
+  // What only the HAT layout holds, read in the HAT+ layout.
+  [[noreturn]] void RefuseForHat(const std::string& text) const { throw TRefused{LineText(FLine) + text, true}; }
   void Warn(const std::string& text) { FWarnings.push_back(LineText(FLine) + text); }
 
   void Lines() {
@@ -69,95 +73,114 @@ class TSettingsReader {
       rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
       ++FLine;
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      if (FInString)
-        StringLine(line);
+      if (FText)
+        TextBlockLine(line);
       else
         Line(line);
     }
-    if (FInString) {
-      FLine = FStringLine;
-      Warn("the text block opened here is not closed by \\\" before the end of the file");
+    if (FText) {
+      FLine = FTextLine;
+      Refuse("the text block opened here is not closed: end it with a line holding \\\"");
     }
   }
 
+  // A line outside a text block: a keyword wherever it stands, else hex data
+  // while a hex block is open.
   void Line(std::string_view raw) {
     const size_t hash = raw.find('#');
     FCut = hash != std::string_view::npos;
     const std::string_view line = SkipBlanks(raw.substr(0, hash));
     if (line.empty()) return;
+    if (line.front() == '"')
+      Refuse("the line starts with a quote, which the platform's builder skips: a string goes on its keyword's "
+             "line, as in custom_data \"text\"");
+    if (!IsAlnum(line.front())) Refuse("the line starts with " + Shown(line.front()) + ", neither a letter nor a digit");
     const auto [word, rest] = FirstWord(line);
-    const bool closes = word == "dt_blob" || word == "custom_data" || word == "end";
-    if (FBlock.data && !closes) return DataLine(line);
-    if (!IsAlnum(line.front())) Refuse("the line starts with \"" + std::string(1, line.front()) +
-                                       "\", neither a letter nor a digit");
-    Keyword(word, rest);
+    if (Keyword(std::string(word), rest)) return;
+    if (FHex) return HexLine(line);
+    Refuse("unknown word \"" + std::string(word) + "\"");
   }
 
-  void Keyword(std::string_view word, std::string_view rest) {
-    const std::string name(word);
+  // False for a word that is no keyword.
+  bool Keyword(const std::string& word, std::string_view rest) {
     if (word == "end") {
-      FBlock = TBlock{};
-      if (!IsEmptyOrBlank(rest)) Refuse("end takes nothing after it");
+      FHex = nullptr;
+      if (!rest.empty()) Refuse("end takes nothing after it");
     } else if (word == "dt_blob") {
       if (FDtLine != 0) Refuse("a second dt_blob: the first is at line " + std::to_string(FDtLine));
       FDtLine = FLine;
-      Open(FContent.deviceTree, "dt_blob", rest);
+      Block(FContent.deviceTree, "dt_blob", rest);
     } else if (word == "custom_data") {
       FContent.customs.emplace_back();
       FCustomLines.push_back(FLine);
-      Open(FContent.customs.back(), "custom_data", rest);
+      Block(FContent.customs.back(), "custom_data", rest);
     } else if (word == "product_uuid") {
       Uuid(rest);
     } else if (word == "product_id") {
-      FContent.pid = HexField(name, rest);
+      FContent.pid = HexField(word, rest);
     } else if (word == "product_ver") {
-      FContent.pver = HexField(name, rest);
+      FContent.pver = HexField(word, rest);
     } else if (word == "vendor") {
-      FContent.vendor = QuotedField(name, rest);
+      FContent.vendor = TextField(word, rest);
     } else if (word == "product") {
-      FContent.product = QuotedField(name, rest);
+      FContent.product = TextField(word, rest);
     } else if (word == "current_supply") {
-      FContent.currentSupply = Decimal(name, rest);
+      FContent.currentSupply = Decimal(word, rest);
+      FSupplyAboveZero = FSupplyAboveZero || FContent.currentSupply > 0;
       FSupplyLine = FLine;
-    } else if (!Gpio(name, rest)) {
-      Refuse("unknown word \"" + name + "\"");
+    } else {
+      return Gpio(word, rest);
     }
+    return true;
   }
 
-  void Open(std::vector<uint8_t>& data, const char* keyword, std::string_view rest) {
-    FBlock = TBlock{&data, FLine, keyword};
-    if (!rest.empty()) DataLine(rest);
-  }
-
-  // One line of data in a block: a string, the opening of a text block, or hex digits.
-  void DataLine(std::string_view line) {
-    std::vector<uint8_t>& data = *FBlock.data;
-    if (line.front() != '"') {
-      if (!IsAlnum(line.front()))
-        Refuse("the line starts with \"" + std::string(1, line.front()) + "\", neither a letter, a digit nor a quote");
-      std::string digits;
-      for (const char c : line)
-        if (HexDigitValue(c) >= 0) digits += c;
-      if (digits.size() % 2 != 0)
-        Refuse("an odd number of hex digits (" + std::to_string(digits.size()) + ") in " + FBlock.keyword + " data");
-      for (size_t i = 0; i < digits.size(); i += 2)
-        data.push_back(static_cast<uint8_t>(HexDigitValue(digits[i]) << 4 | HexDigitValue(digits[i + 1])));
+  // What follows dt_blob or custom_data: nothing (a hex block on the lines
+  // below), a one-line string, or a lone quote that opens a text block.
+  void Block(std::vector<uint8_t>& data, const char* keyword, std::string_view rest) {
+    FHex = nullptr;
+    if (rest.empty()) {
+      FHex = &data;
+      FHexKeyword = keyword;
       return;
     }
-    if (line.size() == 1) {
-      FInString = true;
-      FStringLine = FLine;
+    if (rest == "\"") {
+      FText = &data;
+      FTextLine = FLine;
       return;
     }
-    const std::string text = Quoted(line);
+    if (rest.front() != '"')
+      Refuse(std::string(keyword) + " takes nothing after it (its hex data goes on the lines below), a string in "
+                                    "quotes, or a lone quote that opens a text block");
+    const std::string text = Quoted(keyword, rest, false);
     for (const char c : text)
       if (c < 0x20 || c > 0x7E) Refuse("a one-line string holds printable ASCII only; use a text block for more");
     data.insert(data.end(), text.begin(), text.end());
   }
 
-  // A line inside a text block: its bytes as they stand, with \r, \\, \0 and \" the end.
-  void StringLine(std::string_view line) {
-    std::vector<uint8_t>& data = *FBlock.data;
+  // A line of a hex block: hex digits and blanks, paired from the line's start.
+  void HexLine(std::string_view line) {
+    std::string digits;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const char c = line[i];
+      if (IsBlank(c)) continue;
+      if (c == '0' && i + 1 < line.size() && (line[i + 1] == 'x' || line[i + 1] == 'X'))
+        Refuse("a 0x prefix in " + FHexKeyword + " data: the platform's builder drops the x and reads the 0 as a "
+                                                 "digit; give the hex digits alone");
+      if (HexDigitValue(c) < 0)
+        Refuse(Shown(c) + " in " + FHexKeyword +
+               " data is no hex digit: the platform's builder drops it; give hex digits and blanks only");
+      digits += c;
+    }
+    if (digits.size() % 2 != 0)
+      Refuse("an odd number of hex digits (" + std::to_string(digits.size()) + ") in " + FHexKeyword + " data");
+    for (size_t i = 0; i < digits.size(); i += 2)
+      FHex->push_back(static_cast<uint8_t>(HexDigitValue(digits[i]) << 4 | HexDigitValue(digits[i + 1])));
+  }
+
+  // A line inside a text block: its bytes as they stand with its line end, \r,
+  // \\ and \0 escaped, and \" the end of the block.
+  void TextBlockLine(std::string_view line) {
+    std::vector<uint8_t>& data = *FText;
     for (size_t i = 0; i < line.size(); ++i) {
       const char c = line[i];
       if (c == '\r') continue;
@@ -172,7 +195,7 @@ class TSettingsReader {
         case '\\': data.push_back('\\'); break;
         case '0': data.push_back(0); return;  // the rest of the line, its line end too, is dropped
         case '"':
-          FInString = false;
+          FText = nullptr;
           if (!IsEmptyOrBlank(line.substr(i + 1))) Refuse("text after the \\\" that ends the text block");
           return;
         default:
@@ -184,24 +207,35 @@ class TSettingsReader {
     data.push_back('\n');
   }
 
-  // The text from the opening quote to the next one, or to the end of the line
-  // (then warned about where a # cut it).
-  std::string Quoted(std::string_view text) {
+  // The text from the opening quote to the closing one. A text that a '#' cut
+  // before its closing quote is the platform builder's too where it keeps it
+  // (vendor, product), with a warning; elsewhere that builder stops.
+  std::string Quoted(const std::string& name, std::string_view text, bool keepsCut) {
     const size_t close = text.find('"', 1);
     if (close == std::string_view::npos) {
-      if (FCut) Warn("the text is cut at \"#\", as the platform's builder cuts it");
-      return std::string(text.substr(1));
+      if (FCut && keepsCut) {
+        Warn("the text is cut at \"#\", as the platform's builder cuts it");
+        return std::string(text.substr(1));
+      }
+      Refuse(FCut ? name + ": the string is cut at \"#\" before its closing quote" : name + ": the string has no closing quote");
     }
     if (!IsEmptyOrBlank(text.substr(close + 1))) Refuse("text after the closing quote");
     return std::string(text.substr(1, close - 1));
   }
 
-  std::string QuotedField(const std::string& name, std::string_view rest) {
+  std::string TextField(const std::string& name, std::string_view rest) {
     if (rest.empty() || rest.front() != '"') Refuse(name + " takes a text in double quotes");
-    std::string text = Quoted(rest);
+    std::string text = Quoted(name, rest, true);
+    const std::string problem = AtomTextProblem(text);
+    if (!problem.empty()) Refuse(name + " \"" + EscapedText(text) + "\" " + problem + ": the Pi shows it as text");
     if (text.size() > MaxAtomTextBytes) {
+      // Cut as the platform's builder cuts it, at the byte.
+      const std::string cut = text.substr(0, MaxAtomTextBytes);
+      if (cut != Utf8Prefix(text, MaxAtomTextBytes))
+        Refuse(name + " is " + std::to_string(text.size()) + " bytes long: cut to " +
+               std::to_string(MaxAtomTextBytes) + ", as the platform's builder cuts it, it would end inside a character");
       Warn(name + " is " + std::to_string(text.size()) + " bytes long: cut to " + std::to_string(MaxAtomTextBytes));
-      text.resize(MaxAtomTextBytes);
+      text = cut;
     }
     return text;
   }
@@ -258,11 +292,15 @@ class TSettingsReader {
     if (base == "gpio_hysteresis") max = MaxGpioHysteresis;
     if (base == "back_power" && !bank1) max = MaxBackPower;
     if (max < 0 && name != "setgpio") return false;
-    if (!CarriesGpioMap(FSources.layout)) Refuse(name + ": a HAT+ has no GPIO map");
+    if (!CarriesGpioMap(FSources.layout)) RefuseForHat(name + ": " + GpioMapForHatOnly);
     if (name == "setgpio") {
       SetGpio(rest);
       return true;
     }
+    const auto [first, added] = FBankLines.emplace(name, FLine);
+    if (!added)
+      Refuse(name + " is given again, first at line " + std::to_string(first->second) + ": the platform's builder " +
+             (base == "back_power" ? "keeps the last" : "combines the two (their bits OR-ed)") + "; give it once");
     const std::string_view value = OneValue(name, rest);
     const int digit = value.size() == 1 ? HexDigitValue(value[0]) : -1;
     if (digit < 0 || digit > max)
@@ -310,18 +348,10 @@ class TSettingsReader {
       }
     }
     FLine = FSupplyLine;
-    if (FContent.currentSupply != 0 && layout != ilHatPlus)
-      Refuse("current_supply: only a HAT+ has a power-supply atom");
-    FLine = FDtLine;
-    if (FDtLine != 0 && FContent.deviceTree.empty()) Refuse("the dt_blob holds no data");
-    if (FSources.dtFile) {
-      if (layout == ilHatPlus) throw TRefused{"A HAT+ takes no DT file: it names its overlay in a dt_blob."};
-      if (FSources.dtFile->empty()) throw TRefused{"The DT file is empty."};
-      if (FDtLine != 0) Warn("the DT file given replaces this dt_blob");
-      FContent.deviceTree = *FSources.dtFile;
-    }
-    if (layout == ilHatPlus && !FContent.deviceTree.empty() && !IsAlnum(static_cast<char>(FContent.deviceTree[0])))
-      Refuse("a HAT+ names its overlay: the dt_blob data must start with a letter or a digit");
+    // Once a current above 0 made the atom, a later 0 stays in it.
+    FContent.supplyAtomAtZero = FSupplyAboveZero && FContent.currentSupply == 0;
+    if (FContent.HasPowerAtom() && layout != ilHatPlus) Refuse("current_supply: only a HAT+ has a power-supply atom");
+    DeviceTree();
     for (size_t i = 0; i < FCustomLines.size(); ++i) {
       FLine = FCustomLines[i];
       if (FContent.customs[i].empty()) Refuse("the custom_data holds no data: the Pi drops the HAT node for it");
@@ -333,16 +363,52 @@ class TSettingsReader {
     FContent.layout = layout;
   }
 
+  // The dt_blob or the DT file given beside the text: a compiled overlay in the
+  // HAT layout, else an overlay's name.
+  void DeviceTree() {
+    const TImageLayout layout = FSources.layout;
+    FLine = FDtLine;
+    if (FDtLine != 0 && FContent.deviceTree.empty()) Refuse("the dt_blob holds no data");
+    if (FSources.dtFile) {
+      if (!IsCompiledOverlay(*FSources.dtFile))
+        throw TRefused{"The DT file is no compiled overlay: it does not start with d0 0d fe ed. An overlay's name "
+                       "goes into a dt_blob."};
+      if (layout == ilHatPlus)
+        throw TRefused{"The DT file is a compiled overlay, which only the HAT layout has: a HAT+ names its overlay "
+                       "in a dt_blob.",
+                       true};
+      if (FDtLine != 0) Warn("the DT file given replaces this dt_blob");
+      FContent.deviceTree = *FSources.dtFile;
+      return;
+    }
+    const std::vector<uint8_t>& dt = FContent.deviceTree;
+    if (dt.empty()) return;
+    if (IsCompiledOverlay(dt)) {
+      if (layout == ilHatPlus)
+        RefuseForHat("the dt_blob is a compiled overlay, which only the HAT layout has: a HAT+ names its overlay");
+      return;
+    }
+    const std::string problem = OverlayNameProblem(dt);
+    if (!problem.empty())
+      Refuse("the overlay name \"" + EscapedText(std::string(dt.begin(), dt.end())) + "\" " + problem);
+  }
+
+  static constexpr const char* GpioMapForHatOnly = "this text carries a GPIO map, which only the HAT layout has";
+
   const TSettingsSources& FSources;
   TImageContent FContent;
   std::vector<std::string> FWarnings;
   int FLine = 0;
   bool FCut = false;  // the line being read was cut at a '#'
-  TBlock FBlock;
-  bool FInString = false;
-  int FStringLine = 0;
+  // The hex block open, and its keyword; the text block open, and its line.
+  std::vector<uint8_t>* FHex = nullptr;
+  std::string FHexKeyword;
+  std::vector<uint8_t>* FText = nullptr;
+  int FTextLine = 0;
   int FDtLine = 0, FSupplyLine = 0;
+  bool FSupplyAboveZero = false;
   std::vector<int> FCustomLines;
+  std::map<std::string, int> FBankLines;  // each bank keyword's line
   bool FUuidSet = false;
   TGpioSettings FBank0;
   std::optional<TGpioBank1Settings> FBank1;

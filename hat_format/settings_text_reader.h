@@ -1,7 +1,8 @@
 // The platform's EEPROM settings text read into the content of an image, with
-// the bytes the platform's own builder makes from it. Where that builder would
-// skip a line without a word, the text is refused instead, so that a typo never
-// vanishes from a board.
+// the bytes the platform's own builder makes from it, line by line as that
+// builder reads it. Where the builder would skip, substitute or combine without
+// a word, the text is refused instead, naming the line, so that a typo never
+// vanishes from a board and no text builds other bytes here than there.
 #pragma once
 
 #include <optional>
@@ -24,6 +25,9 @@ struct TSettingsContent {
   TImageContent content;
   std::vector<std::string> warnings;  // "Line 4: ...": read, yet worth a look
   std::string failure;                // empty, or "Line 7: ..." and nothing read
+  // Refused for what only the HAT layout holds (a GPIO map, a compiled
+  // overlay) while read in the HAT+ layout.
+  bool needsHatLayout = false;
 };
 
 TSettingsContent ReadSettingsText(const TSettingsSources& sources);

@@ -8,6 +8,7 @@
 #include "atom_report.h"
 #include "gpio_map.h"
 #include "number_text.h"
+#include "option_names.h"
 #include "settings_side_files.h"
 #include "settings_text_reader.h"
 #include "uuid_text.h"
@@ -27,8 +28,9 @@ bool TextLike(const std::vector<uint8_t>& data) {
                      [](uint8_t b) { return Printable(b) || b == '\n' || b == '\r' || b == '\t' || b >= 0x80; });
 }
 
+// Opened by the lone quote at the end of the keyword's line.
 std::string TextBlock(const std::vector<uint8_t>& data) {
-  std::string text = "\"\n";
+  std::string text = " \"\n";
   for (const uint8_t b : data) {
     switch (b) {
       case '\\': text += "\\\\"; break;
@@ -52,15 +54,12 @@ std::string HexLines(const std::vector<uint8_t>& data) {
   return text;
 }
 
+// As the platform's dumper writes them: a string or the quote that opens a text
+// block on the keyword's line; hex data on the lines below it, to end.
 std::string DataBlock(const char* keyword, const std::vector<uint8_t>& data) {
-  std::string lines;
-  if (OneLineString(data))
-    lines = "\"" + std::string(data.begin(), data.end()) + "\"\n";
-  else if (TextLike(data))
-    lines = TextBlock(data);
-  else
-    lines = HexLines(data);
-  return std::string(keyword) + "\n" + lines + "end\n";
+  if (OneLineString(data)) return std::string(keyword) + " \"" + std::string(data.begin(), data.end()) + "\"\n";
+  if (TextLike(data)) return keyword + TextBlock(data);
+  return std::string(keyword) + "\n" + HexLines(data) + "end\n";
 }
 
 std::string Hex4(uint16_t value) {
@@ -122,7 +121,7 @@ std::string Mismatch(const TDecodedImage& d, const std::vector<uint8_t>& origina
 }
 }  // namespace
 
-TSettingsText WriteSettingsText(const TEpromBuffer& image, const std::string& baseName) {
+TSettingsText WriteSettingsText(const TEpromBuffer& image, const std::string& baseName, const std::string& textName) {
   const TDecodedImage d = DecodeImage(image, TLayoutFamily::Platform);
   if (d.headerState != THeaderState::HatImage) return Refused("The image has no HAT header to write.");
   if (!d.failure.empty()) return Refused(d.failure);
@@ -144,12 +143,19 @@ TSettingsText WriteSettingsText(const TEpromBuffer& image, const std::string& ba
   result.layout = atoms.header.version == 2 ? ilHatPlus : ilHat;
   const bool plus = result.layout == ilHatPlus;
   std::string& text = result.text;
-  text = std::string("# ") + (plus ? "HAT+" : "HAT") + " EEPROM settings: build them in the " +
-         LayoutText(result.layout) + " (header version " + std::to_string(atoms.header.version) + ")\n";
+  const std::string base = baseName.substr(baseName.rfind('/') + 1);
+  // A text of no known name may lie beside the image it came from: no command that writes over that.
+  text = std::string("# zorvane-cli --layout ") + LayoutName(result.layout) + " build --settings " +
+         (textName.empty() ? "FILE -o IMAGE" : textName + " -o " + base + ".eep") + " builds this " +
+         (plus ? "HAT+" : "HAT") + " image (header version " + std::to_string(atoms.header.version) + ") again\n";
   if (atoms.vendor.uuid != TGUID{}) text += "product_uuid " + CanonicalUuidText(atoms.vendor.uuid) + "\n";
   text += "product_id " + Hex4(atoms.vendor.pid) + "\nproduct_ver " + Hex4(atoms.vendor.pver) + "\n";
   text += "vendor \"" + atoms.vendor.vstr + "\"\nproduct \"" + atoms.vendor.pstr + "\"\n";
-  if (d.hasPower) text += "current_supply " + std::to_string(atoms.power.current_ma) + "\n";
+  if (d.hasPower && atoms.power.current_ma == 0)
+    text += "# A power-supply atom of 0 mA: current_supply 0 makes one only after a current above 0\n"
+            "current_supply 1\ncurrent_supply 0\n";
+  else if (d.hasPower)
+    text += "current_supply " + std::to_string(atoms.power.current_ma) + "\n";
   if (d.hasGpioMap) {
     text += BankLines("", atoms.gpio.bank_drive) + "back_power " + std::to_string(atoms.gpio.power) + "\n";
     text += PinLines(atoms.gpio.pins.data(), atoms.gpio.pins.size(), 0);
@@ -165,7 +171,7 @@ TSettingsText WriteSettingsText(const TEpromBuffer& image, const std::string& ba
     if (e.type == atDeviceTree && !plus && IsCompiledOverlay(data)) {
       const std::string name = baseName + "-overlay.dtbo";
       // Named as it lies beside the text, wherever that is.
-      text += DtFileComment(name.substr(name.rfind('/') + 1));
+      text += DtFileComment(base + "-overlay.dtbo");
       result.files.push_back({name, data});
       sources.dtFile = data;
     } else if (e.type == atDeviceTree || e.type == atCustom) {

@@ -22,8 +22,12 @@ struct TSettingsText {
 };
 
 // The settings text of a HAT or HAT+ image (decoded as the platform's layout).
-// Files beside it are named from baseName ("board" gives "board-overlay.dtbo").
+// Files beside it are named from baseName ("board" gives "board-overlay.dtbo");
+// its first line names the command that builds it again from textName, the
+// text's own file name, into baseName's image ("FILE" and "IMAGE" when textName
+// is empty).
 // Refused for a classic image, a vendor or product text the format cannot
 // quote, an atom it has no keyword for, and anything else that would not
 // build back to the same bytes.
-TSettingsText WriteSettingsText(const TEpromBuffer& image, const std::string& baseName);
+TSettingsText WriteSettingsText(const TEpromBuffer& image, const std::string& baseName,
+                               const std::string& textName = "");

@@ -59,6 +59,9 @@ void TAtomPages::ShowAtoms(const TShownImage& shown) {
     Gpio().Show(t);
   else if (FGpio)
     FGpio->Page().hide();
+  if (FPinsPage)
+    FPinsPage->ShowBank1(shown.decoded.hasGpioBank1 ? std::optional<TBank1Bytes>(shown.decoded.atoms.gpioBank1.pins)
+                                                    : std::nullopt);
   // Filled before the custom dump below lets other commands run.
   Atoms().Show(shown);
   if (t.hasCustom)
@@ -80,6 +83,7 @@ void TAtomPages::ShowNewBoard() {
   FCurrentSupply.set_text("0");
   FOverlayName.set_text("");
   if (FGpio) FGpio->Page().hide();
+  if (FPinsPage) FPinsPage->ShowBank1(std::nullopt);
   if (FCustom) FCustom->Page().hide();
 }
 
@@ -116,12 +120,17 @@ void TAtomPages::MarkUuidPending(bool pending) {
   }
 }
 
-// The tabs keep their order whichever page is built first: GPIO after Vendor,
-// Custom before Atoms, Atoms last.
+// The tabs keep their order whichever page is built first: GPIO after Vendor and
+// Pins after GPIO, Custom before Atoms, Atoms last.
 TGpioPage& TAtomPages::Gpio() {
   if (!FGpio) {
     FGpio = std::make_unique<TGpioPage>(FScale);
     FNotebook.insert_page(FGpio->Page(), FGpio->Tab(), FNotebook.page_num(FVendorPage) + 1);
+    // A click on a pin there opens Set GPIO here.
+    FPinsPage = std::make_unique<TPinsPage>(FNotebook, FGpio->Page(), FGpio->PinBoxes(), [this](int gpio) {
+      FNotebook.set_current_page(FNotebook.page_num(FGpio->Page()));
+      FGpio->EditPin(gpio);
+    });
   }
   return *FGpio;
 }

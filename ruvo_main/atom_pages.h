@@ -1,8 +1,8 @@
 // The pages under the menu: the Buffer page's dump, the atom pages filled from a
 // decoded image, and the Vendor page's boxes that a new image is built from. The
-// Buffer, Header and Vendor pages come with the window; the GPIO, Custom and
-// Atoms pages are built the first time an image needs them, so that the window
-// starts sooner.
+// Buffer, Header and Vendor pages come with the window; the GPIO page (with the
+// Pins page beside it), the Custom and the Atoms pages are built the first time
+// an image needs them, so that the window starts sooner.
 #pragma once
 
 #include <gtkmm.h>
@@ -21,6 +21,7 @@
 #include "gpio_page.h"
 #include "layout_scale.h"
 #include "memo.h"
+#include "pins_page.h"
 #include "shown_image.h"
 #include "vendor_inputs.h"
 
@@ -67,6 +68,7 @@ class TAtomPages {
   // The Header and Vendor boxes a decode fills, each with its text.
   std::vector<std::pair<Gtk::Entry*, std::string TAtomPageTexts::*>> FBoxes;
   std::unique_ptr<TGpioPage> FGpio;
+  std::unique_ptr<TPinsPage> FPinsPage;  // made with the GPIO page, whose boxes it draws
   std::unique_ptr<TCustomPage> FCustom;
   std::unique_ptr<TAtomsPage> FAtoms;
 };

@@ -45,3 +45,15 @@ void TGpioPage::SetChosenPin() {
                      *GpioPullFromName(FPull.get_active_text().raw())};
   ShowBoxText(*FPins[gpio], HexByteText(GpioPinByte(pin)));
 }
+
+void TGpioPage::EditPin(int gpio) {
+  FPin.set_active_text(std::to_string(gpio));
+  if (const std::optional<uint8_t> byte = GpioBoxByte(FPins[gpio]->get_text().raw())) {
+    const TGpioPin pin = GpioPinOf(*byte);
+    if (pin.used) {
+      FFunction.set_active_text(GpioFunctionName(pin.function));
+      FPull.set_active_text(GpioPullName(pin.pull));
+    }
+  }
+  FFunction.grab_focus();
+}

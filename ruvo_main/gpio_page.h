@@ -24,6 +24,11 @@ class TGpioPage : public sigc::trackable {
   void Show(const TAtomPageTexts& texts);
   // The map the boxes hold, checked.
   std::variant<TGpioSettings, TInputRefusal> Read() const;
+  // One box a pin, GPIO 0 to 27.
+  const std::array<Gtk::Entry*, GpioPinCount>& PinBoxes() const { return FPins; }
+  // Set GPIO at that pin with its settings, the focus on its function; the page
+  // must be on display.
+  void EditPin(int gpio);
 
  private:
   // "Set": the chosen pin's box shows the byte of its function and pull.

@@ -79,7 +79,8 @@ void TfHatEeprom::ConnectSettings(const Glib::RefPtr<Gtk::Builder>& builder) {
       {"miC16", ec16},   {"miC32", ec32},   {"miC64", ec64},  {"miC128", ec128},
       {"miC256", ec256}, {"miC512", ec512}, {"miCM01", ec1024}};
   const std::pair<const char*, TPageSize> pageSizes[] = {
-      {"miPageAuto", psAutomatic}, {"miPage8", ps8}, {"miPage16", ps16}};
+      {"miPageAuto", psAutomatic}, {"miPage8", ps8},     {"miPage16", ps16},  {"miPage32", ps32},
+      {"miPage64", ps64},          {"miPage128", ps128}, {"miPage256", ps256}};
   const std::pair<const char*, TImageLayout> layouts[] = {
       {"miLayoutClassic", ilClassic}, {"miLayoutHat", ilHat}, {"miLayoutHatPlus", ilHatPlus}};
   const auto mark = [&](const auto& choices, auto remembered) {

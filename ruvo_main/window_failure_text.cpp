@@ -12,6 +12,7 @@ std::string MenuOf(TSetting setting, const std::string&) {
     case TSetting::PageSize: return "Settings > Page size";
     case TSetting::WriteProtectLine:
     case TSetting::WriteProtectLevel: return "Settings > Write-protect line…";
+    case TSetting::Layout: return "Settings > HAT layout";
   }
   return "";
 }

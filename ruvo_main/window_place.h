@@ -7,9 +7,7 @@
 
 struct TScreenRect {
   int x = 0, y = 0, width = 0, height = 0;
-  bool operator==(const TScreenRect& o) const {
-    return x == o.x && y == o.y && width == o.width && height == o.height;
-  }
+  bool operator==(const TScreenRect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
 };
 
 struct TScreenPoint {

@@ -31,18 +31,20 @@ std::string AdaptersText(const std::vector<TI2cBus>& buses) {
 TBusChoice ChooseI2cBus(const std::string& typed, const TSystemRoot& root) {
   const std::string text = Trimmed(typed);
   if (text.empty())
-    return {"", "No I2C device is given: give a bus number (9 for /dev/i2c-9), a device path or an adapter's name."};
-  if (text.find('/') != std::string::npos) return {text, ""};
-  if (text.size() <= 4 && text.find_first_not_of("0123456789") == std::string::npos)
-    return {root.Path(I2cNodePath(std::stoi(text))), ""};
+    return {"", -1, "No I2C device is given: give a bus number (9 for /dev/i2c-9), a device path or an adapter's name."};
+  if (text.find('/') != std::string::npos) return {text, -1, ""};
+  if (text.size() <= 4 && text.find_first_not_of("0123456789") == std::string::npos) {
+    const int number = std::stoi(text);
+    return {root.Path(I2cNodePath(number)), number, ""};
+  }
   const std::vector<TI2cBus> buses = I2cBuses(root);
   std::vector<int> named;
   for (const TI2cBus& bus : buses)
     if (bus.adapterName == text) named.push_back(bus.number);
-  if (named.size() == 1) return {root.Path(I2cNodePath(named.front())), ""};
+  if (named.size() == 1) return {root.Path(I2cNodePath(named.front())), named.front(), ""};
   if (named.empty())
-    return {"", "No I2C adapter is named \"" + text + "\": " + AdaptersText(buses) +
+    return {"", -1, "No I2C adapter is named \"" + text + "\": " + AdaptersText(buses) +
                     ". Give a bus number, a device path or an adapter's name."};
-  return {"", "Several I2C adapters are named \"" + text + "\" (buses " + NumbersText(named) +
+  return {"", -1, "Several I2C adapters are named \"" + text + "\" (buses " + NumbersText(named) +
                   "): give the bus number."};
 }

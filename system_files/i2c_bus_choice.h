@@ -9,6 +9,7 @@
 
 struct TBusChoice {
   std::string devicePath;  // the device to open, when the text named one
+  int bus = -1;            // its number, when a number or a name named it
   std::string problem;     // why it names none: empty, an unknown or a shared adapter name
 };
 

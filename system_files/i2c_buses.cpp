@@ -7,6 +7,8 @@
 #include <optional>
 #include <system_error>
 
+#include "option_names.h"
+
 namespace {
 // N of an entry named i2c-N, or nothing.
 std::optional<int> BusNumberOf(const std::string& name) {
@@ -45,4 +47,17 @@ std::vector<TI2cBus> I2cBuses(const TSystemRoot& root) {
   std::vector<TI2cBus> found;
   for (auto& [number, bus] : buses) found.push_back(std::move(bus));
   return found;
+}
+
+bool I2cDevLoaded(const TSystemRoot& root) { return root.Exists("/sys/module/i2c_dev"); }
+
+std::string BoundI2cDriver(const TSystemRoot& root, int bus, int address) {
+  std::error_code error;
+  const std::filesystem::path link =
+      std::filesystem::read_symlink(root.Path("/sys/bus/i2c/devices/" + I2cClientName(bus, address) + "/driver"), error);
+  return error ? "" : link.filename().string();
+}
+
+int I2cBusNumberOf(const std::string& path) {
+  return BusNumberOf(std::filesystem::path(path).filename().string()).value_or(-1);
 }

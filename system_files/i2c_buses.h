@@ -17,3 +17,10 @@ std::string I2cNodePath(int number);
 
 // Every bus that has an adapter in /sys/bus/i2c/devices or a node in /dev, by number.
 std::vector<TI2cBus> I2cBuses(const TSystemRoot& root = {});
+
+// Whether the i2c-dev module is loaded (/sys/module/i2c_dev), which makes the nodes.
+bool I2cDevLoaded(const TSystemRoot& root = {});
+// The driver bound to that client (/sys/bus/i2c/devices/0-0050/driver), or empty.
+std::string BoundI2cDriver(const TSystemRoot& root, int bus, int address);
+// N of a path ending in i2c-N ("/dev/i2c-9"), or -1.
+int I2cBusNumberOf(const std::string& path);

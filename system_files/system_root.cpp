@@ -21,3 +21,9 @@ bool TSystemRoot::Exists(const std::string& absolute) const {
   struct stat info;
   return lstat(Path(absolute).c_str(), &info) == 0;
 }
+
+std::optional<TFileOwner> TSystemRoot::Owner(const std::string& absolute) const {
+  struct stat info;
+  if (stat(Path(absolute).c_str(), &info) != 0) return std::nullopt;
+  return TFileOwner{info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777)};
+}

@@ -2,8 +2,17 @@
 // a fake tree in tests and for the checks that take --root.
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
+
+// Whose a file is and what its mode lets them do.
+struct TFileOwner {
+  uid_t user = 0;
+  gid_t group = 0;
+  mode_t mode = 0;  // the permission bits
+};
 
 struct TSystemRoot {
   std::string folder = "/";
@@ -15,4 +24,6 @@ struct TSystemRoot {
   // missing one being a finding rather than a failure.
   std::optional<std::string> Read(const std::string& absolute) const;
   bool Exists(const std::string& absolute) const;
+  // The owner, group and permissions of the file there (links followed), or nothing.
+  std::optional<TFileOwner> Owner(const std::string& absolute) const;
 };

@@ -193,3 +193,33 @@ void ReplaceFileText(const std::string& path, const std::string& text) {
     WriteBeside(path, target, {info.st_mode & 07777, info.st_uid, info.st_gid}, text);
   }
 }
+
+bool IsStreamFile(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode));
+}
+
+void WriteOutputText(const std::string& path, const std::string& text) {
+  if (!IsStreamFile(path)) return ReplaceFileText(path, text);
+  // Without waiting: a named pipe that no one reads fails at once (ENXIO).
+  const auto failed = [&](int error) {
+    return FileFailure(path, "Could not write " + path + ": " + std::strerror(error) + ".", error);
+  };
+  const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw failed(errno);
+  struct stat info;
+  int error = 0;
+  if (fstat(fd, &info) != 0) {
+    error = errno;
+  } else if (!S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode)) {
+    close(fd);
+    return ReplaceFileText(path, text);
+  } else {
+    // Written whole, blocking as a shell's redirection would.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) error = errno;
+    if (!error) error = WriteAll(fd, text);
+  }
+  if (close(fd) != 0 && !error && errno != EINTR) error = errno;
+  if (error) throw failed(error);
+}

@@ -29,3 +29,13 @@ std::string ReadFileText(const std::string& path);
 // a regular file (a pipe, a device) is refused and left alone. Throws TFailed
 // (FileError) naming the path and the OS error.
 void ReplaceFileText(const std::string& path, const std::string& text);
+
+// Whether path (its links followed) is a character device or a named pipe, as
+// /dev/null and /dev/stdout are: a write goes straight into it.
+bool IsStreamFile(const std::string& path);
+
+// Where an output file goes: a stream file (IsStreamFile) is written directly, a
+// pipe only while a reader holds it open (never waiting for one); anything else
+// through ReplaceFileText. Throws TFailed (FileError) naming the path and the OS
+// error.
+void WriteOutputText(const std::string& path, const std::string& text);

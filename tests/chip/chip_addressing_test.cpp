@@ -6,6 +6,7 @@
 
 #include "capacity_wrap.h"
 #include "chip_addressing.h"
+#include "option_names.h"
 
 TEST(ChipAddressing, EachPartGetsItsWordAddressAndChipAddress) {
   struct TCase {
@@ -53,14 +54,21 @@ TEST(ChipAddressing, ABlockAddressedPartNeedsItsBlockBitsFree) {
   EXPECT_FALSE(BaseAddressFits(ec1024, 0x57));
 }
 
-TEST(ChipAddressing, EachPartsPageUnlessASmallerOneIsAsked) {
+TEST(ChipAddressing, EachPartsPageUnlessAnotherIsAsked) {
   const uint32_t automatic[] = {16, 32, 32, 64, 64, 128, 128};
+  const uint32_t largest[] = {16, 32, 32, 64, 64, 128, 256};
   for (size_t part = 0; part < CapacityBytes.size(); ++part) {
     const auto capacity = static_cast<TEpromCapacity>(part);
     EXPECT_EQ(automatic[part], PageBytes(capacity, psAutomatic)) << part;
-    EXPECT_EQ(8u, PageBytes(capacity, ps8)) << part;
-    EXPECT_EQ(16u, PageBytes(capacity, ps16)) << part;
+    EXPECT_EQ(largest[part], LargestPageBytes(capacity)) << part;
+    uint32_t bytes = 8;
+    for (TPageSize size : {ps8, ps16, ps32, ps64, ps128, ps256}) {
+      EXPECT_EQ(bytes, PageBytes(capacity, size)) << part;
+      EXPECT_EQ(size, PageSizeFromName(std::to_string(bytes))) << bytes;
+      bytes *= 2;
+    }
   }
+  EXPECT_LE(largest[ec1024], MaxPageBytes);
 }
 
 TEST(CapacityWrap, ContentsRepeatingWithASmallerPartsSizeNameThatPart) {

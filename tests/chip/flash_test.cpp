@@ -235,14 +235,15 @@ TEST(FlashContent, AnImageWithoutAHeaderOrWithAnEeplenBeyondItIsTheWholeChip) {
   }
 }
 
-TEST(FlashContent, AVerifyOverItReadsAndComparesOnlyTheImagesPages) {
+// Its bytes exactly: what follows in the last page is no part of the image.
+TEST(FlashContent, AVerifyOverItReadsAndComparesOnlyTheImagesBytes) {
   TChipRig rig;
   const std::vector<uint8_t> image = SmallHat(4096);
   rig.chip->Memory() = Counting(4096);
-  std::copy_n(image.begin(), 96, rig.chip->Memory().begin());
+  std::copy_n(image.begin(), 93, rig.chip->Memory().begin());
 
   const TVerifyOutcome verified = VerifyChip(*rig.ctlr.Chip(), image, NoChipJob(), frContent);
 
   EXPECT_FALSE(verified.failure.Failed()) << verified.failure.detail;
-  EXPECT_EQ(96u, BytesRead(*rig.chip));
+  EXPECT_EQ(93u, BytesRead(*rig.chip));
 }

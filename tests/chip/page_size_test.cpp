@@ -1,10 +1,14 @@
-// Page writes at each part's own page, or at the smaller one asked for; the
-// verify that tells a chip with smaller pages; the 24CM01's two blocks.
+// Page writes at each part's own page, or at another one asked for; the verify
+// that tells a chip with smaller pages; a page larger than the part is sold
+// with written only when confirmed; the 24CM01's two blocks.
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "chip_rig.h"
+#include "chip_tasks.h"
+#include "option_names.h"
+#include "recording_job.h"
 
 namespace {
 std::vector<uint8_t> Random(size_t size, unsigned seed) {
@@ -30,7 +34,7 @@ TEST(PageSize, AFlashWritesWholePagesOfThePartsSizeOrTheOneAsked) {
   } cases[] = {
       {ec16, psAutomatic, 16},   {ec32, psAutomatic, 32},   {ec64, psAutomatic, 32}, {ec128, psAutomatic, 64},
       {ec256, psAutomatic, 64},  {ec512, psAutomatic, 128}, {ec1024, psAutomatic, 128},
-      {ec256, ps8, 8},           {ec256, ps16, 16},
+      {ec256, ps8, 8},           {ec256, ps16, 16},         {ec256, ps32, 32},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.part) + " " + std::to_string(c.size));
@@ -53,12 +57,18 @@ TEST(PageSize, AFlashWritesWholePagesOfThePartsSizeOrTheOneAsked) {
 }
 
 TEST(PageSize, AVerifyShowingWritesWrappedInsideAPageNamesTheSmallerPage) {
-  for (uint32_t chipPage : {8u, 16u}) {
-    SCOPED_TRACE(chipPage);
-    auto chip = OddPart(ec256, chipPage);
-    THat_eeprom_ctlr ctlr(ec256, TChipPlace{}, chip, chip->Clock());
-    std::vector<uint8_t> image(32768, 0xFF);
-    const std::vector<uint8_t> content = Random(200, 2);
+  const struct {
+    TEpromCapacity part;
+    uint32_t chipPage;
+    TPageSize size;  // the one to choose
+  } cases[] = {{ec256, 8, ps8}, {ec256, 16, ps16}, {ec256, 32, ps32}, {ec512, 64, ps64}, {ec1024, 32, ps32}};
+  for (const auto& c : cases) {
+    const uint32_t chipPage = c.chipPage;
+    SCOPED_TRACE(std::to_string(c.part) + " " + std::to_string(chipPage));
+    auto chip = OddPart(c.part, chipPage);
+    THat_eeprom_ctlr ctlr(c.part, TChipPlace{}, chip, chip->Clock());
+    std::vector<uint8_t> image(CapacityBytes[c.part], 0xFF);
+    const std::vector<uint8_t> content = Random(600, 2);
     std::copy(content.begin(), content.end(), image.begin());
     ctlr.SetImage(image);
 
@@ -67,17 +77,58 @@ TEST(PageSize, AVerifyShowingWritesWrappedInsideAPageNamesTheSmallerPage) {
     EXPECT_EQ(TFailureKind::VerifyMismatch, ctlr.LastFailureKind());
     const std::string size = std::to_string(chipPage);
     EXPECT_NE(std::string::npos,
-              ctlr.LastErrorDetail().find("the chip's pages are " + size + " bytes, not 64. Choose a page size of " +
-                                          size + " bytes."))
+              ctlr.LastErrorDetail().find("the chip's pages are " + size + " bytes, not " +
+                                          std::to_string(PageBytes(c.part, psAutomatic)) +
+                                          ". Choose a page size of " + size + " bytes."))
         << ctlr.LastErrorDetail();
     EXPECT_EQ((std::vector<THint>{THint::ChoosePageSize}), ctlr.LastFailure().hints);
     EXPECT_EQ(chipPage, ctlr.LastFailure().pageBytes);
     EXPECT_EQ(std::string::npos, ctlr.LastErrorDetail().find("write-protected")) << ctlr.LastErrorDetail();
 
-    ctlr.SetPageSize(chipPage == 8 ? ps8 : ps16);
+    ctlr.SetPageSize(c.size);
     ctlr.FlashEeprom();
     EXPECT_EQ("", ctlr.LastError()) << ctlr.LastErrorDetail();
     EXPECT_EQ(image, chip->Memory());
+  }
+}
+
+// Larger than the part is sold with: asked first, nothing written on a no; the
+// 24CM01 comes with 256-byte pages too.
+TEST(PageSize, APageLargerThanThePartIsSoldWithIsWrittenOnlyWhenConfirmed) {
+  const struct {
+    TEpromCapacity part;
+    TPageSize size;
+    bool asked;
+  } cases[] = {{ec32, ps64, true}, {ec16, ps32, true}, {ec512, ps256, true}, {ec1024, ps256, false},
+               {ec32, ps32, false}};
+  for (const auto& c : cases) {
+    for (const bool yes : {false, true}) {
+      const uint32_t pageBytes = PageBytes(c.part, c.size);
+      SCOPED_TRACE(std::to_string(c.part) + " " + std::to_string(pageBytes) + (yes ? " yes" : " no"));
+      auto chip = OddPart(c.part, pageBytes);
+      TChipAccess access(TChipPlace{}, chip, chip->Clock());
+      access.SetCapacity(c.part);
+      access.SetPageSize(c.size);
+      const std::vector<uint8_t> image = Random(CapacityBytes[c.part], 5);
+      TRecordingJob job;
+      job.AnswerYes(yes);
+
+      const TWriteOutcome outcome = FlashImage(access, image, job);
+
+      EXPECT_EQ(c.asked ? 1u : 0u, job.questions.size());
+      if (c.asked && !yes) {
+        EXPECT_EQ(TFailureKind::Declined, outcome.failure.kind);
+        EXPECT_EQ("A " + std::string(PartName(c.part)) + " has pages of at most " +
+                      std::to_string(LargestPageBytes(c.part)) + " bytes: " + std::to_string(pageBytes) +
+                      "-byte page writes would wrap inside its pages.",
+                  outcome.failure.detail);
+        EXPECT_EQ((std::vector<THint>{THint::ChoosePageSize}), outcome.failure.hints);
+        EXPECT_EQ(std::vector<uint8_t>(CapacityBytes[c.part], 0xFF), chip->Memory());
+      } else {
+        EXPECT_FALSE(outcome.failure.Failed()) << outcome.failure.detail;
+        EXPECT_EQ(image, chip->Memory());
+      }
+    }
   }
 }
 

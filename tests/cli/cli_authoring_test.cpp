@@ -2,6 +2,8 @@
 // platform's settings text both ways, and edits in place.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "atom_decoder.h"
 #include "cli_rig.h"
 
@@ -51,9 +53,17 @@ TEST(CliAuthoring, BuildSetsTheGpioMapByName) {
   const TCliResult range = rig.Run(Build({"--layout", "hat", "-o", rig / "x.eep", "--gpio-drive", "9"}));
   EXPECT_EQ(2, range.status);
   EXPECT_NE(std::string::npos, range.err.find("--gpio-drive: \"9\" is out of range: give 0 to 8.")) << range.err;
-  const TCliResult plus = rig.Run(Build({"-o", rig / "x.eep", "--gpio", "4=INPUT,NONE"}));
-  EXPECT_EQ(1, plus.status);
-  EXPECT_NE(std::string::npos, plus.err.find("HAT+ boards have no GPIO map")) << plus.err;
+  for (const auto& [option, value] : {std::pair{"--gpio", "4=INPUT,NONE"}, {"--bank1-gpio-slew", "1"}}) {
+    const TCliResult plus = rig.Run(Build({"-o", rig / "x.eep", option, value}));
+    EXPECT_EQ(2, plus.status);
+    EXPECT_NE(std::string::npos, plus.err.find(std::string("build: ") + option + " sets a GPIO map, which only the HAT "
+                                               "layout has: add --layout hat (the platform's builder: -v1)."))
+        << plus.err;
+  }
+  const TCliResult help = rig.Run({"build", "--help"});
+  for (const char* line : {"A compiled overlay for the device-tree atom (--layout hat)",
+                           "may be given again (--layout hat)", "Bank 0 of the GPIO map (--layout hat)"})
+    EXPECT_NE(std::string::npos, help.out.find(line)) << help.out;
 }
 
 TEST(CliAuthoring, BuildNamesTheOverlayAndThePowerSupplyOfAHatPlus) {
@@ -116,6 +126,82 @@ TEST(CliAuthoring, SettingsTextToImageToSettingsTextToImage) {
     const TCliResult both = rig.Run({"build", "--settings", rig / "board.txt", field, "1", "-o", rig / "t.eep"});
     EXPECT_EQ(2, both.status) << field << ": never dropped without a word";
   }
+}
+
+TEST(CliAuthoring, SettingsTextOfAHatWithoutLayoutHatIsAUsageError) {
+  TCliRig rig;
+  WriteText(rig / "gpio.txt", "vendor \"A\"\nproduct \"B\"\nsetgpio 4 OUTPUT UP\n");
+  WriteText(rig / "plain.txt", "vendor \"A\"\nproduct \"B\"\n");
+  WriteText(rig / "overlay.dtbo", std::string("\xD0\x0D\xFE\xED\x00\x01", 6));
+  const TCliResult gpio = rig.Run({"build", "--settings", rig / "gpio.txt", "-o", rig / "x.eep"});
+  EXPECT_EQ(2, gpio.status);
+  EXPECT_NE(std::string::npos,
+            gpio.err.find("build: " + rig / "gpio.txt" +
+                          ": Line 3: setgpio: this text carries a GPIO map, which only the HAT layout has: add "
+                          "--layout hat (the platform's builder: -v1)."))
+      << gpio.err;
+  const TCliResult dt = rig.Run({"build", "--settings", rig / "plain.txt", "--dt", rig / "overlay.dtbo", "-o", rig / "x.eep"});
+  EXPECT_EQ(2, dt.status);
+  EXPECT_NE(std::string::npos, dt.err.find("add --layout hat (the platform's builder: -v1)")) << dt.err;
+  EXPECT_EQ(0, rig.Run({"--layout", "hat", "build", "--settings", rig / "gpio.txt", "-o", rig / "x.eep"}).status);
+}
+
+TEST(CliAuthoring, SettingsTextReadsSideFilesOnlyFromItsOwnFolder) {
+  TCliRig rig;
+  const std::string overlay("\xD0\x0D\xFE\xED\x00\x01", 6);
+  std::filesystem::create_directory(rig / "texts");
+  WriteText(rig / "secret.dtbo", overlay);
+  WriteText(rig / "texts/board-overlay.dtbo", overlay);
+  std::filesystem::create_symlink(rig / "secret.dtbo", rig / "texts/link.dtbo");
+  std::filesystem::create_directory(rig / "texts/folder.dtbo");
+  const auto Text = [](const std::string& name) {
+    return "vendor \"A\"\nproduct \"B\"\n# The device tree is the compiled overlay in " + name +
+           ": give it beside this text as the DT file\n";
+  };
+  const struct {
+    std::string named;
+    std::string errHas;
+  } refused[] = {
+      {rig / "secret.dtbo", "Line 3: the DT file \"" + rig / "secret.dtbo" + "\" holds a \"/\": a side file lies in the text's own folder."},
+      {"../secret.dtbo", "Line 3: the DT file \"../secret.dtbo\" holds a \"/\""},
+      {"..", "Line 3: the DT file \"..\" is a folder."},
+      {"link.dtbo", "Line 3: the DT file \"link.dtbo\" beside the text is a symbolic link, not a regular file."},
+      {"folder.dtbo", "Line 3: Could not read " + rig / "texts/folder.dtbo"},
+  };
+  for (const auto& c : refused) {
+    WriteText(rig / "texts/board.txt", Text(c.named));
+    const TCliResult r = rig.Run({"--layout", "hat", "build", "--settings", rig / "texts/board.txt", "-o", rig / "x.eep"});
+    EXPECT_EQ(1, r.status) << c.named;
+    EXPECT_NE(std::string::npos, r.err.find(c.errHas)) << r.err;
+  }
+  WriteText(rig / "texts/board.txt", Text("board-overlay.dtbo"));
+  EXPECT_EQ(0, rig.Run({"--layout", "hat", "build", "--settings", rig / "texts/board.txt", "-o", rig / "x.eep"}).status);
+  rig.input = Text("board-overlay.dtbo");
+  const TCliResult piped = rig.Run({"--layout", "hat", "build", "--settings", "-", "-o", rig / "x.eep"});
+  EXPECT_EQ(1, piped.status);
+  EXPECT_NE(std::string::npos,
+            piped.err.find("Line 3: the DT file \"board-overlay.dtbo\" is named beside a text read from standard "
+                           "input, which has no folder: give the file itself."))
+      << piped.err;
+}
+
+TEST(CliAuthoring, DecodeSettingsWritesWhatThePlatformsBuilderReadsWithTheCommandFirst) {
+  TCliRig rig;
+  THatImageWriter w(4096);
+  w.Crc(TWriterCrc::Arc).Header(4, 0, 2);
+  w.Vendor(0, THatImageWriter::UuidBytes(BoardUuid, TWriterUuidOrder::Reversed), 1, 2, "ACME", "Board");
+  w.Atom(3, 1, Bytes("my-hat")).Atom(4, 2, Bytes("a\nb")).Power(3, 0).Eeplen();
+  WriteText(rig / "in.eep", Text(w.Image()));
+  const TCliResult r = rig.Run({"decode", "--settings", rig / "in.eep", "-o", rig / "board.txt"});
+  ASSERT_EQ(0, r.status) << r.err;
+  const std::string text = ReadText(rig / "board.txt");
+  EXPECT_EQ(0u, text.find("# zorvane-cli --layout hatplus build --settings board.txt -o board.eep builds this HAT+ "
+                          "image (header version 2) again\n"))
+      << text;
+  EXPECT_NE(std::string::npos, text.find("\ndt_blob \"my-hat\"\ncustom_data \"\na\nb\\\"\n")) << text;
+  const TCliResult again = rig.Run({"--layout", "hatplus", "build", "--settings", rig / "board.txt", "-o", rig / "board.eep"});
+  ASSERT_EQ(0, again.status) << again.err;
+  EXPECT_EQ(ReadText(rig / "in.eep"), ReadText(rig / "board.eep"));
 }
 
 TEST(CliAuthoring, EditChangesOnlyWhatItNames) {

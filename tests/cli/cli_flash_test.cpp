@@ -145,7 +145,7 @@ TEST(FlashProgress, ABarOnATerminalNothingOnAPipe) {
   }
 }
 
-// SIGTERM and SIGHUP once killed a flash mid-page without a word.
+// SIGTERM, SIGHUP and SIGPIPE once killed a flash mid-page without a word.
 class FlashInterrupted : public testing::TestWithParam<int> {};
 
 TEST_P(FlashInterrupted, StopsAfterThePageInProgressAndSaysWhatChanged) {
@@ -164,6 +164,6 @@ TEST_P(FlashInterrupted, StopsAfterThePageInProgressAndSaysWhatChanged) {
   EXPECT_NE(0xFF, image[64]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, FlashInterrupted, testing::Values(SIGINT, SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, FlashInterrupted, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGPIPE),
                          [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 }  // namespace

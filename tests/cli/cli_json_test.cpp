@@ -78,9 +78,12 @@ TEST(DecodeJson, AHatPlusNamesItsOverlayAndItsPowerSupply) {
   w.Vendor(0, THatImageWriter::UuidBytes(BoardUuid, TWriterUuidOrder::Reversed), 1, 1, "A", "B");
   w.Atom(3, 1, {'m', 'y', '\n'}).Power(2, 3000).Eeplen();
   rig.chip->Memory() = w.Image();
-  const json j = DecodedJson(rig, 0);
+  // The firmware looks the name up as a file: a line end in it is a problem.
+  const json j = DecodedJson(rig, 1);
   EXPECT_EQ("my\n", j["dt_name"]);
   EXPECT_EQ("6d790a", j["atoms"][1]["data"]);
+  ASSERT_EQ(1u, j["problems"].size());
+  EXPECT_EQ("bad-overlay-name", j["problems"][0]["kind"]);
   EXPECT_EQ(json({{"current_supply_ma", 3000}}), j["power"]);
 }
 
@@ -107,14 +110,14 @@ TEST(DecodeJson, GpioBank1ByName) {
 TEST(DecodeJson, ABlankChipHasNoHeaderFieldsNoVendorAndNoProblemsButFails) {
   TCliRig rig;
   const json j = DecodedJson(rig, 1);
-  EXPECT_EQ(json({{"state", "blank-ff"}, {"text", "The chip is blank (all 0xFF)"}, {"signature", nullptr},
+  EXPECT_EQ(json({{"state", "blank-ff"}, {"text", "The chip is blank (every byte 0xFF)"}, {"signature", nullptr},
                   {"version", nullptr}, {"atoms", nullptr}, {"length", nullptr}}),
             j["header"]);
   EXPECT_EQ(json::array(), j["atoms"]);
   EXPECT_TRUE(j["vendor"].is_null());
   EXPECT_TRUE(j["gpio"].is_null());
   EXPECT_EQ(json::array(), j["problems"]);
-  EXPECT_EQ("no HAT header: the chip is blank (all 0xFF)", j["failure"]);
+  EXPECT_EQ("no HAT header: the chip is blank (every byte 0xFF)", j["failure"]);
 }
 
 // A file cut short reads as 0xFF past its end: only the failure says where it ends.

@@ -33,7 +33,7 @@ printf '\377' >"$image"
 message=$("$program" --device /dev/zorvane-no-such-bus flash "$image" 2>&1 </dev/null)
 [ $? -eq 2 ] || fail "a flash without a terminal and without --yes does not end with status 2"
 case "$message" in
-  "zorvane-cli: note: $image holds no HAT data: The image is blank (all 0xFF)."*) ;;
+  "zorvane-cli: note: $image holds no HAT data: The image is blank (every byte 0xFF)."*) ;;
   *) fail "the note on a blank image: $message" ;;
 esac
 # An empty file is nothing to flash, whatever the terminal and --yes say.

@@ -44,6 +44,7 @@ struct TCliRig {
   bool inIsTerminal = false, errIsTerminal = false;
   TTempDir dir;
   TSystemRoot root;  // where the adapters' names are read
+  uid_t user = 0;    // whose access the checks look at
 
   std::string operator/(const std::string& name) const { return dir / name; }
 
@@ -55,6 +56,7 @@ struct TCliRig {
     env.errIsTerminal = errIsTerminal;
     env.gpio = gpio;
     env.root = root;
+    env.user = user;
     std::vector<std::string> words = {"zorvane-cli"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;

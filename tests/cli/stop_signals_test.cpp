@@ -11,7 +11,7 @@
 namespace {
 // In a child of its own: the handlers are the process's.
 TEST(StopSignals, TheFirstIsKeptForTheWorkAndTheNextOneEndsTheProgram) {
-  for (int first : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int first : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
     const pid_t child = fork();
     if (child == 0) {
       const std::atomic<int>& caught = CatchStopSignals();

@@ -157,6 +157,19 @@ std::vector<TDecodeCase> DecodeCases() {
   }
   {
     THatImageWriter w = WithVendor(Arc, 4, 2);
+    w.Atom(3, 1, {'-', 'o'}).Atom(3, 2, {'o', '\n'}).Atom(3, 3, {}).Eeplen();
+    add("hat_plus_overlay_names_the_firmware_cannot_look_up_and_more_than_one_device_tree", w, P,
+        std::vector<std::string>(4, "ARC"),
+        {{K::BadOverlayName, 1}, {K::SecondDeviceTree, 2}, {K::BadOverlayName, 2}, {K::SecondDeviceTree, 3},
+         {K::EmptyDeviceTree, 3}});
+  }
+  {
+    THatImageWriter w = WithVendor(Arc, 3);
+    w.Gpio(1, 0, 0, {}).Atom(3, 2, {}).Eeplen();
+    add("hat_empty_device_tree", w, P, std::vector<std::string>(3, "ARC"), {{K::EmptyDeviceTree, 2}});
+  }
+  {
+    THatImageWriter w = WithVendor(Arc, 4, 2);
     w.Atom(4, 1, {1}).Atom(3, 2, {'o'}).Atom(4, 3, {2}).Eeplen();
     add("hat_plus_custom_before_dt", w, P, std::vector<std::string>(4, "ARC"), {{K::OutOfOrder, 2}});
   }

@@ -90,9 +90,9 @@ TEST(AtomReport, ChipsWithoutAHeaderInWords) {
     TBytesOf of;
     const char* text;
   } cases[] = {
-      {std::vector<uint8_t>(4096, 0xFF), TBytesOf::Chip, "The chip is blank (all 0xFF)"},
-      {std::vector<uint8_t>(4096, 0x00), TBytesOf::Chip, "The chip is blank (all 0x00)"},
-      {std::vector<uint8_t>(4096, 0xFF), TBytesOf::Image, "The image is blank (all 0xFF)"},
+      {std::vector<uint8_t>(4096, 0xFF), TBytesOf::Chip, "The chip is blank (every byte 0xFF)"},
+      {std::vector<uint8_t>(4096, 0x00), TBytesOf::Chip, "The chip is blank (every byte 0x00)"},
+      {std::vector<uint8_t>(4096, 0xFF), TBytesOf::Image, "The image is blank (every byte 0xFF)"},
       {other, TBytesOf::Image, "No HAT header: the first bytes are 12 FF FF FF FF FF FF AB"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.text, HeaderStateText(DecodeImage(c.image), c.of));

@@ -85,7 +85,7 @@ TEST(ImageLayouts, EachLayoutBuildsTheWritersBytesAndDecodesBack) {
 
 TEST(ImageLayouts, BuildsEveryAtomInThePlatformsOrder) {
   const std::vector<uint8_t> overlay = {0xD0, 0x0D, 0xFE, 0xED, 0, 0, 0, 0x38, 1, 2, 3};
-  const std::vector<uint8_t> name = {'m', 'y', '-', 'h', 'a', 't', '\n'};
+  const std::vector<uint8_t> name = {'m', 'y', '-', 'h', 'a', 't'};
   const std::vector<std::vector<uint8_t>> customs = {{0xC0}, {0xC1, 0xC2, 0xC3}};
   TGpioSettings gpio;
   gpio.bankDrive = 0x12;

@@ -70,7 +70,7 @@ const TReadCase ReadCases[] = {
     {"the_last_setgpio_for_a_pin_wins", Head + "setgpio 5 OUTPUT UP\nsetgpio 5 INPUT DOWN\n", ilHat,
      [] { return Hat(2, 0, 0, Pins({{5, 0xC0}}, 28)); }},
     {"atoms_in_the_platforms_order",
-     "current_supply 5000\ncustom_data\n01\nend\ndt_blob\n\"my-overlay\"\nend\ncustom_data 02 03\nend\n" + Head, ilHatPlus,
+     "current_supply 5000\ncustom_data\n01\nend\ndt_blob \"my-overlay\"\ncustom_data\n02 03\n" + Head, ilHatPlus,
      [] { return std::move(Plus(5).Atom(3, 1, Bytes("my-overlay")).Atom(4, 2, {1}).Atom(4, 3, {2, 3}).Power(4, 5000)); }},
     {"hat_dt_blob_customs_and_bank1",
      Head + "setgpio 45 OUTPUT DEFAULT\ncustom_data\nc0de\nend\ndt_blob\nd00dfeed 0011\nend\n", ilHat,
@@ -80,15 +80,38 @@ const TReadCase ReadCases[] = {
        w.GpioBank1(4, 0, Pins({{17, 0x81}}, 18));
        return w;
      }},
-    {"the_last_current_supply_wins", Head + "current_supply 100\ncurrent_supply 4294967295\n", ilHatPlus,
-     [] { return std::move(Plus(2).Power(1, 0xFFFFFFFF)); }},
+    {"the_last_current_supply_wins", Head + "current_supply 100\ncurrent_supply 0\ncurrent_supply 4294967295\n",
+     ilHatPlus, [] { return std::move(Plus(2).Power(1, 0xFFFFFFFF)); }},
     {"a_zero_current_supply_makes_no_atom", Head + "current_supply 0\n", ilHatPlus, [] { return Plus(1); }},
+    {"a_zero_current_supply_after_a_higher_one_makes_an_atom_of_0_ma",
+     Head + "current_supply 3000\ncurrent_supply 0\n", ilHatPlus, [] { return std::move(Plus(2).Power(1, 0)); }},
     {"hex_digits_pair_from_the_start_of_each_line",
-     Head + "custom_data c00 1c0d e\n  de:ad-be,ef # a comment\nzz 12\n", ilHatPlus,
-     [] { return std::move(Plus(2).Atom(4, 1, {0xC0, 0x01, 0xC0, 0xDE, 0xDE, 0xAD, 0xBE, 0xEF, 0x12})); }},
-    {"one_line_strings_on_the_keyword_line_and_after",
-     Head + "custom_data \"Hello, world!\"\n\"  more 'quoted' \"\nend\n", ilHatPlus,
-     [] { return std::move(Plus(2).Atom(4, 1, Bytes("Hello, world!  more 'quoted' "))); }},
+     Head + "custom_data\nc00 1c0d e\n  de ad\tbe EF # a comment\n", ilHatPlus,
+     [] { return std::move(Plus(2).Atom(4, 1, {0xC0, 0x01, 0xC0, 0xDE, 0xDE, 0xAD, 0xBE, 0xEF})); }},
+    {"a_keyword_inside_a_hex_block_is_read_and_the_block_goes_on",
+     Head + "custom_data\n01 02\nvendor \"Inside\"\n03\nend\n", ilHatPlus,
+     [] {
+       THatImageWriter w(Capacity);
+       w.Crc(TWriterCrc::Arc).Header(2, 0, 2).Vendor(0, Uuid, 0x10, 2, "Inside", "Board").Atom(4, 1, {1, 2, 3});
+       return w;
+     }},
+    {"a_one_line_string_closes_its_block",
+     std::string("product_uuid ") + UuidCanonical +
+         "\nproduct_id 1\nproduct_ver 1\ncustom_data \"abc\"\nvendor \"Late Vendor\"\nproduct \"P\"\n",
+     ilHatPlus,
+     [] {
+       THatImageWriter w(Capacity);
+       w.Crc(TWriterCrc::Arc).Header(2, 0, 2).Vendor(0, Uuid, 1, 1, "Late Vendor", "P").Atom(4, 1, Bytes("abc"));
+       return w;
+     }},
+    {"a_text_block_ends_at_its_backslash_quote_line",
+     Head + "custom_data \"\nvendor \"Inside\" # data\n\\\"\nproduct \"After\"\n", ilHatPlus,
+     [] {
+       THatImageWriter w(Capacity);
+       w.Crc(TWriterCrc::Arc).Header(2, 0, 2).Vendor(0, Uuid, 0x10, 2, "ACME", "After");
+       w.Atom(4, 1, Bytes("vendor \"Inside\" # data\n"));
+       return w;
+     }},
     {"a_text_block_keeps_its_lines_as_they_stand",
      Head + "custom_data \"\n  # not a comment \"quoted\"\n\nback\\\\slash\\r raw\rcr\nnul\\0 dropped\nend\\\"\nend\n",
      ilHatPlus,
@@ -96,8 +119,6 @@ const TReadCase ReadCases[] = {
        return std::move(Plus(2).Atom(4, 1, Bytes(std::string("  # not a comment \"quoted\"\n\nback\\slash\r rawcr\nnul") +
                                                  std::string(1, '\0') + "end")));
      }},
-    {"a_text_block_opened_alone_on_a_data_line", Head + "dt_blob\n\"\nmy-hat\n\\\"\n", ilHatPlus,
-     [] { return std::move(Plus(2).Atom(3, 1, Bytes("my-hat\n"))); }},
     {"crlf_reads_as_lf", "product_uuid " + std::string(UuidCanonical) +
                              "\r\nproduct_id 10\r\nproduct_ver 2\r\nvendor \"ACME\"\r\nproduct \"Board\"\r\n"
                              "custom_data \"\r\nab\r\n\\\"\r\n",
@@ -126,7 +147,7 @@ const TReadCase ReadCases[] = {
      },
      {"No product_uuid line: the UUID is stored as zeros"}},
     {"texts_keep_their_bytes_and_are_cut_at_255_and_at_a_hash",
-     std::string("product_uuid ") + UuidCanonical + "\nvendor \"Tab\there \xC3\xA9t\xC3\xA9\" # ok\nproduct \"" +
+     std::string("product_uuid ") + UuidCanonical + "\nvendor \"Blank here \xC3\xA9t\xC3\xA9\" # ok\nproduct \"" +
          std::string(300, 'p') + "\"\nvendor \"ACME #1\"\n",
      ilHatPlus,
      [] {
@@ -137,13 +158,10 @@ const TReadCase ReadCases[] = {
      {"Line 3: product is 300 bytes long: cut to 255",
       "Line 4: the text is cut at \"#\", as the platform's builder cuts it"}},
     {"custom_files_follow_the_texts_customs_and_a_dt_file_replaces_dt_blob",
-     Head + "custom_data 01\ndt_blob \"name\"\n", ilHat,
+     Head + "custom_data\n01\ndt_blob \"name\"\n", ilHat,
      [] { return std::move(Hat(5).Atom(3, 2, {0xD0, 0x0D, 0xFE, 0xED}).Atom(4, 3, {1}).Atom(4, 4, {9, 9})); },
-     {"Line 7: the DT file given replaces this dt_blob"}, std::vector<uint8_t>{0xD0, 0x0D, 0xFE, 0xED},
+     {"Line 8: the DT file given replaces this dt_blob"}, std::vector<uint8_t>{0xD0, 0x0D, 0xFE, 0xED},
      {{9, 9}}},
-    {"an_unclosed_text_block_ends_with_the_file", Head + "custom_data \"\nab", ilHatPlus,
-     [] { return std::move(Plus(2).Atom(4, 1, Bytes("ab\n"))); },
-     {"Line 6: the text block opened here is not closed by \\\" before the end of the file"}},
     {"comments_blank_lines_and_indents", "# a board\n\n   \t" + Head + "   # indented comment\nend\n", ilHatPlus,
      [] { return Plus(1); }},
 };
@@ -189,7 +207,8 @@ TEST(SettingsTextRead, RefusesWhatTheBuilderWouldSkipOrCannotBuildWithTheLine) {
       {Head + "setgpio 4 OUTPUT\n", ilHat,
        "Line 6: setgpio \"4 OUTPUT\": give a GPIO 2-45, a function (INPUT, OUTPUT, ALT0-ALT5) and a pull "
        "(DEFAULT, UP, DOWN, NONE)"},
-      {Head + "setgpio 4 OUTPUT UP\n", ilHatPlus, "Line 6: setgpio: a HAT+ has no GPIO map"},
+      {Head + "setgpio 4 OUTPUT UP\n", ilHatPlus,
+       "Line 6: setgpio: this text carries a GPIO map, which only the HAT layout has"},
       {Head + "gpio_drive 9\n", ilHat, "Line 6: gpio_drive \"9\" is out of range: give 0 to 8"},
       {Head + "bank1_back_power 1\n", ilHat, "Line 6: unknown word \"bank1_back_power\""},
       {Head + "custom_data\nabc\n", ilHatPlus, "Line 7: an odd number of hex digits (3) in custom_data data"},
@@ -197,16 +216,60 @@ TEST(SettingsTextRead, RefusesWhatTheBuilderWouldSkipOrCannotBuildWithTheLine) {
       {Head + "current_supply 4294967296\n", ilHatPlus,
        "Line 6: current_supply \"4294967296\" is not a decimal number of 32 bits"},
       {Head + "dt_blob \"a\"\ndt_blob \"b\"\n", ilHatPlus, "Line 7: a second dt_blob: the first is at line 6"},
-      {Head + "dt_blob d00dfeed\n", ilHatPlus,
-       "Line 6: a HAT+ names its overlay: the dt_blob data must start with a letter or a digit"},
+      {Head + "dt_blob\nd00dfeed\n", ilHatPlus,
+       "Line 6: the dt_blob is a compiled overlay, which only the HAT layout has: a HAT+ names its overlay"},
       {Head + "custom_data\nend\n", ilHatPlus,
        "Line 6: the custom_data holds no data: the Pi drops the HAT node for it"},
       {Head + "custom_data \"tab\there\"\n", ilHatPlus,
        "Line 6: a one-line string holds printable ASCII only; use a text block for more"},
       {Head + "custom_data \"\n\\n\n", ilHatPlus,
        "Line 7: unknown escape \"\\n\" in a text block: take \\r, \\\\, \\0 or \\\""},
-      {Head + "custom_data\n:01\n", ilHatPlus,
-       "Line 7: the line starts with \":\", neither a letter, a digit nor a quote"},
+      {Head + "custom_data\n:01\n", ilHatPlus, "Line 7: the line starts with \":\", neither a letter nor a digit"},
+      // A line starting with a quote the platform's builder skips, in a block or not.
+      {Head + "custom_data\n\"abc\"\nend\n", ilHatPlus,
+       "Line 7: the line starts with a quote, which the platform's builder skips: a string goes on its keyword's "
+       "line, as in custom_data \"text\""},
+      {Head + "dt_blob\n\"\nname\n\\\"\n", ilHatPlus,
+       "Line 7: the line starts with a quote, which the platform's builder skips: a string goes on its keyword's "
+       "line, as in custom_data \"text\""},
+      // Hex data the builder would read otherwise than it looks.
+      {Head + "custom_data\n0xde 0xad\n", ilHatPlus,
+       "Line 7: a 0x prefix in custom_data data: the platform's builder drops the x and reads the 0 as a digit; "
+       "give the hex digits alone"},
+      {Head + "custom_data\nde:ad\n", ilHatPlus,
+       "Line 7: \":\" in custom_data data is no hex digit: the platform's builder drops it; give hex digits and "
+       "blanks only"},
+      {Head + "custom_data 01 02\n", ilHatPlus,
+       "Line 6: custom_data takes nothing after it (its hex data goes on the lines below), a string in quotes, or "
+       "a lone quote that opens a text block"},
+      // After a one-line string no block is open: a hex line is an unknown word.
+      {Head + "custom_data \"abc\"\n01 02\n", ilHatPlus, "Line 7: unknown word \"01\""},
+      // Repeated bank keywords the builder combines.
+      {Head + "gpio_drive 1\ngpio_slew 1\ngpio_drive 2\n", ilHat,
+       "Line 8: gpio_drive is given again, first at line 6: the platform's builder combines the two (their bits "
+       "OR-ed); give it once"},
+      {Head + "back_power 1\nback_power 1\n", ilHat,
+       "Line 7: back_power is given again, first at line 6: the platform's builder keeps the last; give it once"},
+      // Unclosed quotes, and quotes a # cuts.
+      {Head + "custom_data \"abc\n", ilHatPlus, "Line 6: custom_data: the string has no closing quote"},
+      {Head + "custom_data \"a#b\"\n", ilHatPlus,
+       "Line 6: custom_data: the string is cut at \"#\" before its closing quote"},
+      {Head + "vendor \"Acme\n", ilHatPlus, "Line 6: vendor: the string has no closing quote"},
+      {Head + "custom_data \"\nab\n", ilHatPlus,
+       "Line 6: the text block opened here is not closed: end it with a line holding \\\""},
+      // Texts the Pi shows, and overlay names it looks up.
+      {Head + "vendor \"A\x1b" "B\"\n", ilHatPlus,
+       "Line 6: vendor \"A\\x1BB\" holds the control byte 0x1B: the Pi shows it as text"},
+      {Head + "product \"A" + std::string(1, '\0') + "B\"\n", ilHatPlus,
+       "Line 6: product \"A\\x00B\" holds the control byte 0x00: the Pi shows it as text"},
+      {Head + "product \"\xFF\"\n", ilHatPlus, "Line 6: product \"\\xFF\" is not UTF-8 text: the Pi shows it as text"},
+      {Head + "product \"" + std::string(254, 'p') + "\xC3\xA9\"\n", ilHatPlus,
+       "Line 6: product is 256 bytes long: cut to 255, as the platform's builder cuts it, it would end inside a "
+       "character"},
+      {Head + "dt_blob \"-bad\"\n", ilHatPlus,
+       "Line 6: the overlay name \"-bad\" starts with \"-\": an overlay's name starts with a letter or a digit"},
+      {Head + "dt_blob \"\nname\n\\\"\n", ilHatPlus, "Line 6: the overlay name \"name\\n\" holds a line end"},
+      {Head + "dt_blob\n6e 00\n", ilHat, "Line 6: the overlay name \"n\\x00\" holds a NUL byte"},
       {Head + "vendor ACME\n", ilHatPlus, "Line 6: vendor takes a text in double quotes"},
       {Head + "product_id 0x12 0x34\n", ilHatPlus, "Line 6: product_id takes one value, not \"0x12 0x34\""},
       {Head + "product_ver 12g\n", ilHatPlus, "Line 6: product_ver \"12g\" is not a hex number"},
@@ -226,8 +289,18 @@ TEST(SettingsTextRead, RefusesWhatTheBuilderWouldSkipOrCannotBuildWithTheLine) {
 TEST(SettingsTextRead, FilesBesideTheTextThatTheLayoutRefuses) {
   TSettingsSources sources;
   sources.text = Head;
+  sources.layout = ilHat;
   sources.dtFile = Bytes("name");
-  EXPECT_EQ("A HAT+ takes no DT file: it names its overlay in a dt_blob.", BuildSettingsImage(sources, Capacity).failure);
+  EXPECT_EQ("The DT file is no compiled overlay: it does not start with d0 0d fe ed. An overlay's name goes into a "
+            "dt_blob.",
+            BuildSettingsImage(sources, Capacity).failure);
+  sources.layout = ilHatPlus;
+  sources.dtFile = std::vector<uint8_t>{0xD0, 0x0D, 0xFE, 0xED};
+  const TSettingsContent plus = ReadSettingsText(sources);
+  EXPECT_EQ("The DT file is a compiled overlay, which only the HAT layout has: a HAT+ names its overlay in a "
+            "dt_blob.",
+            plus.failure);
+  EXPECT_TRUE(plus.needsHatLayout);
   sources.dtFile.reset();
   sources.customFiles = {{}};
   EXPECT_EQ("A custom file is empty: the Pi drops the HAT node for an empty atom.",

@@ -35,16 +35,19 @@ std::vector<uint8_t> Rebuilt(const TSettingsText& written) {
 }  // namespace
 
 TEST(SettingsTextWrite, TheTextOfAHatPlusImage) {
-  THatImageWriter w = Image(4, 2);
-  w.Atom(3, 1, Bytes("my-overlay\n")).Atom(4, 2, Bytes("Hello")).Power(3, 3000).Eeplen();
-  const TSettingsText written = WriteSettingsText(w.Image(), "board");
+  THatImageWriter w = Image(6, 2);
+  w.Atom(3, 1, Bytes("my-overlay")).Atom(4, 2, Bytes("Hello")).Atom(4, 3, Bytes("two\nlines # \"x\""));
+  w.Atom(4, 4, {0x00, 0x01}).Power(5, 3000).Eeplen();
+  const TSettingsText written = WriteSettingsText(w.Image(), "dir/board", "board.txt");
   ASSERT_EQ("", written.failure);
   EXPECT_EQ(ilHatPlus, written.layout);
-  EXPECT_EQ(std::string("# HAT+ EEPROM settings: build them in the HAT+ layout (header version 2)\n"
-                        "product_uuid ") +
+  // Strings and the quote that opens a text block on the keyword's line, as the platform's dumper writes them.
+  EXPECT_EQ(std::string("# zorvane-cli --layout hatplus build --settings board.txt -o board.eep builds this HAT+ "
+                        "image (header version 2) again\nproduct_uuid ") +
                 UuidCanonical +
                 "\nproduct_id 0x1234\nproduct_ver 0xfffb\nvendor \"ACME\"\nproduct \"Board\"\ncurrent_supply 3000\n"
-                "dt_blob\n\"\nmy-overlay\n\\\"\nend\ncustom_data\n\"Hello\"\nend\n",
+                "dt_blob \"my-overlay\"\ncustom_data \"Hello\"\ncustom_data \"\ntwo\nlines # \"x\"\\\"\n"
+                "custom_data\n00 01\nend\n",
             written.text);
   EXPECT_TRUE(written.files.empty());
   EXPECT_EQ(w.Written(), Rebuilt(written));
@@ -75,6 +78,11 @@ TEST(SettingsTextWrite, EveryImageFormBuildsBackToItsBytes) {
     w.Crc(TWriterCrc::Arc).Header(2, 0, 2).Vendor(0, std::vector<uint8_t>(16, 0), 0, 0, "", "");
     w.Atom(4, 1, {0xFF});
     images.emplace_back("hat_plus_zero_uuid_and_empty_texts", w);
+  }
+  {
+    THatImageWriter w = Image(3, 2);
+    w.Atom(3, 1, Bytes("name")).Power(2, 0);
+    images.emplace_back("hat_plus_power_supply_of_0_ma", w);
   }
   for (auto& [name, w] : images) {
     SCOPED_TRACE(name);
@@ -108,6 +116,12 @@ TEST(SettingsTextWrite, RefusesWhatTheTextCannotBuildAgain) {
   }
   cases.emplace_back(Image(1, 2, "ACME #1"), "The vendor text holds \"#\": the settings text cannot carry it.");
   cases.emplace_back(Image(1, 2, "A \"B\""), "The vendor text holds a double quote: the settings text cannot carry it.");
+  {
+    THatImageWriter w = Image(2, 2);
+    w.Atom(3, 1, Bytes("-bad"));
+    cases.emplace_back(w, "The image cannot be written as settings text: Line 7: the overlay name \"-bad\" starts "
+                          "with \"-\": an overlay's name starts with a letter or a digit");
+  }
   {
     THatImageWriter w = Image(2, 2);
     w.Atom(7, 1, {1});

@@ -21,7 +21,7 @@ TEST(DecodeReport, NothingForAGoodImageOneBoxOtherwise) {
   const std::optional<TMessage> blank = DecodeReport(DecodeImage(TEpromBuffer(4096, 0xFF)), "");
   ASSERT_TRUE(blank.has_value());
   EXPECT_EQ(TMsgKind::Information, blank->kind);
-  EXPECT_EQ("The chip is blank (all 0xFF).", blank->text);
+  EXPECT_EQ("The chip is blank (every byte 0xFF).", blank->text);
 
   THatImageWriter broken = Good();
   broken.At(12).Vendor(3, {}, 1, 1, "ACME", "Board");
@@ -39,6 +39,6 @@ TEST(DecodeReport, TheFlashConfirmationAddsWhatTheImageBreaks) {
   EXPECT_EQ("Confirm flash : all previous datas will be destroyed", confirm.text);
   EXPECT_EQ(TMsgButton::OK, confirm.defaultButton);
   EXPECT_NE(std::string::npos, confirm.detail.find("eeplen")) << confirm.detail;
-  EXPECT_EQ("The image holds no HAT data: The image is blank (all 0x00).",
+  EXPECT_EQ("The image holds no HAT data: The image is blank (every byte 0x00).",
             FlashConfirmation(DecodeImage(TEpromBuffer(4096, 0))).detail);
 }

@@ -14,7 +14,7 @@ class WindowAccess : public WindowCommands {
  protected:
   void LoadFullImage() {
     w.LoadImageWithEveryPage();
-    ASSERT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Custom [0]", "Atoms"}), Tabs());
+    ASSERT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Pins", "Custom [0]", "Atoms"}), Tabs());
   }
   // Shows each page in turn, with its tab's caption.
   template <class TVisit>
@@ -96,6 +96,7 @@ TEST_F(WindowAccess, TabFollowsEachPageAsItReadsAndSkipsTheReadOnlyBoxes) {
       {"Header", {}},
       {"Vendor", {"bNewUUID", "eProductID", "eProductVer", "eVendor", "eProduct", "eCurrentSupply", "eOverlayName"}},
       {"GPIO", gpio},
+      {"Pins", {"daPins"}},
       {"Custom [0]", {"mCustom", "bReplaceCustom", "bAddCustom", "bRemoveCustom"}},
       {"Atoms", {"tvAtoms", "mAtomData", "mProblems"}}};
   ForEachPage([&](const std::string& tab, Gtk::Widget&) {

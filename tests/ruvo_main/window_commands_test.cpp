@@ -73,8 +73,8 @@ TEST_F(BlankChipWindow, LoadShowsTheBlankImageAndSaysItHoldsNoHatData) {
   EXPECT_EQ("", Text("eProduct"));
   ASSERT_EQ(1u, Messages().size());
   EXPECT_EQ(TMsgKind::Information, Messages()[0].kind);
-  EXPECT_EQ("The chip is blank (all 0xFF).", Messages()[0].text);
-  EXPECT_EQ("The chip is blank (all 0xFF)", w.Find<Gtk::Label>("lLayout").get_text());
+  EXPECT_EQ("The chip is blank (every byte 0xFF).", Messages()[0].text);
+  EXPECT_EQ("The chip is blank (every byte 0xFF)", w.Find<Gtk::Label>("lLayout").get_text());
 }
 
 TEST_F(BlankChipWindow, ControlShortcutsStartTheirCommands) {
@@ -108,7 +108,7 @@ TEST_F(BlankChipWindow, InitAtomsThenValidateBuildsTheImage) {
   Choose("miValidateAtom");
 
   EXPECT_EQ("0000: 52 2D 50 69 01 00 02 00 5D 00 00 00 01 00 00 00    R-Pi....].......", Dump()[0]);
-  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Atoms"}), Tabs());
+  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Pins", "Atoms"}), Tabs());
   EXPECT_EQ("tsVendor", PageOnDisplay()) << "commands never select a page";
   EXPECT_EQ("93", Text("eELen"));
   EXPECT_EQ("33", Text("eaVendorLen"));
@@ -267,7 +267,7 @@ TEST(WindowCommandsDeath, AbortEndsTheProgramWithStatusOne) {
 TEST_F(WindowCommands, CustomPageShowsTheFirstCustomPayload) {
   w.chip->Load(0, ImageWithCustom());
   Choose("miLoad");
-  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Custom [0]", "Atoms"}), Tabs());
+  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Pins", "Custom [0]", "Atoms"}), Tabs());
   EXPECT_EQ("2", Text("eaCustomNo"));
   EXPECT_EQ("7", Text("eaCustomLen"));
   const std::vector<std::string> payload = MemoLines(w.Find<Gtk::TextView>("mCustom"));
@@ -288,7 +288,7 @@ TEST_F(WindowCommands, CustomPageOnDisplayThenAChipWithoutOneDisplaysThePageAfte
   w.chip->Load(0, image.Image());
   Choose("miLoad");
 
-  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Atoms"}), Tabs());
+  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Pins", "Atoms"}), Tabs());
   EXPECT_EQ("tsAtoms", PageOnDisplay());
 }
 
@@ -410,7 +410,9 @@ TEST(WindowMenu, PageSizeItemsSetThePageSizeAndCarryTheCheckMark) {
     const char* name;
     const char* caption;
     TPageSize size;
-  } items[] = {{"miPage8", "8 bytes", ps8}, {"miPage16", "16 bytes", ps16}, {"miPageAuto", "Automatic", psAutomatic}};
+  } items[] = {{"miPage8", "8 bytes", ps8},       {"miPage16", "16 bytes", ps16},   {"miPage32", "32 bytes", ps32},
+               {"miPage64", "64 bytes", ps64},     {"miPage128", "128 bytes", ps128}, {"miPage256", "256 bytes", ps256},
+               {"miPageAuto", "Automatic", psAutomatic}};
   EXPECT_TRUE(w.Find<Gtk::RadioMenuItem>("miPageAuto").get_active());
   for (const auto& item : items) {
     EXPECT_EQ(item.caption, dynamic_cast<Gtk::Label&>(*w.Find<Gtk::MenuItem>(item.name).get_child()).get_text());

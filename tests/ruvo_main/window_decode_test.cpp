@@ -59,7 +59,7 @@ TEST_F(WindowDecode, APlatformImageShowsEveryAtomCheckedAndTheUuidAsThePiDoes) {
   Choose("miLoad");
 
   EXPECT_TRUE(Messages().empty()) << Messages()[0].text;
-  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Custom [0]", "Atoms"}), Tabs());
+  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Pins", "Custom [0]", "Atoms"}), Tabs());
   EXPECT_EQ(PiUuid, Text("eUUID"));
   const std::vector<TRow> rows = AtomRows();
   ASSERT_EQ(3u, rows.size());
@@ -79,10 +79,10 @@ TEST_F(WindowDecode, TheAtomsPageNamesThePowerSupplyAndTheGpioPins) {
   THatImageWriter plus(4096);
   plus.Crc(TWriterCrc::Arc).Header(3, 0, 2);
   plus.Vendor(0, THatImageWriter::UuidBytes(PiUuid, TWriterUuidOrder::Reversed), 1, 1, "ACME", "Sensor");
-  plus.Atom(3, 1, {'o', 'v', 'l', '\n'}).Power(2, 3000).Eeplen();
+  plus.Atom(3, 1, {'o', 'v', 'l'}).Power(2, 3000).Eeplen();
   w.chip->Load(0, plus.Image());
   Choose("miLoad");
-  EXPECT_NE(std::string::npos, MemoText("mProblems").find("\nOverlay name: ovl\\n\nPower supply: 3,000 mA"))
+  EXPECT_NE(std::string::npos, MemoText("mProblems").find("\nOverlay name: ovl\nPower supply: 3,000 mA"))
       << MemoText("mProblems");
 
   THatImageWriter hat(4096);
@@ -134,7 +134,7 @@ TEST_F(WindowDecode, DecodeImageDecodesWhatWasOpened) {
   EXPECT_EQ(std::vector<std::string>{"Buffer"}, Tabs()) << "Open file itself decodes nothing";
 
   Choose("miDecodeImage");
-  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Atoms"}), Tabs());
+  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Pins", "Atoms"}), Tabs());
   EXPECT_EQ("Sensor", Text("eProduct"));
   EXPECT_EQ(2u, AtomRows().size());
   std::remove(file.c_str());

@@ -124,7 +124,7 @@ TEST(WindowLayout, CaptionsInOrder) {
   FinishJob(*w.window);
   EXPECT_EQ(tabs(), (std::vector<std::string>{"Buffer", "Header", "Vendor", "Custom [0]", "Atoms"}));
   w.LoadImageWithEveryPage();
-  EXPECT_EQ(tabs(), (std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Custom [0]", "Atoms"}));
+  EXPECT_EQ(tabs(), (std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Pins", "Custom [0]", "Atoms"}));
 
   const std::vector<std::pair<std::string, std::vector<std::string>>> menus = {
       {"File",

@@ -51,7 +51,9 @@ void ExpectOpened(const TOpened& expected) {
     // Shrunk, the pages scroll to show what does not fit.
     const TLayoutScale scale(expected.dpi);
     const auto& pages = w.Find<Gtk::ScrolledWindow>("FPagesScroll");
-    const auto scrolls = [](const Glib::RefPtr<const Gtk::Adjustment>& a) { return a->get_upper() > a->get_page_size(); };
+    const auto scrolls = [](const Glib::RefPtr<const Gtk::Adjustment>& a) {
+      return a->get_upper() > a->get_page_size();
+    };
     EXPECT_EQ(scrolls(pages.get_hadjustment()), width < scale.Px(700)) << expected.dpi << " dpi";
     EXPECT_EQ(scrolls(pages.get_vadjustment()), height < scale.Px(450)) << expected.dpi << " dpi";
   }

@@ -19,9 +19,7 @@ const std::string HatSettings = std::string("product_uuid ") + Uuid +
                                 "product \"Board\"\n"
                                 "gpio_drive 3\n"
                                 "setgpio 4 OUTPUT UP\n"
-                                "custom_data\n"
-                                "\"hello\"\n"
-                                "end\n";
+                                "custom_data \"hello\"\n";
 
 std::vector<uint8_t> HatImage() {
   THatImageWriter w(4096);
@@ -50,7 +48,7 @@ TEST_F(WindowSettingsText, ImportBuildsThePlatformsBytesAndFillsThePages) {
   WriteText(dir / "board.txt", HatSettings);
   Import(dir / "board.txt");
   EXPECT_EQ(HatImage(), *w.ctlr->Buffer());
-  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Custom [0]", "Atoms"}), Tabs());
+  EXPECT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Pins", "Custom [0]", "Atoms"}), Tabs());
   EXPECT_EQ("ACME", Text("eVendor"));
   EXPECT_EQ("0xA1", Text("eaGPIO4"));
   EXPECT_EQ("0x03", Text("eaGPIOBank"));
@@ -95,6 +93,30 @@ TEST_F(WindowSettingsText, RefusalsAndWarningsSayTheLine) {
   EXPECT_EQ(TMsgKind::Warning, Messages()[1].kind);
   EXPECT_NE(std::string::npos, Messages()[1].detail.find("Line 3")) << Messages()[1].detail;
   EXPECT_EQ("Board ", Text("eProduct")) << "cut at the # as the platform's builder cuts it";
+}
+
+TEST_F(WindowSettingsText, ImportReadsNoSideFileOutsideTheTextsFolderAndNamesTheLayoutAGpioMapNeeds) {
+  Choose("miLayoutHat");
+  const TEpromBuffer before = *w.ctlr->Buffer();
+  std::filesystem::create_directory(dir / "texts");
+  WriteText(dir / "secret.dtbo", std::string("\xD0\x0D\xFE\xED", 4));
+  WriteText(dir / "texts/board.txt", HatSettings + "# The device tree is the compiled overlay in ../secret.dtbo: give "
+                                                   "it beside this text as the DT file\n");
+  Import(dir / "texts/board.txt", 1);
+  ASSERT_EQ(1u, Messages().size());
+  EXPECT_EQ(TMsgKind::Error, Messages()[0].kind);
+  EXPECT_NE(std::string::npos, Messages()[0].detail.find("Line 9: the DT file \"../secret.dtbo\" holds a \"/\""))
+      << Messages()[0].detail;
+  EXPECT_EQ(before, *w.ctlr->Buffer());
+
+  Choose("miLayoutHatPlus");
+  WriteText(dir / "gpio.txt", HatSettings);
+  Import(dir / "gpio.txt", 1);
+  ASSERT_EQ(2u, Messages().size());
+  EXPECT_NE(std::string::npos, Messages()[1].detail.find("Line 6: gpio_drive: this text carries a GPIO map, which only "
+                                                         "the HAT layout has Choose the HAT layout (Settings > HAT "
+                                                         "layout)."))
+      << Messages()[1].detail;
 }
 
 TEST_F(WindowSettingsText, ExportRefusesTextsTheFormatCannotQuoteAndImportTheClassicLayout) {

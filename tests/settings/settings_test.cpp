@@ -71,7 +71,7 @@ TEST(Settings, ADamagedFileOrAValueOutOfRangeIsIgnoredWithAWarning) {
       {"this is \x01 not a key file\n[", ec32, 0x50, "does not parse"},
       {"[chip]\ncapacity=24c99\naddress=0x51\n", ec32, 0x51, "capacity = \"24c99\""},
       {"[chip]\ncapacity=24c64\naddress=0x70\n", ec64, 0x50, "address = \"0x70\""},
-      {"[chip]\ncapacity=24cm01\npage-size=32\n", ec1024, 0x50, "page-size = \"32\""},
+      {"[chip]\ncapacity=24cm01\npage-size=12\n", ec1024, 0x50, "page-size = \"12\""},
       {"[production]\nmacs-per-board=0\n", ec32, 0x50, "macs-per-board = \"0\""},
       {"[production]\nserial-start=-1\n", ec32, 0x50, "serial-start = \"-1\""},
       {"[write-protect]\nactive-low=maybe\n", ec32, 0x50, "active-low = \"maybe\""},
