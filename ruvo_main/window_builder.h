@@ -27,12 +27,17 @@ constexpr const char* AtomsPageUi = "atoms_page.ui";
 // margin and place is scaled to the screen once.
 Glib::RefPtr<Gtk::Builder> WindowUiBuilder(const char* ui, const TLayoutScale& scale);
 
+// A builder holding what uiFile ("write_protect_dialog.ui") of the program's
+// resources declares, each widget named by its id and each box named for a
+// screen reader after the caption whose mnemonic takes it.
+Glib::RefPtr<Gtk::Builder> ResourceBuilder(const char* uiFile);
+
 // The widget of that id and kind; a missing one is a fault of the .ui.
 template <class TWidget>
 TWidget& BuiltWidget(const Glib::RefPtr<Gtk::Builder>& builder, const char* id) {
   TWidget* widget = nullptr;
   builder->get_widget(id, widget);
-  if (widget == nullptr) throw std::logic_error(std::string("the window's .ui has no widget ") + id + " of that kind");
+  if (widget == nullptr) throw std::logic_error(std::string("the .ui has no widget ") + id + " of that kind");
   return *widget;
 }
 
@@ -41,6 +46,6 @@ template <class TWidget, class... TArgs>
 TWidget& BuiltDerivedWidget(const Glib::RefPtr<Gtk::Builder>& builder, const char* id, TArgs&&... args) {
   TWidget* widget = nullptr;
   builder->get_widget_derived(id, widget, std::forward<TArgs>(args)...);
-  if (widget == nullptr) throw std::logic_error(std::string("the window's .ui has no widget ") + id + " of that kind");
+  if (widget == nullptr) throw std::logic_error(std::string("the .ui has no widget ") + id + " of that kind");
   return *widget;
 }
