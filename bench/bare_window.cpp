@@ -11,7 +11,7 @@
 
 namespace {
 constexpr int Pages = 6;
-constexpr int EntriesPerPage = 13;
+constexpr int EntriesPerPage = 14;
 constexpr int LabelsPerPage = 8;
 constexpr int MenuItemsPerMenu = 5;
 
@@ -20,10 +20,12 @@ class TBareWindow : public Gtk::Window {
   TBareWindow() {
     set_title("Bare");
     set_default_size(700, 450);
-    for (const char* caption : {"File", "Eeprom", "Atoms", "Settings"}) {
+    for (const char* caption : {"File", "Eeprom", "Atoms", "Settings", "Help"}) {
       auto& top = Keep(std::make_unique<Gtk::MenuItem>(caption));
       auto& menu = Keep(std::make_unique<Gtk::Menu>());
-      for (int i = 0; i < MenuItemsPerMenu; ++i) menu.append(Keep(std::make_unique<Gtk::MenuItem>("Item")));
+      // Help holds About alone.
+      const int items = std::string(caption) == "Help" ? 1 : MenuItemsPerMenu;
+      for (int i = 0; i < items; ++i) menu.append(Keep(std::make_unique<Gtk::MenuItem>("Item")));
       if (std::string(caption) == "Settings") AddSettingsExtras(menu);
       top.set_submenu(menu);
       FMenu.append(top);

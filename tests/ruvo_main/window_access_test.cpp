@@ -5,6 +5,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "accessible_tree.h"
 #include "window_commands_fixture.h"
@@ -139,13 +140,16 @@ TEST_F(WindowAccess, TheCommandsUsedMostHaveAccelerators) {
       g_signal_stop_emission_by_name(self, "activate");
     }), &reached));
   });
-  const std::pair<const char*, guint> keys[] = {
-      {"miOpen", GDK_KEY_o},     {"miSave", GDK_KEY_s},      {"miQuit", GDK_KEY_q},
-      {"miLoad", GDK_KEY_r},     {"miFlash", GDK_KEY_f},     {"miBlank", GDK_KEY_b},
-      {"miProgramNext", GDK_KEY_n}, {"miInitAtoms", GDK_KEY_i}, {"miValidateAtom", GDK_KEY_Return}};
-  for (const auto& [item, key] : keys) {
+  constexpr auto Control = GDK_CONTROL_MASK;
+  constexpr auto ShiftControl = GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+  const std::tuple<const char*, guint, GdkModifierType> keys[] = {
+      {"miOpen", GDK_KEY_o, Control},        {"miSave", GDK_KEY_s, Control},       {"miQuit", GDK_KEY_q, Control},
+      {"miLoad", GDK_KEY_r, Control},        {"miFlash", GDK_KEY_f, Control},      {"miVerify", GDK_KEY_v, ShiftControl},
+      {"miBlank", GDK_KEY_b, Control},       {"miProgramNext", GDK_KEY_n, Control}, {"miInitAtoms", GDK_KEY_i, Control},
+      {"miValidateAtom", GDK_KEY_Return, Control}};
+  for (const auto& [item, key, modifiers] : keys) {
     reached.clear();
-    EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(w.window->gobj()), key, GDK_CONTROL_MASK)) << item;
+    EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(w.window->gobj()), key, modifiers)) << item;
     EXPECT_EQ(item, reached) << gdk_keyval_name(key);
   }
 }
