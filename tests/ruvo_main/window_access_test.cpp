@@ -114,6 +114,12 @@ TEST_F(WindowAccess, TabFollowsEachPageAsItReadsAndSkipsTheReadOnlyBoxes) {
     EXPECT_EQ("pcDatas", stops.front()) << tab;
     EXPECT_EQ(expected.at(tab), std::vector<std::string>(stops.begin() + 1, stops.end())) << tab;
   });
+  // Past by Tab, a read-only box still takes a click, to select and copy its text.
+  for (const char* box : {"eRPi", "eUUID", "eaVendorCRC", "eaGPIOCRC"}) {
+    auto& entry = w.Find<Gtk::Entry>(box);
+    EXPECT_FALSE(entry.get_editable()) << box;
+    EXPECT_TRUE(entry.get_can_focus()) << box;
+  }
 }
 
 TEST_F(WindowAccess, EveryMenuItemHasAMnemonicOfItsOwnInItsMenu) {
