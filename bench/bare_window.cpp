@@ -20,11 +20,12 @@ class TBareWindow : public Gtk::Window {
   TBareWindow() {
     set_title("Bare");
     set_default_size(700, 450);
-    for (const char* caption : {"File", "Eeprom", "Atoms", "Settings", "Help"}) {
+    for (const char* caption : {"File", "Eeprom", "Atoms", "View", "Settings", "Help"}) {
       auto& top = Keep(std::make_unique<Gtk::MenuItem>(caption));
       auto& menu = Keep(std::make_unique<Gtk::Menu>());
-      // Help holds About alone.
-      const int items = std::string(caption) == "Help" ? 1 : MenuItemsPerMenu;
+      // View holds Station alone, Help About.
+      const bool single = std::string(caption) == "View" || std::string(caption) == "Help";
+      const int items = single ? 1 : MenuItemsPerMenu;
       for (int i = 0; i < items; ++i) menu.append(Keep(std::make_unique<Gtk::MenuItem>("Item")));
       if (std::string(caption) == "Settings") AddSettingsExtras(menu);
       top.set_submenu(menu);
