@@ -70,8 +70,10 @@ TSettingsBuild BuildFromSettingsFile(const std::string& path, TSettingsSources s
 TSettingsExport ExportSettings(const TEpromBuffer& image, const std::string& baseName,
                                const std::optional<std::string>& textPath) {
   TSettingsExport out;
+  // A device or a pipe is no file a later build could read the text from.
+  const bool named = textPath && !IsStreamFile(*textPath);
   out.written = WriteSettingsText(image, baseName,
-                                  textPath ? std::filesystem::path(*textPath).filename().string() : std::string());
+                                  named ? std::filesystem::path(*textPath).filename().string() : std::string());
   if (!out.written.failure.empty()) {
     out.failure = FailureOf(TFailureKind::FormatError, out.written.failure);
     return out;
