@@ -1,16 +1,21 @@
 #include "tf_hat_eeprom.h"
 
+#include <unistd.h>
+
 #include <iostream>
 
 #include "app_title.h"
 #include "board_settings.h"
+#include "connection_check.h"
 #include "dump_view.h"
 #include "gtk_dialogs.h"
 #include "i2c_bus_choice.h"
 #include "i2c_buses.h"
 #include "joined_lines.h"
+#include "option_names.h"
 #include "text_files.h"
 #include "window_builder.h"
+#include "window_failure_text.h"
 #include "window_on_screen.h"
 #include "window_tell.h"
 #include "window_style.h"
@@ -174,6 +179,22 @@ void TfHatEeprom::miProductionClick() {
   }
   FSettings.production = *chosen;
   SaveSettings();
+}
+
+void TfHatEeprom::miCheckConnectionClick() {
+  // The probes open the bus themselves: the controller's handle goes first.
+  FCtlr->CloseDevice();
+  TConnectionRequest request;
+  request.root = FSeams.root;
+  // The default bus is the HAT's ID bus, which the check may find elsewhere (bus 9).
+  if (FCtlr->Place().devicePath != DefaultDevicePath) request.devicePath = FCtlr->Place().devicePath;
+  request.address = FCtlr->Place().address;
+  request.user = getuid();
+  const TCheckReport report = CheckConnection(request, FCtlr->Chip()->Device(), FCtlr->Chip()->Clock());
+  Tell(*FDialogs, report.passed ? TMsgKind::Information : TMsgKind::Warning,
+       report.passed ? "The chip answered at " + EepromAddressText(request.address) + "."
+                     : "The chip did not answer at " + EepromAddressText(request.address) + ". On the way to it:",
+       CheckReportText(report, WindowSettingText));
 }
 
 void TfHatEeprom::miAboutClick() { FDialogs->ShowAbout(); }

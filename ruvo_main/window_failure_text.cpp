@@ -19,3 +19,5 @@ std::string MenuOf(TSetting setting, const std::string&) {
 }  // namespace
 
 std::string WindowFailureText(const TFailure& failure) { return FailureText(failure, MenuOf); }
+
+std::string WindowSettingText(TSetting setting, const std::string& value) { return MenuOf(setting, value); }
