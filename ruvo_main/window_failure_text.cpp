@@ -13,6 +13,7 @@ std::string MenuOf(TSetting setting, const std::string&) {
     case TSetting::WriteProtectLine:
     case TSetting::WriteProtectLevel: return "Settings > Write-protect line…";
     case TSetting::Layout: return "Settings > HAT layout";
+    case TSetting::ConnectionCheck: return "Help > Check the connection…";
   }
   return "";
 }
