@@ -19,7 +19,7 @@
 #include "dump_view.h"
 #include "sim_24cxx.h"
 #include "start_to_mapped.h"
-#include "tf_hat_eeprom.h"
+#include "main_window.h"
 #include "widget_count.h"
 #include "widget_lookup.h"
 
@@ -51,13 +51,16 @@ class TAgreeingDialogs : public TDialogs {
   }
   std::optional<std::string> ChooseOpenFile() override { return std::nullopt; }
   std::optional<std::string> ChooseSaveFile() override { return std::nullopt; }
-  std::optional<TChipPlace> ChooseChipPlace(const TChipPlace&, const std::vector<TI2cBus>&) override {
+  std::optional<TChipPlace> ChooseChipPlace(const TChipPlace&, const std::vector<TI2cBus>&,
+                                            const TValueCheck<TChipPlace>&) override {
     return std::nullopt;
   }
-  std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting&) override {
+  std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting&,
+                                                             const TValueCheck<TWriteProtectSetting>&) override {
     return std::nullopt;
   }
-  std::optional<TProductionSettings> ChooseProductionSettings(const TProductionSettings&) override {
+  std::optional<TProductionSettings> ChooseProductionSettings(const TProductionSettings&,
+                                                              const TValueCheck<TProductionSettings>&) override {
     return std::nullopt;
   }
   std::optional<std::string> ChooseLogFile() override { return std::nullopt; }

@@ -1,9 +1,10 @@
 #include "board_settings.h"
 
-std::string WriteProtectProblem(const TWriteProtectSetting& setting) {
-  if (setting.line.empty() || ParseGpioLineSpec(setting.line)) return "";
-  return "\"" + setting.line + "\" is no GPIO line: give its name, such as GPIO26, or its chip and offset, such as "
-         "gpiochip0:26.";
+TFieldProblem WriteProtectProblem(const TWriteProtectSetting& setting) {
+  if (setting.line.empty() || ParseGpioLineSpec(setting.line)) return {};
+  return {"eWpLine", "\"" + setting.line +
+                         "\" is no GPIO line: give its name, such as GPIO26, or its chip and offset, such as "
+                         "gpiochip0:26."};
 }
 
 TWriteProtectPlan WriteProtectPlanOf(const TWriteProtectSetting& setting, std::shared_ptr<TGpioLines> gpio) {
@@ -40,13 +41,24 @@ TProductionRequest ProductionRequestOf(const TSettings& settings, const TEpromBu
   return r;
 }
 
-std::string ProductionProblem(const TProductionSettings& production) {
+TFieldProblem ProductionProblem(const TProductionSettings& production) {
   TSettings settings;
   settings.production = production;
   const std::optional<TRequestProblem> problem = CheckProductionRequest(ProductionRequestOf(settings, {}, {}));
   // The image is the one on screen when a board is programmed, not the settings'.
-  if (!problem || problem->field == TRequestField::Image) return "";
-  return ProductionProblemText(*problem);
+  if (!problem || problem->field == TRequestField::Image) return {};
+  // The Production dialog's field at fault.
+  const char* field = "";
+  switch (problem->field) {
+    case TRequestField::SerialStart: field = "sbSerialStart"; break;
+    case TRequestField::SerialFormat: field = "eSerialFormat"; break;
+    case TRequestField::MacBlock: field = "eMacBlock"; break;
+    case TRequestField::MacsPerBoard: field = "sbMacsPerBoard"; break;
+    case TRequestField::CustomTemplate: field = "fcbTemplate"; break;
+    case TRequestField::Registry: field = "eRegistry"; break;
+    default: break;
+  }
+  return {field, ProductionProblemText(*problem)};
 }
 
 std::string ProductionProblemText(const TRequestProblem& problem) {

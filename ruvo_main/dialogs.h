@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chip_place.h"
+#include "field_problem.h"
 #include "i2c_buses.h"
 #include "zorvane_settings.h"
 
@@ -37,12 +38,17 @@ class TDialogs {
   // the raw image filter.
   virtual std::optional<std::string> ChooseSaveFile() = 0;
   // The chip's bus and address; buses are the ones found on this machine. The
-  // bus comes back as typed (a number, a path or an adapter's name).
-  virtual std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<TI2cBus>& buses) = 0;
-  // "Settings > Write-protect line…": the line and the level that protects.
-  virtual std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting& current) = 0;
-  // "Settings > Production…": what "Program next board" gives each board.
-  virtual std::optional<TProductionSettings> ChooseProductionSettings(const TProductionSettings& current) = 0;
+  // bus comes back as typed (a number, a path or an adapter's name), once check takes it.
+  virtual std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<TI2cBus>& buses,
+                                                    const TValueCheck<TChipPlace>& check) = 0;
+  // "Settings > Write-protect line…": the line and the level that protects. A
+  // value check refuses stays in the dialog, with why, until it passes or the
+  // user cancels.
+  virtual std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting& current,
+                                                                     const TValueCheck<TWriteProtectSetting>& check) = 0;
+  // "Settings > Production…": what "Program next board" gives each board; checked the same way.
+  virtual std::optional<TProductionSettings> ChooseProductionSettings(const TProductionSettings& current,
+                                                                      const TValueCheck<TProductionSettings>& check) = 0;
   // A settings text to import or to export to (taken as typed), or the data of a custom atom.
   virtual std::optional<std::string> ChooseFile(TFileChoice choice) = 0;
   // Where "Program next board" appends its log.

@@ -116,16 +116,19 @@ std::optional<std::string> TGtkDialogs::ChooseSaveFile() {
   return file;
 }
 
-std::optional<TChipPlace> TGtkDialogs::ChooseChipPlace(const TChipPlace& current, const std::vector<TI2cBus>& buses) {
-  return RunChipPlaceDialog(FOwner, current, buses);
+std::optional<TChipPlace> TGtkDialogs::ChooseChipPlace(const TChipPlace& current, const std::vector<TI2cBus>& buses,
+                                                       const TValueCheck<TChipPlace>& check) {
+  return TChipPlaceDialog::Run(FOwner, current, buses, check);
 }
 
-std::optional<TWriteProtectSetting> TGtkDialogs::ChooseWriteProtectLine(const TWriteProtectSetting& current) {
-  return RunWriteProtectDialog(FOwner, current);
+std::optional<TWriteProtectSetting> TGtkDialogs::ChooseWriteProtectLine(const TWriteProtectSetting& current,
+                                                                        const TValueCheck<TWriteProtectSetting>& check) {
+  return TWriteProtectDialog::Run(FOwner, current, check);
 }
 
-std::optional<TProductionSettings> TGtkDialogs::ChooseProductionSettings(const TProductionSettings& current) {
-  return RunProductionDialog(FOwner, current);
+std::optional<TProductionSettings> TGtkDialogs::ChooseProductionSettings(const TProductionSettings& current,
+                                                                         const TValueCheck<TProductionSettings>& check) {
+  return TProductionDialog::Run(FOwner, current, check);
 }
 
 std::optional<std::string> TGtkDialogs::ChooseLogFile() {

@@ -14,9 +14,12 @@ class TGtkDialogs : public TDialogs {
   TMsgButton ShowMessage(const TMessage& message) override;
   std::optional<std::string> ChooseOpenFile() override;
   std::optional<std::string> ChooseSaveFile() override;
-  std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<TI2cBus>& buses) override;
-  std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting& current) override;
-  std::optional<TProductionSettings> ChooseProductionSettings(const TProductionSettings& current) override;
+  std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<TI2cBus>& buses,
+                                            const TValueCheck<TChipPlace>& check) override;
+  std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting& current,
+                                                             const TValueCheck<TWriteProtectSetting>& check) override;
+  std::optional<TProductionSettings> ChooseProductionSettings(const TProductionSettings& current,
+                                                              const TValueCheck<TProductionSettings>& check) override;
   std::optional<std::string> ChooseLogFile() override;
   std::optional<std::string> ChooseFile(TFileChoice choice) override;
   void ShowAbout() override;

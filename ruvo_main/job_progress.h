@@ -12,4 +12,7 @@ struct TJobProgress {
 };
 
 // The window's chip commands that run as a job; Program is "Program next board".
-enum class TJobKind { Load, Flash, Blank, Program };
+enum class TJobKind { Load, Flash, Verify, Blank, Program };
+
+// Load and Verify only read: they stop at once, and write nothing to stop after.
+inline bool WritesChip(TJobKind kind) { return kind != TJobKind::Load && kind != TJobKind::Verify; }

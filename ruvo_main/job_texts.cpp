@@ -9,6 +9,7 @@ const char* CommandName(TJobKind kind) {
   switch (kind) {
     case TJobKind::Load: return "Load Eeprom";
     case TJobKind::Flash: return "Flash Eeprom";
+    case TJobKind::Verify: return "Verify Eeprom";
     case TJobKind::Blank: return "Blank Eeprom";
     case TJobKind::Program: return "Program next board";
   }
@@ -20,7 +21,7 @@ struct TSlice {
   double start, width;
 };
 TSlice SliceOf(TJobKind kind, TChipPhase phase) {
-  if (kind == TJobKind::Load) return {0.0, 1.0};
+  if (!WritesChip(kind)) return {0.0, 1.0};
   switch (phase) {
     case TChipPhase::Reading: return {0.0, 0.2};
     case TChipPhase::Writing: return {0.2, 0.6};
@@ -34,6 +35,7 @@ std::string ProgressName(TJobKind kind) {
   switch (kind) {
     case TJobKind::Load: return "Load progress";
     case TJobKind::Flash: return "Flash progress";
+    case TJobKind::Verify: return "Verify progress";
     case TJobKind::Blank: return "Blank progress";
     case TJobKind::Program: return "Board progress";
   }
@@ -64,7 +66,7 @@ std::string StoppedText(TJobKind kind) {
 
 std::string QuitQuestion(TJobKind kind) {
   return std::string(CommandName(kind)) + " is running. Stop it" +
-         (kind == TJobKind::Load ? "" : " after the page in progress") + " and quit?";
+         (WritesChip(kind) ? " after the page in progress" : "") + " and quit?";
 }
 
 std::string BoardStatusText(const std::string& serial, bool passed, int64_t good, int64_t failed) {

@@ -2,67 +2,47 @@
 
 #include <cstdint>
 
-#include "dialog_grid.h"
-
-namespace {
-void SetUp(Gtk::Entry& entry, const char* name, const std::string& text, const char* placeholder) {
-  entry.set_name(name);
-  entry.set_text(text);
-  entry.set_placeholder_text(placeholder);
-  entry.set_activates_default(true);
+TProductionDialog::TProductionDialog(BaseObjectType* dialog, const Glib::RefPtr<Gtk::Builder>& builder)
+    : TSettingsDialog(dialog, builder),
+      FSerialStart(BuiltWidget<Gtk::SpinButton>(builder, "sbSerialStart")),
+      FMacsPerBoard(BuiltWidget<Gtk::SpinButton>(builder, "sbMacsPerBoard")),
+      FSerialFormat(BuiltWidget<Gtk::Entry>(builder, "eSerialFormat")),
+      FMacBlock(BuiltWidget<Gtk::Entry>(builder, "eMacBlock")),
+      FRegistry(BuiltWidget<Gtk::Entry>(builder, "eRegistry")),
+      FStation(BuiltWidget<Gtk::Entry>(builder, "eStation")),
+      FTemplate(BuiltWidget<Gtk::FileChooserButton>(builder, "fcbTemplate")) {
+  FSerialStart.set_range(0, INT32_MAX);
+  FMacsPerBoard.set_range(1, 0xFFFF);
+  for (Gtk::SpinButton* spin : {&FSerialStart, &FMacsPerBoard}) spin->set_increments(1, 10);
+  BuiltWidget<Gtk::Button>(builder, "bNoTemplate").signal_clicked().connect([this] { FTemplate.unselect_all(); });
 }
 
-void SetUp(Gtk::SpinButton& spin, const char* name, int64_t least, int64_t most, int64_t value) {
-  spin.set_name(name);
-  spin.set_range(static_cast<double>(least), static_cast<double>(most));
-  spin.set_increments(1, 10);
-  spin.set_value(static_cast<double>(value));
-  spin.set_activates_default(true);
+void TProductionDialog::Fill(const TProductionSettings& current) {
+  FSerialStart.set_value(static_cast<double>(current.serialStart));
+  FSerialFormat.set_text(current.serialFormat);
+  FMacBlock.set_text(current.macBlock);
+  FMacsPerBoard.set_value(static_cast<double>(current.macsPerBoard));
+  if (!current.customTemplate.empty()) FTemplate.set_filename(current.customTemplate);
+  FRegistry.set_text(current.registry);
+  FStation.set_text(current.station);
 }
-}  // namespace
 
-std::optional<TProductionSettings> RunProductionDialog(Gtk::Window& owner, const TProductionSettings& current) {
-  Gtk::Dialog dialog("Production", owner, true);
-  dialog.set_name("dlgProduction");
-  AddCancelOk(dialog);
+TProductionSettings TProductionDialog::Typed() const {
+  TProductionSettings typed;
+  typed.serialStart = FSerialStart.get_value_as_int();
+  typed.serialFormat = FSerialFormat.get_text();
+  typed.macBlock = FMacBlock.get_text();
+  typed.macsPerBoard = FMacsPerBoard.get_value_as_int();
+  typed.customTemplate = FTemplate.get_filename();
+  typed.registry = FRegistry.get_text();
+  typed.station = FStation.get_text();
+  return typed;
+}
 
-  Gtk::SpinButton serialStart, macsPerBoard;
-  Gtk::Entry serialFormat, macBlock, registry, station;
-  SetUp(serialStart, "sbSerialStart", 0, INT32_MAX, current.serialStart);
-  SetUp(serialFormat, "eSerialFormat", current.serialFormat, "ACME-{:06}");
-  SetUp(macBlock, "eMacBlock", current.macBlock, "02:12:34:00:00:00/24; empty for none");
-  SetUp(macsPerBoard, "sbMacsPerBoard", 1, 0xFFFF, current.macsPerBoard);
-  SetUp(registry, "eRegistry", current.registry, "production.sqlite or postgresql://…; empty: the log alone");
-  SetUp(station, "eStation", current.station, "the host name");
-  Gtk::FileChooserButton customTemplate("Custom template", Gtk::FILE_CHOOSER_ACTION_OPEN);
-  customTemplate.set_name("fcbTemplate");
-  if (!current.customTemplate.empty()) customTemplate.set_filename(current.customTemplate);
-  Gtk::Button noTemplate("_None", true);
-  noTemplate.signal_clicked().connect([&customTemplate] { customTemplate.unselect_all(); });
-  Gtk::Box templateRow(Gtk::ORIENTATION_HORIZONTAL, 6);
-  templateRow.pack_start(customTemplate, true, true);
-  templateRow.pack_start(noTemplate, false, false);
-
-  Gtk::Grid grid;
-  PrepareDialogGrid(grid);
-  AddDialogRow(grid, 0, "_Serial start :", serialStart);
-  AddDialogRow(grid, 1, "Serial _format :", serialFormat);
-  AddDialogRow(grid, 2, "_MAC block :", macBlock);
-  AddDialogRow(grid, 3, "MACs _per board :", macsPerBoard);
-  AddDialogRow(grid, 4, "Custom _template :", templateRow);
-  AddDialogRow(grid, 5, "_Registry :", registry);
-  AddDialogRow(grid, 6, "S_tation :", station);
-  dialog.get_content_area()->pack_start(grid);
-  dialog.show_all_children();
-
-  if (dialog.run() != Gtk::RESPONSE_OK) return std::nullopt;
-  TProductionSettings chosen;
-  chosen.serialStart = serialStart.get_value_as_int();
-  chosen.serialFormat = serialFormat.get_text();
-  chosen.macBlock = macBlock.get_text();
-  chosen.macsPerBoard = macsPerBoard.get_value_as_int();
-  chosen.customTemplate = customTemplate.get_filename();
-  chosen.registry = registry.get_text();
-  chosen.station = station.get_text();
-  return chosen;
+std::optional<TProductionSettings> TProductionDialog::Run(Gtk::Window& owner, const TProductionSettings& current,
+                                                          const TValueCheck<TProductionSettings>& check) {
+  const auto dialog = LoadSettingsDialog<TProductionDialog>("production_dialog.ui", "dlgProduction", owner);
+  dialog->Fill(current);
+  if (!dialog->RunUntilAccepted([&] { return check(dialog->Typed()); })) return std::nullopt;
+  return dialog->Typed();
 }

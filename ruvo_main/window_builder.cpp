@@ -8,7 +8,7 @@
 #include "main_window_resources.h"
 
 namespace {
-constexpr const char* MainWindowUi = "/org/zorvane/Zorvane/main_window.ui";
+constexpr const char* ResourceFolder = "/org/zorvane/Zorvane/";
 
 int Scaled(const TLayoutScale& scale, int designPixels) {
   return designPixels > 0 ? scale.Px(designPixels) : designPixels;  // -1: no request
@@ -94,22 +94,31 @@ void NameAfterCaption(GtkLabel* caption) {
 }
 }  // namespace
 
-Glib::RefPtr<Gtk::Builder> MainWindowBuilder(const TLayoutScale& scale) {
+Glib::RefPtr<Gtk::Builder> ResourceBuilder(const char* uiFile) {
   static const bool registered = (zorvane_main_window_register_resource(), true);
   (void)registered;
-  const Glib::RefPtr<Gtk::Builder> builder = Gtk::Builder::create_from_resource(MainWindowUi);
+  const Glib::RefPtr<Gtk::Builder> builder = Gtk::Builder::create_from_resource(std::string(ResourceFolder) + uiFile);
+  GSList* objects = gtk_builder_get_objects(builder->gobj());
+  for (GSList* object = objects; object != nullptr; object = object->next) {
+    if (!GTK_IS_WIDGET(object->data)) continue;
+    const char* id = gtk_buildable_get_name(GTK_BUILDABLE(object->data));
+    // The builder makes up an id for a widget the .ui gives none, as the tab captions.
+    if (!g_str_has_prefix(id, "___")) gtk_widget_set_name(GTK_WIDGET(object->data), id);
+    if (GTK_IS_LABEL(object->data)) NameAfterCaption(GTK_LABEL(object->data));
+  }
+  g_slist_free(objects);
+  return builder;
+}
+
+Glib::RefPtr<Gtk::Builder> MainWindowBuilder(const TLayoutScale& scale) {
+  const Glib::RefPtr<Gtk::Builder> builder = ResourceBuilder("main_window.ui");
   GSList* objects = gtk_builder_get_objects(builder->gobj());
   for (GSList* object = objects; object != nullptr; object = object->next) {
     if (!GTK_IS_WIDGET(object->data)) continue;
     GtkWidget* widget = GTK_WIDGET(object->data);
     const char* id = gtk_buildable_get_name(GTK_BUILDABLE(widget));
-    // The builder makes up an id for a widget the .ui gives none, as the tab captions.
-    if (!g_str_has_prefix(id, "___")) {
-      gtk_widget_set_name(widget, id);
-      if (GTK_IS_ENTRY(widget)) gtk_entry_set_text(GTK_ENTRY(widget), id);
-    }
+    if (GTK_IS_ENTRY(widget) && !g_str_has_prefix(id, "___")) gtk_entry_set_text(GTK_ENTRY(widget), id);
     if (GTK_IS_FIXED(widget)) OrderFocusAsOnScreen(GTK_CONTAINER(widget));
-    if (GTK_IS_LABEL(widget)) NameAfterCaption(GTK_LABEL(widget));
     ScaleWidget(widget, scale);
   }
   g_slist_free(objects);

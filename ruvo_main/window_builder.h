@@ -20,12 +20,16 @@ constexpr const char* MainWindowId = "fHatEeprom";
 // screen once.
 Glib::RefPtr<Gtk::Builder> MainWindowBuilder(const TLayoutScale& scale);
 
+// A builder holding what uiFile ("write_protect_dialog.ui") of the program's
+// resources declares, each widget named by its id.
+Glib::RefPtr<Gtk::Builder> ResourceBuilder(const char* uiFile);
+
 // The widget of that id and kind; a missing one is a fault of the .ui.
 template <class TWidget>
 TWidget& BuiltWidget(const Glib::RefPtr<Gtk::Builder>& builder, const char* id) {
   TWidget* widget = nullptr;
   builder->get_widget(id, widget);
-  if (widget == nullptr) throw std::logic_error(std::string("main_window.ui has no widget ") + id + " of that kind");
+  if (widget == nullptr) throw std::logic_error(std::string("the .ui has no widget ") + id + " of that kind");
   return *widget;
 }
 
@@ -34,6 +38,6 @@ template <class TWidget, class... TArgs>
 TWidget& BuiltDerivedWidget(const Glib::RefPtr<Gtk::Builder>& builder, const char* id, TArgs&&... args) {
   TWidget* widget = nullptr;
   builder->get_widget_derived(id, widget, std::forward<TArgs>(args)...);
-  if (widget == nullptr) throw std::logic_error(std::string("main_window.ui has no widget ") + id + " of that kind");
+  if (widget == nullptr) throw std::logic_error(std::string("the .ui has no widget ") + id + " of that kind");
   return *widget;
 }

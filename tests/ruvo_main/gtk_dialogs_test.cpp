@@ -207,7 +207,8 @@ TEST_F(GtkFileDialogs, TheI2cDeviceDialogOffersTheBusesAndTheAddressesWithTheirM
     Press(dialog, "_OK");
   });
   const std::optional<TChipPlace> place = dialogs.ChooseChipPlace(
-      {"/dev/i2c-0", 0x50}, {{0, "i2c-gpio", true}, {1, "bcm2835 (i2c@7e804000)", true}, {2, "no node", false}});
+      {"/dev/i2c-0", 0x50}, {{0, "i2c-gpio", true}, {1, "bcm2835 (i2c@7e804000)", true}, {2, "no node", false}},
+      [](const TChipPlace&) { return TFieldProblem{}; });
   ASSERT_TRUE(place.has_value());
   EXPECT_EQ("/dev/i2c-1", place->devicePath);
   EXPECT_EQ((std::vector<std::string>{"i2c-gpio", "bcm2835 (i2c@7e804000)"}), adapters);
@@ -215,5 +216,33 @@ TEST_F(GtkFileDialogs, TheI2cDeviceDialogOffersTheBusesAndTheAddressesWithTheirM
   EXPECT_EQ((std::vector<std::string>{"0x50  HAT or HAT+", "0x51  stackable HAT+", "0x52  stackable power HAT+, first mode",
                                       "0x53  stackable power HAT+, second mode"}),
             addresses);
+}
+
+// A refused value keeps the dialog open with what was typed, says why inside it
+// and puts the focus on the field; OK again once it is mended takes it.
+TEST_F(GtkFileDialogs, ASettingsDialogThatRefusesAValueStaysOpenAndSaysWhyInside) {
+  std::vector<std::string> seen;
+  int checks = 0;
+  TWhenShown whenShown([&](Gtk::Dialog& dialog) {
+    auto& line = dynamic_cast<Gtk::Entry&>(*FindWidget(dialog, "eWpLine"));
+    auto& problem = dynamic_cast<Gtk::Label&>(*FindWidget(dialog, "lDialogProblem"));
+    line.set_text("gpiochip0:x");
+    Press(dialog, "_OK");
+    Glib::signal_idle().connect_once([&] {
+      seen = {dialog.get_mapped() ? "open" : "closed", line.get_text(), problem.get_visible() ? "said" : "unsaid",
+              problem.get_text(), line.is_focus() ? "focused" : "unfocused"};
+      line.set_text("GPIO26");
+      Press(dialog, "_OK");
+    });
+  });
+  const std::optional<TWriteProtectSetting> chosen =
+      dialogs.ChooseWriteProtectLine({"", false}, [&](const TWriteProtectSetting& typed) {
+        ++checks;
+        return typed.line == "GPIO26" ? TFieldProblem{} : TFieldProblem{"eWpLine", "no such line"};
+      });
+  EXPECT_EQ((std::vector<std::string>{"open", "gpiochip0:x", "said", "no such line", "focused"}), seen);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ("GPIO26", chosen->line);
+  EXPECT_EQ(2, checks);
 }
 }  // namespace

@@ -119,11 +119,14 @@ TEST_F(WindowCommands, TheI2cDeviceDialogTakesANumberOrAnAdaptersNameAndRefusesA
     const char* detail;
   } refused[] = {{"", "No I2C device is given"}, {"twin", "(buses 11 and 12)"}};
   for (const auto& c : refused) {
+    // Refused in the dialog, which stays open; then cancelled.
     w.dialogs->AnswerChipPlace(TChipPlace{c.typed, 0x51});
-    w.dialogs->AnswerMessage(TMsgButton::OK);
+    w.dialogs->AnswerChipPlace(std::nullopt);
     Choose("miI2cDevice");
-    EXPECT_EQ("The I2C device is not changed.", Messages().back().text);
-    EXPECT_NE(std::string::npos, Messages().back().detail.find(c.detail)) << Messages().back().detail;
+    ASSERT_FALSE(w.dialogs->Refusals().empty()) << c.typed;
+    EXPECT_EQ("eDevice", w.dialogs->Refusals().back().field);
+    EXPECT_NE(std::string::npos, w.dialogs->Refusals().back().text.find(c.detail)) << w.dialogs->Refusals().back().text;
+    EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(w.system / "/dev/i2c-9", w.ctlr->Place().devicePath);
     EXPECT_EQ(0x50, w.ctlr->Place().address);
   }

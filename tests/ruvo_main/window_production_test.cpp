@@ -219,7 +219,7 @@ TEST_F(WindowProduction, TheRememberedLineAndBoardDataProgramTheBoardThroughTheR
   EXPECT_EQ(2u, FileLines(log).size()) << "the log beside the registry";
 }
 
-TEST_F(WindowProduction, SettingsThatCannotBeUsedAreRefusedAndNotRemembered) {
+TEST_F(WindowProduction, SettingsThatCannotBeUsedAreRefusedInTheDialogAndNotRemembered) {
   TProductionSettings badFormat, badBlock;
   badFormat.serialFormat = "ACME-{:x}";
   badBlock.macBlock = "02:12:34:00:00:01/24";
@@ -227,21 +227,30 @@ TEST_F(WindowProduction, SettingsThatCannotBeUsedAreRefusedAndNotRemembered) {
     const char* item;
     std::optional<TWriteProtectSetting> line;
     std::optional<TProductionSettings> production;
-    const char* said;  // a piece of the box's detail
+    const char* field;  // where the focus goes
+    const char* said;   // a piece of the line inside the dialog
   } cases[] = {
-      {"miWriteProtectLine", TWriteProtectSetting{"gpiochip0:x", false}, std::nullopt, "\"gpiochip0:x\" is no GPIO line"},
-      {"miProduction", std::nullopt, badFormat, "ACME-{:x}"},
-      {"miProduction", std::nullopt, badBlock, "02:12:34:00:00:01/24"},
+      {"miWriteProtectLine", TWriteProtectSetting{"gpiochip0:x", false}, std::nullopt, "eWpLine",
+       "\"gpiochip0:x\" is no GPIO line"},
+      {"miProduction", std::nullopt, badFormat, "eSerialFormat", "ACME-{:x}"},
+      {"miProduction", std::nullopt, badBlock, "eMacBlock", "02:12:34:00:00:01/24"},
   };
-  size_t shown = 0;
+  size_t refused = 0;
   for (const auto& c : cases) {
-    if (c.line) w.dialogs->AnswerWriteProtectLine(c.line);
-    if (c.production) w.dialogs->AnswerProductionSettings(c.production);
-    w.dialogs->AnswerMessage(TMsgButton::OK);
+    // The refused value, then Cancel in the dialog that stayed open.
+    if (c.line) {
+      w.dialogs->AnswerWriteProtectLine(c.line);
+      w.dialogs->AnswerWriteProtectLine(std::nullopt);
+    }
+    if (c.production) {
+      w.dialogs->AnswerProductionSettings(c.production);
+      w.dialogs->AnswerProductionSettings(std::nullopt);
+    }
     Choose(c.item);
-    ASSERT_EQ(++shown, Messages().size()) << c.said;
-    EXPECT_EQ(TMsgKind::Error, Messages().back().kind);
-    EXPECT_NE(std::string::npos, Messages().back().detail.find(c.said)) << Messages().back().detail;
+    ASSERT_EQ(++refused, w.dialogs->Refusals().size()) << c.said;
+    EXPECT_EQ(c.field, w.dialogs->Refusals().back().field);
+    EXPECT_NE(std::string::npos, w.dialogs->Refusals().back().text.find(c.said)) << w.dialogs->Refusals().back().text;
   }
+  EXPECT_TRUE(Messages().empty()) << "no error box over the dialog";
   EXPECT_FALSE(std::ifstream(w.SettingsPath()).is_open()) << "nothing changed, nothing written";
 }

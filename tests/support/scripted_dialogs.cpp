@@ -101,10 +101,24 @@ std::optional<std::string> TScriptedDialogs::ChooseSaveFile() {
   return answer ? answer->file : std::nullopt;
 }
 
-std::optional<TChipPlace> TScriptedDialogs::ChooseChipPlace(const TChipPlace&, const std::vector<TI2cBus>& buses) {
+template <class TValue>
+std::optional<TValue> TScriptedDialogs::Checked(TDialog dialog, std::optional<TValue> TAnswer::*value,
+                                                const TValueCheck<TValue>& check) {
+  // As on screen: a refused value keeps the dialog open for the next answer.
+  while (const std::optional<TAnswer> answer = Take(dialog, "")) {
+    const std::optional<TValue>& typed = (*answer).*value;
+    if (!typed) return std::nullopt;
+    const TFieldProblem problem = check(*typed);
+    if (problem.text.empty()) return typed;
+    FRefusals.push_back(problem);
+  }
+  return std::nullopt;
+}
+
+std::optional<TChipPlace> TScriptedDialogs::ChooseChipPlace(const TChipPlace&, const std::vector<TI2cBus>& buses,
+                                                            const TValueCheck<TChipPlace>& check) {
   FOfferedBuses = buses;
-  const std::optional<TAnswer> answer = Take(TDialog::ChipPlace, "");
-  return answer ? answer->place : std::nullopt;
+  return Checked(TDialog::ChipPlace, &TAnswer::place, check);
 }
 
 std::optional<std::string> TScriptedDialogs::ChooseLogFile() {
@@ -112,14 +126,15 @@ std::optional<std::string> TScriptedDialogs::ChooseLogFile() {
   return answer ? answer->file : std::nullopt;
 }
 
-std::optional<TWriteProtectSetting> TScriptedDialogs::ChooseWriteProtectLine(const TWriteProtectSetting&) {
-  const std::optional<TAnswer> answer = Take(TDialog::WriteProtectLine, "");
-  return answer ? answer->line : std::nullopt;
+
+std::optional<TWriteProtectSetting> TScriptedDialogs::ChooseWriteProtectLine(
+    const TWriteProtectSetting&, const TValueCheck<TWriteProtectSetting>& check) {
+  return Checked(TDialog::WriteProtectLine, &TAnswer::line, check);
 }
 
-std::optional<TProductionSettings> TScriptedDialogs::ChooseProductionSettings(const TProductionSettings&) {
-  const std::optional<TAnswer> answer = Take(TDialog::Production, "");
-  return answer ? answer->production : std::nullopt;
+std::optional<TProductionSettings> TScriptedDialogs::ChooseProductionSettings(
+    const TProductionSettings&, const TValueCheck<TProductionSettings>& check) {
+  return Checked(TDialog::Production, &TAnswer::production, check);
 }
 
 std::optional<std::string> TScriptedDialogs::ChooseFile(TFileChoice choice) {

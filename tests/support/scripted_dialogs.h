@@ -31,13 +31,18 @@ class TScriptedDialogs : public TDialogs {
   // The devices the last chip place dialog offered.
   const std::vector<TI2cBus>& OfferedBuses() const { return FOfferedBuses; }
   int AboutBoxes() const { return FAboutBoxes; }
+  // What a settings dialog refused, each said inside it while it stayed open.
+  const std::vector<TFieldProblem>& Refusals() const { return FRefusals; }
 
   TMsgButton ShowMessage(const TMessage& message) override;
   std::optional<std::string> ChooseOpenFile() override;
   std::optional<std::string> ChooseSaveFile() override;
-  std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<TI2cBus>& buses) override;
-  std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting& current) override;
-  std::optional<TProductionSettings> ChooseProductionSettings(const TProductionSettings& current) override;
+  std::optional<TChipPlace> ChooseChipPlace(const TChipPlace& current, const std::vector<TI2cBus>& buses,
+                                            const TValueCheck<TChipPlace>& check) override;
+  std::optional<TWriteProtectSetting> ChooseWriteProtectLine(const TWriteProtectSetting& current,
+                                                             const TValueCheck<TWriteProtectSetting>& check) override;
+  std::optional<TProductionSettings> ChooseProductionSettings(const TProductionSettings& current,
+                                                              const TValueCheck<TProductionSettings>& check) override;
   std::optional<std::string> ChooseLogFile() override;
   std::optional<std::string> ChooseFile(TFileChoice choice) override;
   void ShowAbout() override { ++FAboutBoxes; }
@@ -59,9 +64,13 @@ class TScriptedDialogs : public TDialogs {
   static TDialog FileDialog(TFileChoice choice);
   // The next answer if it is for this dialog; a test failure otherwise.
   std::optional<TAnswer> Take(TDialog dialog, const std::string& what);
+  // The first scripted value check takes, refusals kept; nothing when cancelled.
+  template <class TValue>
+  std::optional<TValue> Checked(TDialog dialog, std::optional<TValue> TAnswer::*value, const TValueCheck<TValue>& check);
 
   std::deque<TAnswer> FAnswers;
   std::vector<TMessage> FMessages;
   std::vector<TI2cBus> FOfferedBuses;
+  std::vector<TFieldProblem> FRefusals;
   int FAboutBoxes = 0;
 };

@@ -14,7 +14,7 @@
 #include "recording_gpio_lines.h"
 #include "scripted_dialogs.h"
 #include "sim_24cxx.h"
-#include "tf_hat_eeprom.h"
+#include "main_window.h"
 #include "widget_lookup.h"
 
 // Keeps the toolkit away from the user's settings and accessibility bus; from then

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "sim_24cxx.h"
-#include "tf_hat_eeprom.h"
+#include "main_window.h"
 #include "widget_lookup.h"
 
 namespace {

@@ -1,6 +1,7 @@
-// The main window: the menu and its commands over the controller it owns. Its
-// widgets come from main_window.ui; the pages, the job and quit state and the
-// production panel are parts of their own.
+// The main window: the menus and the pages over the controller it owns. Its
+// widgets come from main_window.ui. What the commands do is in parts of their
+// own, free of the toolkit: the file commands, the chip commands, the job and
+// quit state; the window asks them, runs their jobs and draws what they leave.
 #pragma once
 
 #include <gtkmm.h>
@@ -12,11 +13,15 @@
 #include <vector>
 
 #include "atom_pages.h"
+#include "chip_commands.h"
 #include "chip_job_runner.h"
 #include "chip_tasks.h"
+#include "command_outcome.h"
 #include "dialogs.h"
+#include "file_commands.h"
 #include "gpio_lines.h"
 #include "hat_eeprom_ctlr.h"
+#include "image_state.h"
 #include "job_quit_state.h"
 #include "layout_scale.h"
 #include "memo.h"
@@ -75,6 +80,7 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   void miExportSettingsClick();
   void miLoadClick();
   void miFlashClick();
+  void miVerifyClick();
   void miBlankClick();
   void miProgramNextClick();
   void miInitAtomsClick();
@@ -91,12 +97,12 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   void ApplyEdit(const TImageEdit& edit);
 
   TShownImage Snapshot() const;
+  // The pages a command left to draw, then its boxes over them.
+  void ShowOutcome(const TCommandOutcome& outcome);
   // The pages of a decode, then one box when the image has problems or no header.
   void ShowDecodedImage();
   // Shows the controller's last error, if any, with its detail; true when it did.
   bool ReportFailure();
-  // Shows what the last file load had to say short of failing.
-  void ReportWarnings();
   // Reads the Vendor page and builds the new image from it, after asking when the
   // current image holds what the new one will not; false when nothing was built.
   bool BuildFromVendorPage();
@@ -105,12 +111,12 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   // then does with its outcome.
   using TJobResult = std::function<void()>;
   void StartJob(TJobKind kind, std::function<TJobResult(TChipJob& job)> work);
+  // A chip command's job, when it has one; its outcome is shown when it ends.
+  void StartJob(const std::optional<TChipJobPlan>& plan);
   void ShowJobProgress(const TJobProgress& progress);
   bool ConfirmForJob(const std::string& question);
   void JobFinished();
   void ReportJobResult();
-  void LoadFinished(const TReadOutcome& read);
-  void WriteFinished(const char* message, const TWriteOutcome& outcome);
   void BoardFinished(const TBoardOutcome& board, const TProductionCounts& counts);
   void SetChipCommandsSensitive(bool sensitive);
   // Asks whether to stop a running job; true when the program may end now.
@@ -126,6 +132,9 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   TLayoutScale FScale;
   std::unique_ptr<THat_eeprom_ctlr> FCtlr;
   std::unique_ptr<TDialogs> FDialogs;
+  TImageState FImage;
+  std::unique_ptr<TFileCommands> FFileCmds;
+  std::unique_ptr<TChipCommands> FChipCmds;  // a job's result uses it: the runner, below, ends the job first
 
   TAtomPages FPages;
   TProductionPanel FProduction;

@@ -1,7 +1,9 @@
-// The chip commands: each runs as a job on a worker thread while the window stays
-// live. The worker gets copies of what it needs (the image, the chip for its
-// use alone) and calls a use case; what the use case returns is applied here,
-// on the main thread, when the job ends.
+// The chip jobs on screen: each runs on a worker thread while the window stays
+// live, with its progress and Cancel beside the menu. The chip commands make
+// Load, Flash, Verify and Blank; Program next board is made here. The worker
+// gets copies of what it needs (the image, the chip for its use alone) and calls
+// a use case; what the use case returns is applied on the main thread when the
+// job ends.
 #include <algorithm>
 #include <filesystem>
 #include <utility>
@@ -12,48 +14,21 @@
 #include "job_texts.h"
 #include "board_question.h"
 #include "board_settings.h"
+#include "main_window.h"
 #include "production_registry.h"
-#include "tf_hat_eeprom.h"
 #include "window_failure_text.h"
 #include "window_tell.h"
 
-namespace {
-const char DoneText[] = "Done";
-}  // namespace
-
-void TfHatEeprom::miLoadClick() {
-  StartJob(TJobKind::Load, [this, chip = FCtlr->Chip()](TChipJob& job) -> TJobResult {
-    return [this, read = ReadChip(*chip, job)] { LoadFinished(read); };
-  });
-}
+void TfHatEeprom::miLoadClick() { StartJob(FChipCmds->Load()); }
 
 void TfHatEeprom::miFlashClick() {
-  // A file that gave nothing, or more than the chip holds, is never written as if whole.
-  if (const std::optional<TFileLoad>& load = FCtlr->FileLoad()) {
-    const std::string name = "\"" + std::filesystem::path(load->name).filename().string() + "\"";
-    if (load->dataBytes == 0) {
-      Tell(*FDialogs, TMsgKind::Error, NothingToText("flash", name) + ".",
-           "Flashing would write the image as it was before, not the file. Nothing was written.");
-      return;
-    }
-    if (load->droppedBytes > 0 &&
-        FDialogs->ShowMessage({TMsgKind::Question, DoesNotFitText(name, FCtlr->Capacity(), load->droppedBytes) + ".",
-                               "Flash the part that fits and leave them out?", {TMsgButton::Yes, TMsgButton::No},
-                               TMsgButton::No}) != TMsgButton::Yes)
-      return;
-  }
-  // The image about to be written, checked as the Pi will read it.
-  const TMessage confirm = FlashConfirmation(DecodeImage(*FCtlr->Buffer(), FamilyOf(FCtlr->Layout())));
-  if (FDialogs->ShowMessage(confirm) != TMsgButton::OK) return;
-  StartJob(TJobKind::Flash, [this, chip = FCtlr->Chip(), image = *FCtlr->Buffer()](TChipJob& job) -> TJobResult {
-    return [this, flashed = FlashImage(*chip, image, job)] { WriteFinished(msg::WriteArray, flashed); };
-  });
+  StartJob(FChipCmds->Flash(WriteProtectPlanOf(FSettings.writeProtect, FSeams.gpio)));
 }
 
+void TfHatEeprom::miVerifyClick() { StartJob(FChipCmds->Verify()); }
+
 void TfHatEeprom::miBlankClick() {
-  StartJob(TJobKind::Blank, [this, chip = FCtlr->Chip()](TChipJob& job) -> TJobResult {
-    return [this, erased = EraseChip(*chip, job)] { WriteFinished(msg::BlankEeprom, erased); };
-  });
+  StartJob(FChipCmds->Blank(WriteProtectPlanOf(FSettings.writeProtect, FSeams.gpio)));
 }
 
 void TfHatEeprom::miProgramNextClick() {
@@ -112,7 +87,7 @@ void TfHatEeprom::miProgramNextClick() {
 void TfHatEeprom::bCancelClick() {
   FRunner.RequestStop();
   bCancel.set_sensitive(false);
-  pbJob.set_text(FJobState.Kind() == TJobKind::Load ? "Stopping" : "Stopping after the page in progress");
+  pbJob.set_text(WritesChip(FJobState.Kind()) ? "Stopping after the page in progress" : "Stopping");
 }
 
 void TfHatEeprom::StartJob(TJobKind kind, std::function<TJobResult(TChipJob& job)> work) {
@@ -128,6 +103,13 @@ void TfHatEeprom::StartJob(TJobKind kind, std::function<TJobResult(TChipJob& job
   bCancel.set_sensitive(true);
   bCancel.show();
   FRunner.Start([work = std::move(work), result](TChipJob& job) { *result = work(job); });
+}
+
+void TfHatEeprom::StartJob(const std::optional<TChipJobPlan>& plan) {
+  if (!plan) return;
+  StartJob(plan->kind, [this, work = plan->work](TChipJob& job) -> TJobResult {
+    return [this, apply = work(job)] { ShowOutcome(apply()); };
+  });
 }
 
 void TfHatEeprom::ShowJobProgress(const TJobProgress& progress) {
@@ -156,30 +138,13 @@ void TfHatEeprom::ReportJobResult() {
   if (const std::shared_ptr<TJobResult> result = std::exchange(FJobResult, nullptr); result && *result) (*result)();
 }
 
-void TfHatEeprom::LoadFinished(const TReadOutcome& read) {
-  FCtlr->TakeReadOutcome(read);
-  // Stopped: the image is the old one, and so are the pages.
-  if (FCtlr->LastFailureKind() == TFailureKind::Cancelled) return;
-  if (ReportFailure()) return;
-  FCtlr->ParseAtoms();
-  ShowDecodedImage();
-}
-
-void TfHatEeprom::WriteFinished(const char* message, const TWriteOutcome& outcome) {
-  FCtlr->TakeWriteOutcome(message, outcome);
-  // A question answered no stops a write before it starts, as Stop would.
-  if (FCtlr->LastFailureKind() == TFailureKind::Cancelled || FCtlr->LastFailureKind() == TFailureKind::Declined) {
-    Tell(*FDialogs, TMsgKind::Warning, StoppedText(FJobState.Kind()), WindowFailureText(FCtlr->LastFailure()));
-    return;
-  }
-  if (ReportFailure()) return;
-  Tell(*FDialogs, TMsgKind::Information, DoneText, DoneDetail(FCtlr->LastWriteTally()));
-}
-
 void TfHatEeprom::BoardFinished(const TBoardOutcome& board, const TProductionCounts& counts) {
-  // Never written: its image could not be made, or the write-protect line not had.
-  if (board.setup.Failed()) {
-    Tell(*FDialogs, TMsgKind::Error, "The board was not programmed.", WindowFailureText(board.setup));
+  // Never written: its image could not be made, the write-protect line not had,
+  // or Cancel came first (the board then took nothing).
+  if (board.setup.Failed() || board.StoppedUnwritten()) {
+    const TFailure& why = board.setup.Failed() ? board.setup : board.write.failure;
+    Tell(*FDialogs, why.kind == TFailureKind::Cancelled ? TMsgKind::Warning : TMsgKind::Error,
+         "The board was not programmed.", WindowFailureText(why));
     if (board.record.Failed()) Tell(*FDialogs, TMsgKind::Error, "The board was not logged.", WindowFailureText(board.record));
     return;
   }

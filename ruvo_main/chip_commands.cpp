@@ -1,0 +1,97 @@
+#include "chip_commands.h"
+
+#include <filesystem>
+
+#include "chip_tasks.h"
+#include "decode_messages.h"
+#include "image_file_tasks.h"
+#include "job_texts.h"
+#include "window_failure_text.h"
+#include "window_tell.h"
+
+namespace {
+const char DoneText[] = "Done";
+
+// Verify changes nothing: a difference is a finding, not a failure of the job.
+TMessage VerifyBox(const TVerifyOutcome& verified) {
+  switch (verified.failure.kind) {
+    case TFailureKind::None: return {TMsgKind::Information, "The chip holds the image.", ""};
+    case TFailureKind::VerifyMismatch:
+      return {TMsgKind::Warning, "The chip does not hold the image.",
+              DifferenceText(verified.difference, "image", "chip")};
+    case TFailureKind::Cancelled:
+      return {TMsgKind::Warning, "The verify was stopped.", WindowFailureText(verified.failure)};
+    default: return {TMsgKind::Error, "The chip was not verified.", WindowFailureText(verified.failure)};
+  }
+}
+}  // namespace
+
+std::optional<TChipJobPlan> TChipCommands::Load() {
+  return TChipJobPlan{TJobKind::Load, [this, chip = FCtlr.Chip()](TChipJob& job) -> TChipJobPlan::TApply {
+                        return [this, read = ReadChip(*chip, job)]() -> TCommandOutcome {
+                          FCtlr.TakeReadOutcome(read);
+                          // Stopped: the image is the old one, and so are the pages.
+                          if (FCtlr.LastFailureKind() == TFailureKind::Cancelled) return {};
+                          if (const std::optional<TMessage> failure = LastFailureBox(FCtlr))
+                            return {TPagesToShow::None, {*failure}};
+                          FImage.OnChip();
+                          FCtlr.ParseAtoms();
+                          TCommandOutcome outcome{TPagesToShow::Decoded, {}};
+                          if (const std::optional<TMessage> report = DecodeReport(FCtlr.Decoded(), FCtlr.LastError()))
+                            outcome.boxes.push_back(*report);
+                          return outcome;
+                        };
+                      }};
+}
+
+std::optional<TChipJobPlan> TChipCommands::Flash(const TWriteProtectPlan& wp) {
+  // A file that gave nothing, or more than the chip holds, is never written as if whole.
+  if (const std::optional<TFileLoad>& load = FCtlr.FileLoad()) {
+    const std::string name = "\"" + std::filesystem::path(load->name).filename().string() + "\"";
+    if (load->dataBytes == 0) {
+      Tell(FDialogs, TMsgKind::Error, NothingToText("flash", name) + ".",
+           "Flashing would write the image as it was before, not the file. Nothing was written.");
+      return std::nullopt;
+    }
+    if (load->droppedBytes > 0 &&
+        FDialogs.ShowMessage({TMsgKind::Question, DoesNotFitText(name, FCtlr.Capacity(), load->droppedBytes) + ".",
+                              "Flash the part that fits and leave them out?", {TMsgButton::Yes, TMsgButton::No},
+                              TMsgButton::No}) != TMsgButton::Yes)
+      return std::nullopt;
+  }
+  // The image about to be written, checked as the Pi will read it.
+  const TMessage confirm = FlashConfirmation(DecodeImage(*FCtlr.Buffer(), FamilyOf(FCtlr.Layout())));
+  if (FDialogs.ShowMessage(confirm) != TMsgButton::OK) return std::nullopt;
+  return TChipJobPlan{TJobKind::Flash, [this, chip = FCtlr.Chip(), image = *FCtlr.Buffer(), wp](
+                                           TChipJob& job) -> TChipJobPlan::TApply {
+                        const TWriteOutcome flashed = UnprotectedWrite(wp, [&] { return FlashImage(*chip, image, job); });
+                        return [this, flashed] { return WriteFinished(TJobKind::Flash, msg::WriteArray, flashed); };
+                      }};
+}
+
+std::optional<TChipJobPlan> TChipCommands::Blank(const TWriteProtectPlan& wp) {
+  return TChipJobPlan{TJobKind::Blank, [this, chip = FCtlr.Chip(), wp](TChipJob& job) -> TChipJobPlan::TApply {
+                        const TWriteOutcome erased = UnprotectedWrite(wp, [&] { return EraseChip(*chip, job); });
+                        return [this, erased] { return WriteFinished(TJobKind::Blank, msg::BlankEeprom, erased); };
+                      }};
+}
+
+std::optional<TChipJobPlan> TChipCommands::Verify() {
+  return TChipJobPlan{TJobKind::Verify, [this, chip = FCtlr.Chip(), image = *FCtlr.Buffer()](
+                                            TChipJob& job) -> TChipJobPlan::TApply {
+                        return [this, verified = VerifyChip(*chip, image, job)]() -> TCommandOutcome {
+                          return {TPagesToShow::None, {VerifyBox(verified)}};
+                        };
+                      }};
+}
+
+TCommandOutcome TChipCommands::WriteFinished(TJobKind kind, const char* message, const TWriteOutcome& outcome) {
+  FCtlr.TakeWriteOutcome(message, outcome);
+  // A question answered no stops a write before it starts, as Stop would.
+  if (FCtlr.LastFailureKind() == TFailureKind::Cancelled || FCtlr.LastFailureKind() == TFailureKind::Declined)
+    return {TPagesToShow::None, {{TMsgKind::Warning, StoppedText(kind), WindowFailureText(FCtlr.LastFailure())}}};
+  if (const std::optional<TMessage> failure = LastFailureBox(FCtlr)) return {TPagesToShow::None, {*failure}};
+  // The chip holds the image on screen: a flash of it has nothing left to lose.
+  if (kind == TJobKind::Flash) FImage.OnChip();
+  return {TPagesToShow::None, {{TMsgKind::Information, DoneText, DoneDetail(FCtlr.LastWriteTally())}}};
+}
