@@ -78,6 +78,7 @@ std::string ProductionProblemText(const TRequestProblem& problem) {
     case TRequestField::UuidNamespace:
     case TRequestField::CustomCommand:
     case TRequestField::CustomIndex:
+    case TRequestField::CustomTimeout:
     case TRequestField::Settle:
     case TRequestField::Count: field = "Production"; break;
   }
