@@ -24,9 +24,8 @@ struct TCustomCommandLimits {
   std::function<bool()> stop;    // asked in short steps while it runs; true ends it
 };
 
-// The command runs in a process group of its own, which is ended whole (no
-// grandchild left behind) when it runs past the time limit, prints more than
-// maxBytes, or stop says so. Throws TBoardDataError when it cannot be started,
+// The command runs bounded (bounded_command.h): ended with its whole group when
+// it runs past the time limit, prints more than maxBytes, or stop says so. Throws TBoardDataError when it cannot be started,
 // fails, runs too long, prints too much or nothing; TCustomCommandStopped when stopped.
 std::vector<uint8_t> RunCustomCommand(const std::string& command, const TBoardData& board,
                                       const TCustomCommandLimits& limits);

@@ -20,6 +20,7 @@
 #include "glib_digest.h"
 #include "mac_block.h"
 #include "name_uuid.h"
+#include "process_gone.h"
 #include "serial_format.h"
 #include "uuid_text.h"
 
@@ -132,15 +133,6 @@ TCustomCommandLimits Limits(std::chrono::milliseconds timeout = std::chrono::sec
   return {timeout, maxBytes, std::move(stop)};
 }
 
-// Whether the process is gone (or only its zombie is left for init to reap).
-bool Gone(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return true;
-  const size_t close = line.rfind(')');
-  return close != std::string::npos && line.compare(close + 2, 1, "Z") == 0;
-}
-
 TEST(BoardData, CommandGetsTheBoardInItsEnvironmentAndItsBytesAreTheAtom) {
   const std::vector<uint8_t> atom =
       RunCustomCommand("printf '%s|%s|%s|%s\\0\\377' \"$ZORVANE_SERIAL\" \"$ZORVANE_MAC\" \"$ZORVANE_MACS\" "
@@ -212,7 +204,7 @@ TEST(BoardData, ACommandPastItsTimeOrStoppedIsEndedWithItsWholeGroup) {
     pid_t sleeper = 0;
     ASSERT_TRUE(file >> sleeper);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // SIGKILL is delivered, not awaited
-    EXPECT_TRUE(Gone(sleeper)) << sleeper;
+    EXPECT_TRUE(ProcessGone(sleeper)) << sleeper;
   }
   std::remove(pidFile.c_str());
 }
