@@ -27,9 +27,8 @@ class TChipAccess {
   TChipAccess& operator=(const TChipAccess&) = delete;
 
   const TChipPlace& Place() const { return FPlace; }
-  // The bus and the time it is reached through, for probes of their own.
+  // The bus it is reached through, for probes of their own.
   const std::shared_ptr<TI2cDevice>& Device() const { return FDevice; }
-  const std::shared_ptr<TClock>& Clock() const { return FClock; }
   // Another bus or address: the device is closed, the next transfer opens the new one.
   void SetPlace(const TChipPlace& place);
   // The part's addressing; the next transfer uses it.
