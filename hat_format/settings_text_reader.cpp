@@ -204,7 +204,13 @@ class TSettingsReader {
       ++i;
       switch (next) {
         case 'r': data.push_back('\r'); break;
-        case '\\': data.push_back('\\'); break;
+        case '\\':
+          // Then the line also holds \", the mark that ends a text block: a line read two ways is refused.
+          if (i + 1 < line.size() && line[i + 1] == '"')
+            Refuse("\\\\ before a quote in a text block: the line holds \\\", which ends a text block; give such "
+                   "data in a hex block");
+          data.push_back('\\');
+          break;
         case '0': data.push_back(0); return;  // the rest of the line, its line end too, is dropped
         case '"':
           FText = nullptr;

@@ -230,6 +230,9 @@ TEST(SettingsTextRead, RefusesWhatTheBuilderWouldSkipOrCannotBuildWithTheLine) {
        "Line 7: unknown escape \"\\n\" in a text block: take \\r, \\\\, \\0 or \\\""},
       {Head + "custom_data \"\na" + std::string(1, '\0') + "b\n\\\"\n", ilHatPlus,
        "Line 7: a NUL byte in a text block, where the platform's builder ends the line: write it as \\0"},
+      {Head + "custom_data \"\nsay \\\\\"hi\n\\\"\n", ilHatPlus,
+       "Line 7: \\\\ before a quote in a text block: the line holds \\\", which ends a text block; give such data "
+       "in a hex block"},
       {Head + "custom_data\n:01\n", ilHatPlus, "Line 7: the line starts with \":\", neither a letter nor a digit"},
       // A line starting with a quote the platform's builder skips, in a block or not.
       {Head + "custom_data\n\"abc\"\nend\n", ilHatPlus, "Line 7: " + QuoteLineSkipped},
