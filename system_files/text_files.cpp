@@ -198,18 +198,25 @@ std::string ReadFileText(const std::string& path) {
   return text;
 }
 
-void ReplaceFileText(const std::string& path, const std::string& text) {
+namespace {
+// mode: the new file's whatever the old one had; nullopt: the old one's, or 0666 less the umask.
+void Replace(const std::string& path, const std::string& text, std::optional<mode_t> mode) {
   const std::string target = FollowLinks(path);
   struct stat info;
   if (stat(target.c_str(), &info) != 0) {
     if (errno != ENOENT) ThrowWriteError(path, "cannot look at " + target, errno);
-    WriteBeside(path, target, {NewFileMode()}, text);
+    WriteBeside(path, target, {mode.value_or(NewFileMode())}, text);
   } else if (!S_ISREG(info.st_mode)) {
     ThrowWriteFailure(path, NotRegularCause(info.st_mode));
   } else {
-    WriteBeside(path, target, {info.st_mode & 07777, info.st_uid, info.st_gid}, text);
+    WriteBeside(path, target, {mode.value_or(info.st_mode & 07777), info.st_uid, info.st_gid}, text);
   }
 }
+}  // namespace
+
+void ReplaceFileText(const std::string& path, const std::string& text) { Replace(path, text, std::nullopt); }
+
+void ReplacePrivateFileText(const std::string& path, const std::string& text) { Replace(path, text, 0600); }
 
 bool IsStreamFile(const std::string& path) {
   if (DescriptorNamed(path)) return true;

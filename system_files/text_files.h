@@ -30,6 +30,10 @@ std::string ReadFileText(const std::string& path);
 // (FileError) naming the path and the OS error.
 void ReplaceFileText(const std::string& path, const std::string& text);
 
+// As ReplaceFileText, for a file that holds a secret: it is 0600 afterwards,
+// whatever it was before.
+void ReplacePrivateFileText(const std::string& path, const std::string& text);
+
 // Whether a write to path goes straight into it: a name of an open descriptor
 // (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N), or a character device or
 // named pipe (its links followed), as /dev/null is.
