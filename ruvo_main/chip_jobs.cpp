@@ -126,6 +126,13 @@ bool TfHatEeprom::ConfirmForJob(const std::string& question) {
   return answer == TMsgButton::Yes;
 }
 
+bool TfHatEeprom::ConfirmJobWrites(const TWriteTally& planned) {
+  FJobState.JobQuestionShown();
+  const bool yes = FChipCmds->ConfirmFlash(planned);
+  FJobState.JobQuestionAnswered();
+  return yes;
+}
+
 void TfHatEeprom::JobFinished() {
   pbJob.hide();
   bCancel.hide();
@@ -156,7 +163,7 @@ void TfHatEeprom::BoardFinished(const TBoardOutcome& board, const TProductionCou
   FProduction.ShowBoard(board.board.serial, board.Passed(), counts);
   if (board.Passed()) return;
   if (FCtlr->LastFailureKind() == TFailureKind::Cancelled)
-    Tell(*FDialogs, TMsgKind::Warning, StoppedText(FJobState.Kind()), WindowFailureText(FCtlr->LastFailure()));
+    FDialogs->ShowMessage(StoppedBox(FJobState.Kind(), FCtlr->LastFailure()));
   else
     ReportFailure();
 }

@@ -41,7 +41,8 @@ TfHatEeprom::TfHatEeprom(BaseObjectType* window, const Glib::RefPtr<Gtk::Builder
       pbJob(BuiltWidget<Gtk::ProgressBar>(builder, "pbJob")),
       bCancel(BuiltWidget<Gtk::Button>(builder, "bCancel")),
       FRunner({[this](const TJobProgress& progress) { ShowJobProgress(progress); },
-               [this](const std::string& question) { return ConfirmForJob(question); }, [this] { JobFinished(); }}) {
+               [this](const std::string& question) { return ConfirmForJob(question); },
+               [this](const TWriteTally& planned) { return ConfirmJobWrites(planned); }, [this] { JobFinished(); }}) {
   set_title(FImage.Title());
   ApplyWindowStyle(*this);
   PlaceOnScreen(*this, FScale.Px(862), FScale.Px(233));

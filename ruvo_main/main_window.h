@@ -113,6 +113,7 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   void StartJob(const std::optional<TChipJobPlan>& plan);
   void ShowJobProgress(const TJobProgress& progress);
   bool ConfirmForJob(const std::string& question);
+  bool ConfirmJobWrites(const TWriteTally& planned);
   void JobFinished();
   void ReportJobResult();
   void BoardFinished(const TBoardOutcome& board, const TProductionCounts& counts);
