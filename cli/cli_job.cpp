@@ -12,12 +12,14 @@ namespace {
 constexpr const char LineStart[] = "\r\033[K";
 }  // namespace
 
-TCliJob::TCliJob(TCliEnvironment& env, bool canAsk, bool answerUnasked, bool stoppable)
-    : FEnv(env), FCanAsk(canAsk), FAnswerUnasked(answerUnasked), FStoppable(stoppable) {}
+TCliJob::TCliJob(TCliEnvironment& env, bool canAsk, bool answerUnasked, TCliStop stop)
+    : FEnv(env), FCanAsk(canAsk), FAnswerUnasked(answerUnasked), FStop(stop) {}
 
 TCliJob::~TCliJob() { ClearLine(); }
 
 void TCliJob::Progress(TChipPhase phase, uint32_t done, uint32_t total) {
+  // Reported after each page written, and so before the next is asked about.
+  if (phase == TChipPhase::Writing) FWritten = true;
   if (!FEnv.errIsTerminal) return;
   std::string line = ProgressLine(phase, done, total);
   if (line == FShown) return;
@@ -25,7 +27,9 @@ void TCliJob::Progress(TChipPhase phase, uint32_t done, uint32_t total) {
   FShown = std::move(line);
 }
 
-bool TCliJob::StopRequested() { return FStoppable && FEnv.stop.load() != 0; }
+bool TCliJob::StopRequested() {
+  return FEnv.stop.load() != 0 && (FStop == TCliStop::AtNextPage || !FWritten);
+}
 
 bool TCliJob::Confirm(const std::string& question) {
   ClearLine();

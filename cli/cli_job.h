@@ -7,12 +7,16 @@
 #include "chip_job.h"
 #include "cli_environment.h"
 
+// How far into an operation Ctrl-C stops it.
+enum class TCliStop {
+  AtNextPage,        // after the page in progress
+  BeforeFirstWrite,  // a production run: a board once written is finished
+};
+
 class TCliJob : public TChipJob {
  public:
   // canAsk: questions go to the terminal; else they get answerUnasked.
-  // stoppable: Ctrl-C stops the operation at the next page (a production run
-  // finishes the board instead).
-  TCliJob(TCliEnvironment& env, bool canAsk, bool answerUnasked, bool stoppable = true);
+  TCliJob(TCliEnvironment& env, bool canAsk, bool answerUnasked, TCliStop stop = TCliStop::AtNextPage);
   ~TCliJob() override;
   TCliJob(const TCliJob&) = delete;
   TCliJob& operator=(const TCliJob&) = delete;
@@ -28,7 +32,8 @@ class TCliJob : public TChipJob {
   TCliEnvironment& FEnv;
   bool FCanAsk;
   bool FAnswerUnasked;
-  bool FStoppable;
+  TCliStop FStop;
+  bool FWritten = false;  // a page has gone to the chip
   std::string FShown;  // the progress line on the terminal, or empty
 };
 

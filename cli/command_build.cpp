@@ -7,12 +7,10 @@
 #include <ostream>
 
 #include "atom_bytes.h"
-#include "atom_text_rules.h"
 #include "attempt.h"
 #include "command_options.h"
-#include "escaped_text.h"
 #include "exit_status.h"
-#include "gpio_map.h"
+#include "field_options.h"
 #include "image_builder.h"
 #include "image_files.h"
 #include "option_numbers.h"
@@ -25,68 +23,28 @@ namespace {
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 struct TBuildOptions {
-  std::optional<std::string> output, vendor, product, productId, productVersion, uuidText, deviceTree, dtName,
-      currentSupply, settings;
-  std::vector<std::string> customs, gpios;
-  // The bank options in the order of Banks below.
-  std::optional<std::string> bank[7];
+  std::optional<std::string> output, vendor, product, productId, productVersion, uuidText, deviceTree, settings;
+  std::vector<std::string> customs;
+  TFieldOptions fields;
 };
-
-struct TBankOption {
-  const char* name;
-  uint8_t highest;
-};
-constexpr TBankOption Banks[] = {{"gpio-drive", MaxGpioDrive},        {"gpio-slew", MaxGpioSlew},
-                                 {"gpio-hysteresis", MaxGpioHysteresis}, {"back-power", MaxBackPower},
-                                 {"bank1-gpio-drive", MaxGpioDrive},  {"bank1-gpio-slew", MaxGpioSlew},
-                                 {"bank1-gpio-hysteresis", MaxGpioHysteresis}};
-constexpr size_t FirstBank1Option = 4;
 
 // The end of each refusal of what only the HAT layout holds, naming the
 // platform builder's own option for it.
 constexpr const char* AddLayoutHat = "add --layout hat (the platform's builder: -v1).";
 const std::string HatLayoutHint = std::string("which only the HAT layout has: ") + AddLayoutHat;
 
-bool GivesGpioMap(const TBuildOptions& o) {
-  return !o.gpios.empty() || std::any_of(std::begin(o.bank), std::end(o.bank), [](const auto& v) { return v.has_value(); });
-}
-
 // The GPIO map the options make, if they name any of it.
-bool SetGpioMap(TCliSession& session, const std::string& command, const TBuildOptions& o, TImageContent& content) {
-  if (!GivesGpioMap(o)) return true;
+bool SetGpioMap(TCliSession& session, const std::string& command, const TBuildOptions& o,
+                const TGpioMapChange& change, TImageContent& content) {
+  if (!o.fields.GivesGpioMap()) return true;
   if (!CarriesGpioMap(content.layout)) {
-    const auto bank = std::find_if(std::begin(o.bank), std::end(o.bank), [](const auto& v) { return v.has_value(); });
-    const std::string given = o.gpios.empty() ? Banks[bank - std::begin(o.bank)].name : "gpio";
-    session.UsageError(command, "build: --" + given + " sets a GPIO map, " + HatLayoutHint);
+    session.UsageError(command, "build: --" + o.fields.GpioOptionGiven() + " sets a GPIO map, " + HatLayoutHint);
     return false;
   }
   TGpioSettings bank0;
   std::optional<TGpioBank1Settings> bank1;
-  uint8_t values[std::size(Banks)] = {};
-  for (size_t i = 0; i < std::size(Banks); ++i) {
-    if (!o.bank[i]) continue;
-    const std::optional<uint32_t> value = RangedNumber(session, command, Banks[i].name, *o.bank[i], Banks[i].highest);
-    if (!value) return false;
-    values[i] = static_cast<uint8_t>(*value);
-    if (i >= FirstBank1Option && !bank1) bank1.emplace();
-  }
-  for (const std::string& text : o.gpios) {
-    const std::optional<TGpioAssignment> assignment = ReadGpioAssignment(text);
-    if (!assignment) {
-      session.UsageError(command, "--gpio \"" + text +
-                                      "\": give N=FUNCTION,PULL, a function INPUT, OUTPUT or ALT0 to ALT5 and a "
-                                      "pull DEFAULT, UP, DOWN or NONE, as in 4=OUTPUT,UP.");
-      return false;
-    }
-    const std::string failure = SetGpioPin(bank0, bank1, assignment->gpio, assignment->pin);
-    if (!failure.empty()) {
-      session.UsageError(command, "--gpio \"" + text + "\": " + failure);
-      return false;
-    }
-  }
-  bank0.bankDrive = GpioBankByte({values[0], values[1], values[2]});
-  bank0.power = values[3];
-  if (bank1) bank1->bankDrive = GpioBankByte({values[4], values[5], values[6]});
+  // Each pin was checked as it was read.
+  ApplyGpioMapChange(change, bank0, bank1);
   content.gpio = bank0;
   content.gpioBank1 = bank1;
   return true;
@@ -103,7 +61,7 @@ std::optional<TImageContent> ContentOfOptions(TCliSession& session, const std::s
       session.UsageError(command, std::string("build: --") + name + " is missing.");
       return std::nullopt;
     }
-  if (o.deviceTree && o.dtName) {
+  if (o.deviceTree && o.fields.dtName) {
     session.UsageError(command, "build: give --dt or --dt-name, not both: an image holds one device-tree atom.");
     return std::nullopt;
   }
@@ -129,20 +87,11 @@ std::optional<TImageContent> ContentOfOptions(TCliSession& session, const std::s
   } else {
     content.uuid = SystemUuid();
   }
-  if (o.currentSupply) {
-    const std::optional<uint32_t> ma = RangedNumber(session, command, "current-supply", *o.currentSupply, 0xFFFFFFFF);
-    if (!ma) return std::nullopt;
-    content.currentSupply = *ma;
-  }
-  if (o.dtName) {
-    const std::string problem = OverlayNameProblem(Bytes(*o.dtName));
-    if (!problem.empty()) {
-      session.UsageError(command, "build: --dt-name \"" + EscapedText(*o.dtName) + "\" " + problem + ".");
-      return std::nullopt;
-    }
-    content.deviceTree = Bytes(*o.dtName);
-  }
-  if (!SetGpioMap(session, command, o, content)) return std::nullopt;
+  const std::optional<TFieldValues> fields = ReadFieldOptions(session, command, o.fields);
+  if (!fields) return std::nullopt;
+  content.currentSupply = fields->currentSupply.value_or(0);
+  if (fields->overlayName) content.deviceTree = Bytes(*fields->overlayName);
+  if (!SetGpioMap(session, command, o, fields->gpio, content)) return std::nullopt;
   return content;
 }
 }  // namespace
@@ -168,15 +117,8 @@ int RunBuild(const TCommand& command, TCliSession& session, const std::vector<st
   options.Value("product-version", 0, "N", "The product version, -32768 to 65535", o.productVersion);
   options.Value("uuid", 0, "UUID", "The UUID, as the Pi shows it for a HAT or HAT+ image", o.uuidText);
   options.Value("dt", 0, "FILE", "A compiled overlay for the device-tree atom (--layout hat)", o.deviceTree);
-  options.Value("dt-name", 0, "NAME", "The device-tree atom names the overlay NAME (HAT and HAT+)", o.dtName);
   options.Values("custom", "FILE", "A custom atom holding FILE's bytes; may be given again", o.customs);
-  options.Value("current-supply", 0, "MA", "The current the board supplies, in mA (HAT+ only)", o.currentSupply);
-  options.Values("gpio", "N=FUNCTION,PULL",
-                 "GPIO N (2-45) used as FUNCTION with PULL; may be given again (--layout hat)", o.gpios);
-  for (size_t i = 0; i < std::size(Banks); ++i)
-    options.Value(Banks[i].name, 0, "N",
-                  i < FirstBank1Option ? "Bank 0 of the GPIO map (--layout hat)" : "Bank 1 of the GPIO map (--layout hat)",
-                  o.bank[i]);
+  AddFieldOptions(options, o.fields, "--layout hat");
   int status = ExitSuccess;
   if (!options.Parse(session, words, 0, 0, status)) return status;
   if (!o.output) return session.UsageError(command.name, "build: --output is missing.");
@@ -210,17 +152,13 @@ int RunBuild(const TCommand& command, TCliSession& session, const std::vector<st
           {"product", o.product.has_value()},
           {"product-id", o.productId.has_value()},
           {"product-version", o.productVersion.has_value()},
-          {"uuid", o.uuidText.has_value()},
-          {"dt-name", o.dtName.has_value()},
-          {"current-supply", o.currentSupply.has_value()},
-          {"gpio", !o.gpios.empty()}})
+          {"uuid", o.uuidText.has_value()}})
       if (given)
         return session.UsageError(command.name, std::string("build: --") + name +
                                                     " and --settings: the settings text gives every field.");
-    for (size_t i = 0; i < std::size(Banks); ++i)
-      if (o.bank[i])
-        return session.UsageError(command.name, std::string("build: --") + Banks[i].name +
-                                                    " and --settings: the settings text gives every field.");
+    if (const std::vector<std::string> fields = o.fields.Given(); !fields.empty())
+      return session.UsageError(command.name,
+                                "build: --" + fields.front() + " and --settings: the settings text gives every field.");
     TSettingsSources sources;
     sources.layout = session.Layout();
     if (const TFailure failure = Attempt([&] { sources.text = ReadInput(session, *o.settings); });

@@ -1,11 +1,13 @@
 // edit IN -o OUT [--set-custom N FILE]... [--add-custom FILE]... [--remove-custom
 // N]... [--vendor] [--product] [--product-id] [--product-version] [--uuid UUID |
-// --fresh-uuid]: IN changed in place, every other atom kept as it is.
+// --fresh-uuid] [--dt-name] [--current-supply] [GPIO options]: IN changed in
+// place, every other atom kept as it is.
 #include <ostream>
 
 #include "attempt.h"
 #include "command_options.h"
 #include "exit_status.h"
+#include "field_options.h"
 #include "image_edits.h"
 #include "image_files.h"
 #include "option_numbers.h"
@@ -45,10 +47,14 @@ int RunEdit(const TCommand& command, TCliSession& session, const std::vector<std
   std::optional<std::string> output, vendor, product, productId, productVersion, uuidText;
   std::vector<std::string> setCustoms, addCustoms, removeCustoms;
   bool freshUuid = false;
+  TFieldOptions fields;
   TCommandOptions options(command,
-                          "Changes IN in place and saves it to OUT: only what the options name; every other atom, "
-                          "the UUID (unless asked), the header version and the CRC form stay as they are. Custom "
-                          "atoms are numbered from 0 as on the window's Custom pages, in IN as it was.");
+                          "Changes IN in place and saves it to OUT (-o): only what the options name; every other "
+                          "atom, the UUID (unless asked), the header version and the CRC form stay as they are. "
+                          "Custom atoms are numbered from 0 as on the window's Custom pages, in IN as it was. "
+                          "--dt-name, --current-supply and the GPIO options take build's values and set their atoms, "
+                          "made in the platform's order when IN has none; --current-supply 0 removes the "
+                          "power-supply atom.");
   options.Value("output", 'o', "FILE", "Where the edited image goes (.eep, .bin: raw, else Intel HEX; - for raw)",
                 output);
   options.Values("set-custom", "N FILE", "Custom atom N takes FILE's bytes (also N=FILE); may be given again",
@@ -62,6 +68,7 @@ int RunEdit(const TCommand& command, TCliSession& session, const std::vector<std
   options.Value("product-version", 0, "N", "The product version, -32768 to 65535", productVersion);
   options.Value("uuid", 0, "UUID", "The UUID, as the Pi shows it for a HAT or HAT+ image", uuidText);
   options.Flag("fresh-uuid", 0, "A fresh UUID", freshUuid);
+  AddFieldOptions(options, fields, "a HAT or classic image");
   int status = ExitSuccess;
   const auto operands = options.Parse(session, JoinedSetCustom(words), 1, 1, status);
   if (!operands) return status;
@@ -85,6 +92,11 @@ int RunEdit(const TCommand& command, TCliSession& session, const std::vector<std
                                 "edit: --uuid \"" + *uuidText + "\" is no UUID: give 32 hex digits as 8-4-4-4-12.");
   }
   if (freshUuid) edit.uuid = SystemUuid();
+  std::optional<TFieldValues> values = ReadFieldOptions(session, command.name, fields);
+  if (!values) return ExitUsage;
+  edit.overlayName = std::move(values->overlayName);
+  edit.currentSupply = values->currentSupply;
+  edit.gpio = std::move(values->gpio);
   for (const std::string& text : removeCustoms) {
     const std::optional<size_t> n = CustomNumber(session, command.name, "remove-custom", text);
     if (!n) return ExitUsage;

@@ -16,6 +16,9 @@
 #include "write_protect_options.h"
 
 namespace {
+// After the result of a board the registry could not take.
+constexpr const char* NotRecorded = "-not-recorded";
+
 std::string Seconds(std::chrono::microseconds span) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(span.count()) / 1e6);
@@ -46,20 +49,21 @@ class TCliProduction : public TProductionObserver {
 
   void Finished(int64_t number, const TBoardOutcome& board, const TProductionCounts&) override {
     const char* result = board.Passed() ? BoardPassed : BoardFailed;
-    if (board.record.Failed()) {
+    const bool recorded = !board.record.Failed();
+    FSession.Env().err << "Board " << number << ": " << board.board.serial << ' ' << board.uuid << ' ' << result
+                       << (recorded ? "" : NotRecorded) << ' ' << Seconds(board.took) << std::endl;
+    if (!board.Passed()) {
+      const TFailure& write = board.write.failure;
+      // A board that could not be set up was never written: its cause alone says it.
+      FSession.Say("board " + std::to_string(number) + ": " +
+                   (board.setup.Failed() ? board.setup.detail
+                                         : FSession.FailureLine(TCliSession::FlashHeadline(write), write)));
+    }
+    if (!recorded)
       FSession.Say(board.record.detail + " Board " + board.board.serial + " " + result +
                    " but is not recorded; the run stops.");
-      return;
-    }
-    FSession.Env().err << "Board " << number << ": " << board.board.serial << ' ' << board.uuid << ' ' << result
-                       << ' ' << Seconds(board.took) << std::endl;
-    if (board.Passed()) return;
-    const TFailure& write = board.write.failure;
-    // A board that could not be set up was never written: its cause alone says it.
-    FSession.Say("board " + std::to_string(number) + ": " +
-                 (board.setup.Failed() ? board.setup.detail
-                                       : FSession.FailureLine(TCliSession::FlashHeadline(write), write)));
-    if (board.StopsRun()) FSession.Say("The run stops: the next board would fail the same way.");
+    else if (board.StopsRun())
+      FSession.Say("The run stops: the next board would fail the same way.");
   }
 
   bool StopWanted() override { return FSession.Interrupted(); }
@@ -139,18 +143,21 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
   TCliProduction observer(session);
   const std::unique_ptr<TBoardArrival> arrival =
       JigPresence(session.Chip(), seams.clock, request.settle, [&session] { return session.Interrupted(); });
-  // Ctrl-C finishes the board in progress; the run stops after it.
-  TCliJob job(session.Env(), false, force, false);
+  // Ctrl-C finishes a board once written; the run stops after it.
+  TCliJob job(session.Env(), false, force, TCliStop::BeforeFirstWrite);
   const TRunSummary summary = RunBoards(*opening.run, session.Chip(), *arrival, observer, job);
   job.ClearLine();
   observer.ClearTakeOff();
   if (summary.end == TRunEnd::DeviceFailed) return session.ReportFailure(CannotReadChip, summary.failure);
+  if (summary.end == TRunEnd::Stopped && summary.failure.Failed()) session.Say(summary.failure.detail);
   if (summary.end == TRunEnd::NoBoardData)
     session.Say(summary.failure.detail + " The run stops before board " + std::to_string(summary.counts.Boards() + 1) +
                 ".");
   const bool interrupted = summary.end == TRunEnd::Stopped;
   std::ostream& err = session.Env().err;
+  const int64_t unrecorded = summary.counts.passedUnrecorded;
   err << (interrupted ? "Stopped: " : "") << summary.counts.passed << " good, " << summary.counts.failed << " failed"
+      << (unrecorded > 0 ? ", " + std::to_string(unrecorded) + " " + BoardPassed + NotRecorded : "")
       << (!request.log || summary.counts.Boards() == 0 ? "" : "; the log is " + *request.log) << "."
       << std::endl;
   if (interrupted) return session.StoppedStatus();

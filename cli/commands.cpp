@@ -5,7 +5,7 @@ const std::vector<TCommand>& Commands() {
       {"read", "", "Read the whole chip: its dump rows, or the image into a file with -o", RunRead},
       {"decode", "[FILE]", "Decode FILE, or the chip, as the Pi reads it", RunDecode},
       {"build", "", "Build a new image in the chosen layout, or from the platform's settings text", RunBuild},
-      {"edit", "IN", "Change custom atoms or vendor fields of IN, keeping the rest", RunEdit},
+      {"edit", "IN -o OUT", "Change atoms or fields of IN, keeping the rest", RunEdit},
       {"flash", "FILE", "Write FILE to the chip, then verify it", RunFlash},
       {"verify", "FILE", "Compare the chip with FILE", RunVerify},
       {"erase", "", "Fill the chip with 0xFF, then verify it", RunErase},

@@ -15,8 +15,9 @@ std::string LogLine(const TBoardOutcome& board) {
 TFailure RegistryFailure(const TRegistryError& error) { return FailureOf(TFailureKind::FileError, error.what()); }
 }  // namespace
 
-TFailure TRegistryRecorder::Allocate(TBoardData& board) {
+TFailure TRegistryRecorder::Allocate(TBoardData& board, const std::function<bool()>& stop) {
   FRequest.when = std::time(nullptr);
+  FRequest.stopRequested = stop;
   try {
     const TBoardRecord row = FRegistry.Allocate(FRequest);
     FBoardId = row.id;
@@ -29,6 +30,17 @@ TFailure TRegistryRecorder::Allocate(TBoardData& board) {
                        "The registry gave board " + row.serial + " the UUID \"" + row.uuid + "\", which is none.");
     board.uuid = *uuid;
     board.when = FRequest.when;
+  } catch (const TRegistryStopped& stopped) {
+    return FailureOf(TFailureKind::Cancelled, stopped.what());
+  } catch (const TRegistryError& error) {
+    return RegistryFailure(error);
+  }
+  return {};
+}
+
+TFailure TRegistryRecorder::Release() {
+  try {
+    FRegistry.Release(FBoardId);
   } catch (const TRegistryError& error) {
     return RegistryFailure(error);
   }

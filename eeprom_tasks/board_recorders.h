@@ -15,8 +15,9 @@ class TRegistryRecorder : public TBoardRecorder {
   // the first board and outlives this recorder.
   TRegistryRecorder(TProductionRegistry& registry, TAllocationRequest request, TProductionLog* csvLog)
       : FRegistry(registry), FRequest(std::move(request)), FLog(csvLog) {}
-  TFailure Allocate(TBoardData& board) override;
+  TFailure Allocate(TBoardData& board, const std::function<bool()>& stop) override;
   TFailure Record(const TBoardOutcome& board) override;
+  TFailure Release() override;
 
  private:
   TProductionRegistry& FRegistry;

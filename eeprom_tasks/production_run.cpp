@@ -90,6 +90,12 @@ class TRun : public TProductionRun {
       opening.failure = FailureOf(TFailureKind::FileError, error.what());
       return;
     }
+    try {
+      for (const TBoardRecord& row : FRegistry->Unfinished()) opening.notes.push_back(UnfinishedNote(row));
+    } catch (const TRegistryError& error) {
+      opening.failure = FailureOf(TFailureKind::FileError, error.what());
+      return;
+    }
     FRecorder.emplace(*FRegistry, AllocationOf(FRequest, FSeams), FLog ? &*FLog : nullptr);
     if (!FPlan.custom.Any()) opening.notes.push_back(NothingCarriesSerial);
   }
@@ -99,7 +105,9 @@ class TRun : public TProductionRun {
     chip.SetPageSize(FRequest.pageSize);
     TTellingRecorder recorder(*FRecorder, writing);
     TBoardOutcome outcome = ProgramBoard(chip, FRequest.image, FPlan, recorder, job);
-    if (outcome.allocated) ++(outcome.Passed() ? FCounts.passed : FCounts.failed);
+    // A board stopped unwritten took nothing and counts for nothing.
+    if (outcome.allocated && !outcome.StoppedUnwritten())
+      ++(!outcome.Passed() ? FCounts.failed : outcome.record.Failed() ? FCounts.passedUnrecorded : FCounts.passed);
     return outcome;
   }
 
@@ -112,15 +120,23 @@ class TRun : public TProductionRun {
   // Tells the front end the board's data as soon as the registry gave it.
   struct TTellingRecorder : TBoardRecorder {
     TTellingRecorder(TBoardRecorder& inner, const TWriting& writing) : inner(inner), writing(writing) {}
-    TFailure Allocate(TBoardData& board) override {
-      TFailure failure = inner.Allocate(board);
+    TFailure Allocate(TBoardData& board, const std::function<bool()>& stop) override {
+      TFailure failure = inner.Allocate(board, stop);
       if (!failure.Failed() && writing) writing(board);
       return failure;
     }
     TFailure Record(const TBoardOutcome& board) override { return inner.Record(board); }
+    TFailure Release() override { return inner.Release(); }
     TBoardRecorder& inner;
     const TWriting& writing;
   };
+
+  // A row a station left "programming" (it stopped, or lost the registry,
+  // after the board's allocation): the board may be written, unrecorded.
+  std::string UnfinishedNote(const TBoardRecord& row) const {
+    return "the registry " + RegistryText(FRegistryPlace) + " holds board " + row.serial + " of station " +
+           row.station + ", left \"" + BoardInProgress + "\" since " + row.time + ": it may be written; check it";
+  }
 
   TProductionRequest FRequest;
   TProductionSeams FSeams;

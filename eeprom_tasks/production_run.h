@@ -93,7 +93,8 @@ struct TProductionSeams {
 
 struct TProductionCounts {
   int64_t passed = 0, failed = 0;
-  int64_t Boards() const { return passed + failed; }
+  int64_t passedUnrecorded = 0;  // passed, and the registry could not take it
+  int64_t Boards() const { return passed + failed + passedUnrecorded; }
 };
 
 class TProductionRun;
@@ -105,7 +106,7 @@ struct TRunOpening {
   // The registry named does not exist: asked again with createRegistry, it is made.
   bool registryMissing = false;
   // Said once before the first board: what nothing on the board will carry, a
-  // log of the old three columns.
+  // log of the old three columns, each board a station left "programming".
   std::vector<std::string> notes;
 };
 

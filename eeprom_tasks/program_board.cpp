@@ -55,10 +55,13 @@ TBoardOutcome ProgramBoard(TChipAccess& chip, const TEpromBuffer& image, const T
   chip.ForgetPart();
   TBoardOutcome outcome;
   const std::chrono::microseconds start = plan.clock ? plan.clock->Now() : std::chrono::microseconds{0};
-  outcome.setup = recorder.Allocate(outcome.board);
+  const std::function<bool()> stop = [&job] { return job.StopRequested(); };
+  outcome.setup = recorder.Allocate(outcome.board, stop);
   if (outcome.setup.Failed()) return outcome;
   outcome.allocated = true;
   outcome.setup = MakeBoardImage(image, plan, outcome);
+  if (!outcome.setup.Failed() && stop())
+    outcome.setup = FailureOf(TFailureKind::Cancelled, "Stopped before the board was written.");
   if (!outcome.setup.Failed()) {
     // Held from here to the end of the verify.
     std::unique_ptr<TGpioHold> unprotected;
@@ -69,6 +72,6 @@ TBoardOutcome ProgramBoard(TChipAccess& chip, const TEpromBuffer& image, const T
     }
   }
   if (plan.clock) outcome.took = plan.clock->Now() - start;
-  outcome.record = recorder.Record(outcome);
+  outcome.record = outcome.StoppedUnwritten() ? recorder.Release() : recorder.Record(outcome);
   return outcome;
 }

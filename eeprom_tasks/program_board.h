@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,13 @@ struct TBoardOutcome {
   std::chrono::microseconds took{0};  // from its data to its verify's end
 
   bool Passed() const { return allocated && !setup.Failed() && !write.failure.Failed(); }
+  // Stopped when asked before its first write: never programmed, and its
+  // allocation, if it had one, taken back.
+  bool StoppedUnwritten() const {
+    return setup.kind == TFailureKind::Cancelled ||
+           (write.failure.kind == TFailureKind::Cancelled && write.written.pages == 0 &&
+            write.failure.chip == TChipState::Unchanged);
+  }
   bool StopsRun() const { return setup.Failed() || record.Failed(); }
 };
 
@@ -56,14 +64,18 @@ struct TBoardOutcome {
 class TBoardRecorder {
  public:
   virtual ~TBoardRecorder() = default;
-  // The next board's data; on failure the board got nothing.
-  virtual TFailure Allocate(TBoardData& board) = 0;
+  // The next board's data; on failure the board got nothing. stop is asked
+  // while the data waits for another station: true gives up (kind Cancelled).
+  virtual TFailure Allocate(TBoardData& board, const std::function<bool()>& stop) = 0;
   // The board allocated last, as it ended.
   virtual TFailure Record(const TBoardOutcome& board) = 0;
+  // The board allocated last, stopped before its first write: as if never allocated.
+  virtual TFailure Release() = 0;
 };
 
 // Why image cannot take a UUID for each board (kind FormatError), if it cannot.
 TFailure BoardImageFailure(const TEpromBuffer& image, TLayoutFamily fallback);
-// image must pass BoardImageFailure. A board allocated is recorded whatever became of it.
+// image must pass BoardImageFailure. A board allocated is recorded whatever
+// became of it, unless job asked it to stop before its first write.
 TBoardOutcome ProgramBoard(TChipAccess& chip, const TEpromBuffer& image, const TBoardPlan& plan,
                            TBoardRecorder& recorder, TChipJob& job);

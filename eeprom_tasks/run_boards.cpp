@@ -19,6 +19,9 @@ TRunSummary RunBoards(TProductionRun& run, TChipAccess& chip, TBoardArrival& arr
 
     const TBoardOutcome board =
         run.ProgramNext(chip, job, [&](const TBoardData& data) { observer.Writing(number, data); });
+    // Stopped before its first write: not a board of the run; failure says
+    // when its allocation could not be taken back.
+    if (board.StoppedUnwritten()) return ended(TRunEnd::Stopped, board.record);
     if (!board.allocated) {
       if (run.SerialsEnded()) return ended(TRunEnd::SerialsEnded);
       return ended(TRunEnd::NoBoardData, board.setup);

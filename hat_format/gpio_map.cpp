@@ -129,3 +129,33 @@ std::string GpioBankControlText(uint8_t byte) {
   return "drive " + std::to_string(c.drive) + ", slew " + std::to_string(c.slew) + ", hysteresis " +
          std::to_string(c.hysteresis);
 }
+
+bool TGpioMapChange::Any() const {
+  return !pins.empty() || drive || slew || hysteresis || backPower || bank1Drive || bank1Slew || bank1Hysteresis;
+}
+
+namespace {
+uint8_t ChangedControl(uint8_t byte, const std::optional<uint8_t>& drive, const std::optional<uint8_t>& slew,
+                       const std::optional<uint8_t>& hysteresis) {
+  TGpioBankControl control = GpioBankControlOf(byte);
+  control.drive = drive.value_or(control.drive);
+  control.slew = slew.value_or(control.slew);
+  control.hysteresis = hysteresis.value_or(control.hysteresis);
+  return GpioBankByte(control);
+}
+}  // namespace
+
+std::string ApplyGpioMapChange(const TGpioMapChange& change, TGpioSettings& bank0,
+                               std::optional<TGpioBank1Settings>& bank1) {
+  for (const TGpioAssignment& assignment : change.pins) {
+    const std::string failure = SetGpioPin(bank0, bank1, assignment.gpio, assignment.pin);
+    if (!failure.empty()) return failure;
+  }
+  bank0.bankDrive = ChangedControl(bank0.bankDrive, change.drive, change.slew, change.hysteresis);
+  bank0.power = change.backPower.value_or(bank0.power);
+  if (change.bank1Drive || change.bank1Slew || change.bank1Hysteresis) {
+    if (!bank1) bank1.emplace();
+    bank1->bankDrive = ChangedControl(bank1->bankDrive, change.bank1Drive, change.bank1Slew, change.bank1Hysteresis);
+  }
+  return "";
+}

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hat_types.h"
 
@@ -96,6 +97,20 @@ struct TGpioAssignment {
   TGpioPin pin;
 };
 std::optional<TGpioAssignment> ReadGpioAssignment(std::string_view text);
+
+// What a GPIO map is to change, by name: pins set, and each bank control given
+// (every value within its Max above).
+struct TGpioMapChange {
+  std::vector<TGpioAssignment> pins;
+  std::optional<uint8_t> drive, slew, hysteresis, backPower;  // bank 0
+  std::optional<uint8_t> bank1Drive, bank1Slew, bank1Hysteresis;
+  bool Any() const;
+};
+
+// Applies change over the banks as they are; bank 1 is made when a pin or a
+// control of it is given. Empty, or why the change cannot be made.
+std::string ApplyGpioMapChange(const TGpioMapChange& change, TGpioSettings& bank0,
+                               std::optional<TGpioBank1Settings>& bank1);
 
 // "OUTPUT, UP", "unused"; reserved bits are named with their value.
 std::string GpioPinText(uint8_t byte);

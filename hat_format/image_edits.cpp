@@ -19,6 +19,82 @@ std::string EmptyCustom(const char* what) {
   return std::string("The ") + what + " custom atom would be empty: the Pi drops the HAT node for it.";
 }
 
+// Where each atom type stands in the platform's order: vendor, GPIO bank 0,
+// device tree, custom (and unknown), GPIO bank 1, power supply.
+int OrderRank(uint16_t type) {
+  switch (type) {
+    case atVendor: return 0;
+    case atGPIO: return 1;
+    case atDeviceTree: return 2;
+    case atGPIOBank1: return 4;
+    case atPowerSupply: return 5;
+    default: return 3;
+  }
+}
+
+std::vector<TAtomDraft>::iterator FirstOf(std::vector<TAtomDraft>& drafts, uint16_t type) {
+  return std::find_if(drafts.begin(), drafts.end(), [type](const TAtomDraft& a) { return a.type == type; });
+}
+
+// The first atom of type takes data; without one, a new atom goes before the
+// first that comes later in the platform's order.
+void SetAtomData(std::vector<TAtomDraft>& drafts, uint16_t type, std::vector<uint8_t> data) {
+  const auto found = FirstOf(drafts, type);
+  if (found != drafts.end()) {
+    if (found->data == data) return;
+    found->data = std::move(data);
+    found->original = nullptr;
+    return;
+  }
+  const auto later = std::find_if(drafts.begin(), drafts.end(),
+                                  [type](const TAtomDraft& a) { return OrderRank(a.type) > OrderRank(type); });
+  drafts.insert(later, TAtomDraft{type, std::move(data), nullptr});
+}
+
+// The GPIO atoms changed as edit asks: empty, or why not.
+std::string EditGpioMap(std::vector<TAtomDraft>& drafts, const TGpioMapChange& change) {
+  constexpr size_t Bank0Data = GpioDataBytes - 2, Bank1Data = GpioBank1DataBytes - 2;
+  TGpioSettings bank0;
+  std::optional<TGpioBank1Settings> bank1;
+  const auto atom0 = FirstOf(drafts, atGPIO);
+  std::vector<uint8_t> data0 = atom0 == drafts.end() ? std::vector<uint8_t>(Bank0Data) : atom0->data;
+  if (data0.size() < Bank0Data)
+    return "The GPIO atom holds " + std::to_string(data0.size()) + " bytes, not " + std::to_string(Bank0Data) + ".";
+  TheaGPIO gpio;
+  ReadGpioData(data0, gpio);
+  bank0.bankDrive = gpio.bank_drive;
+  bank0.power = gpio.power;
+  bank0.pins = gpio.pins;
+  const auto atom1 = FirstOf(drafts, atGPIOBank1);
+  std::vector<uint8_t> data1 = atom1 == drafts.end() ? std::vector<uint8_t>() : atom1->data;
+  if (atom1 != drafts.end()) {
+    if (data1.size() < Bank1Data)
+      return "The GPIO bank-1 atom holds " + std::to_string(data1.size()) + " bytes, not " +
+             std::to_string(Bank1Data) + ".";
+    TheaGPIOBank1 read;
+    ReadGpioBank1Data(data1, read);
+    bank1.emplace();
+    bank1->bankDrive = read.bank_drive;
+    bank1->pins = read.pins;
+  }
+  if (std::string failure = ApplyGpioMapChange(change, bank0, bank1); !failure.empty()) return failure;
+  // In place: a byte the map does not name stays as it was.
+  data0[0] = bank0.bankDrive;
+  data0[1] = bank0.power;
+  std::copy(bank0.pins.begin(), bank0.pins.end(), data0.begin() + 2);
+  SetAtomData(drafts, atGPIO, std::move(data0));
+  if (bank1) {
+    if (data1.empty()) {
+      data1 = GpioBank1DataOf(bank1->bankDrive, bank1->pins);
+    } else {
+      data1[0] = bank1->bankDrive;
+      std::copy(bank1->pins.begin(), bank1->pins.end(), data1.begin() + 2);
+    }
+    SetAtomData(drafts, atGPIOBank1, std::move(data1));
+  }
+  return "";
+}
+
 std::vector<uint8_t> EditedVendorData(const std::vector<uint8_t>& data, TLayoutFamily family, const TImageEdit& edit) {
   TheaVendor vendor;
   ReadVendorData(data, family, vendor);
@@ -88,6 +164,31 @@ TEditedImage EditImage(const TEpromBuffer& image, const TImageEdit& edit, TLayou
   removed.erase(std::unique(removed.begin(), removed.end()), removed.end());
   for (auto n = removed.rbegin(); n != removed.rend(); ++n)
     drafts.erase(drafts.begin() + static_cast<std::ptrdiff_t>(customAt[*n]));
+
+  // After the custom atoms: the atoms made here move their places.
+  const TImageLayout layout = LayoutOf(d);
+  if (edit.overlayName) {
+    if (layout == ilClassic)
+      return Refused("The image is in the classic layout, whose device-tree atom holds a compiled overlay, not an "
+                     "overlay's name.");
+    SetAtomData(drafts, atDeviceTree, std::vector<uint8_t>(edit.overlayName->begin(), edit.overlayName->end()));
+  }
+  if (edit.currentSupply) {
+    if (layout != ilHatPlus)
+      return Refused("The image is in the " + LayoutText(layout) +
+                     ", which has no power-supply atom: only a HAT+ has one.");
+    if (*edit.currentSupply == 0)
+      drafts.erase(std::remove_if(drafts.begin(), drafts.end(),
+                                  [](const TAtomDraft& a) { return a.type == atPowerSupply; }),
+                   drafts.end());
+    else
+      SetAtomData(drafts, atPowerSupply, PowerDataOf(*edit.currentSupply));
+  }
+  if (edit.gpio.Any()) {
+    if (!CarriesGpioMap(layout))
+      return Refused("The image is in the " + LayoutText(layout) + ", which carries no GPIO map.");
+    if (const std::string failure = EditGpioMap(drafts, edit.gpio); !failure.empty()) return Refused(failure);
+  }
   if (drafts.size() > 0xFFFF) return Refused("An image holds at most 65535 atoms.");
 
   TheHeader header = d.atoms.header;

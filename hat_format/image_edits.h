@@ -1,6 +1,7 @@
 // Changes to an existing image in place: custom atoms replaced, added or
-// removed, vendor fields and the UUID set. Every other atom keeps its bytes, the
-// image its header version and CRC form.
+// removed, vendor fields and the UUID set, the overlay named, the power supply
+// and the GPIO map set. Every other atom keeps its bytes, the image its header
+// version and CRC form.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "gpio_map.h"
 #include "hat_types.h"
 #include "image_layout.h"
 
@@ -20,6 +22,12 @@ struct TImageEdit {
   std::optional<std::string> vendor, product;    // at most 255 bytes each
   std::optional<uint16_t> pid, pver;
   std::optional<TGUID> uuid;
+  // The device-tree atom names this overlay (HAT and HAT+): made, or its data replaced.
+  std::optional<std::string> overlayName;
+  // HAT+ only: the power-supply atom's current in mA, made or replaced; 0 removes it.
+  std::optional<uint32_t> currentSupply;
+  // Layouts with a GPIO map only: the GPIO atoms as they are, changed; made when missing.
+  TGpioMapChange gpio;
 };
 
 struct TEditedImage {

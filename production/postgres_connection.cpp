@@ -2,6 +2,9 @@
 
 #include <libpq-fe.h>
 
+#include <chrono>
+#include <thread>
+
 #include "production_registry.h"
 #include "server_url.h"
 
@@ -9,6 +12,8 @@ namespace {
 // The advisory lock every station's allocation takes: one number for the
 // registry's table, so two allocations never run at once.
 constexpr const char* AllocationLockKey = "7390112417";
+
+constexpr std::chrono::milliseconds LockRetry{20};
 
 void IgnoreNotice(void*, const char*) {}
 
@@ -41,12 +46,19 @@ class TPostgresConnection : public TSqlConnection {
   ~TPostgresConnection() override { PQfinish(FConn); }
 
   std::vector<TSqlRow> Run(const std::string& sql, const std::vector<TSqlValue>& params) override {
-    std::vector<const char*> values;
-    for (const TSqlValue& p : params) values.push_back(p ? p->c_str() : nullptr);
-    PGresult* result = PQexecParams(FConn, Numbered(sql).c_str(), static_cast<int>(values.size()), nullptr,
-                                    values.data(), nullptr, nullptr, 0);
-    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    const bool inTransaction = FInTransaction;
+    if (sql == "BEGIN") FInTransaction = true;
+    if (sql == "COMMIT" || sql == "ROLLBACK") FInTransaction = false;
+    PGresult* result = Exec(sql, params);
+    // A connection the server ended (a restart, a timeout, an administrator)
+    // is made again once, and the statement sent again, unless it was part of
+    // a transaction the server has rolled back with it.
+    if (!Succeeded(result) && PQstatus(FConn) != CONNECTION_OK && !inTransaction) {
+      PQclear(result);
+      PQreset(FConn);
+      result = PQstatus(FConn) == CONNECTION_OK ? Exec(sql, params) : nullptr;
+    }
+    if (!Succeeded(result)) {
       const std::string why = Said(result ? PQresultErrorMessage(result) : PQerrorMessage(FConn));
       PQclear(result);
       if (PQstatus(FConn) != CONNECTION_OK) throw TRegistryError("Lost the registry " + FUrl + ": " + why + ".");
@@ -65,13 +77,36 @@ class TPostgresConnection : public TSqlConnection {
 
   // Held to the end of the transaction; the next station's allocation reads
   // what this one committed.
-  void BeginExclusive() override {
+  bool BeginExclusive(const std::function<bool()>& stop) override {
     Run("BEGIN", {});
-    Run("SELECT pg_advisory_xact_lock(?)", {AllocationLockKey});
+    if (!stop) {
+      Run("SELECT pg_advisory_xact_lock(?)", {AllocationLockKey});
+      return true;
+    }
+    // Tried in short steps, each looking at the stop request.
+    while (Run("SELECT pg_try_advisory_xact_lock(?)", {AllocationLockKey}).front().front() != TSqlValue("t")) {
+      if (stop()) {
+        Run("ROLLBACK", {});
+        return false;
+      }
+      std::this_thread::sleep_for(LockRetry);
+    }
+    return true;
   }
   const char* IdColumn() const override { return "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"; }
 
  private:
+  PGresult* Exec(const std::string& sql, const std::vector<TSqlValue>& params) {
+    std::vector<const char*> values;
+    for (const TSqlValue& p : params) values.push_back(p ? p->c_str() : nullptr);
+    return PQexecParams(FConn, Numbered(sql).c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                        nullptr, 0);
+  }
+  static bool Succeeded(const PGresult* result) {
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+  }
+
   static TServerUrl Parsed(const std::string& url) {
     const std::optional<TServerUrl> parsed = ParseServerUrl(url);
     if (!parsed) throw TRegistryError(UnparsedUrlText);
@@ -83,6 +118,7 @@ class TPostgresConnection : public TSqlConnection {
   TServerUrl FParsed;
   std::string FUrl;  // as messages name it
   PGconn* FConn = nullptr;
+  bool FInTransaction = false;
 };
 }  // namespace
 

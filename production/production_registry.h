@@ -21,6 +21,12 @@ struct TRegistryError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Allocate gave up when asked to, while another station held the registry;
+// nothing was taken.
+struct TRegistryStopped : TRegistryError {
+  using TRegistryError::TRegistryError;
+};
+
 // The registry named is not there, and was not to be made.
 struct TRegistryMissing : TRegistryError {
   using TRegistryError::TRegistryError;
@@ -39,6 +45,9 @@ struct TAllocationRequest {
   std::function<TGUID()> freshUuid;
   std::string station;
   std::time_t when = 0;
+  // Asked in short steps while another station holds the registry: true gives
+  // up (TRegistryStopped). Unset: waits as long as the registry lets it.
+  std::function<bool()> stopRequested;
 };
 
 struct TBoardRecord {
@@ -58,6 +67,13 @@ class TProductionRegistry {
   virtual TBoardRecord Allocate(const TAllocationRequest& request) = 0;
   // The board's result, and the SHA-256 of the image it was given.
   virtual void Finish(int64_t id, const std::string& result, const std::string& imageSha256) = 0;
+  // Takes back the allocation of a board stopped before its first write: it
+  // leaves no row, and its serial and MACs go to the next board when no later
+  // one was taken.
+  virtual void Release(int64_t id) = 0;
+  // The boards still BoardInProgress: programming now, or left so by a station
+  // that stopped or lost the registry; each to be checked.
+  virtual std::vector<TBoardRecord> Unfinished() = 0;
   virtual std::vector<TBoardRecord> Boards() = 0;
   // The board with this serial, UUID (any of its written forms) or MAC.
   virtual std::optional<TBoardRecord> Find(const std::string& key) = 0;

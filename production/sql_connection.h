@@ -2,6 +2,7 @@
 // share one schema and one allocation.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@ class TSqlConnection {
   // One statement, ? for each parameter, every value as text. Throws TRegistryError.
   virtual std::vector<TSqlRow> Run(const std::string& sql, const std::vector<TSqlValue>& params = {}) = 0;
   // Starts a transaction that holds off every other station's until it ends.
-  virtual void BeginExclusive() = 0;
+  // While another holds it, stop (when set) is asked in short steps: true gives
+  // up, and false is returned with no transaction begun.
+  virtual bool BeginExclusive(const std::function<bool()>& stop) = 0;
   // The column definition of a row id the database numbers by itself.
   virtual const char* IdColumn() const = 0;
 };

@@ -85,8 +85,11 @@ TBoardRecord RecordOf(const TSqlRow& row, const std::string& place) {
 class TSqlRegistry : public TProductionRegistry {
  public:
   TSqlRegistry(std::unique_ptr<TSqlConnection> db, std::string place) : FDb(std::move(db)), FPlace(std::move(place)) {
+    // Read first, as readers never wait for a station's allocation: a
+    // registry that has its tables opens while another holds the lock.
+    if (HasTables()) return;
     // Two stations starting on a new registry at once: one makes the tables.
-    Exclusively([&] {
+    Exclusively({}, [&] {
       FDb->Run(std::string("CREATE TABLE IF NOT EXISTS boards (id ") + FDb->IdColumn() +
                ", time TEXT NOT NULL, station TEXT NOT NULL, uuid TEXT NOT NULL UNIQUE,"
                " serial_number BIGINT NOT NULL UNIQUE, serial TEXT NOT NULL UNIQUE, macs TEXT NOT NULL,"
@@ -98,7 +101,7 @@ class TSqlRegistry : public TProductionRegistry {
 
   TBoardRecord Allocate(const TAllocationRequest& request) override {
     TBoardRecord board;
-    Exclusively([&] {
+    Exclusively(request.stopRequested, [&] {
       board.serialNumber = std::max(request.serialStart, NextSerialNumber(request.serialStart));
       board.serial = request.serialFormat.Format(board.serialNumber);
       std::vector<uint64_t> macs;
@@ -136,12 +139,15 @@ class TSqlRegistry : public TProductionRegistry {
     FDb->Run("UPDATE boards SET result = ?, image_sha256 = ? WHERE id = ?", {result, imageSha256, std::to_string(id)});
   }
 
-  std::vector<TBoardRecord> Boards() override {
-    std::vector<TBoardRecord> boards;
-    for (const TSqlRow& row : FDb->Run(std::string("SELECT ") + BoardColumns + " FROM boards ORDER BY id"))
-      boards.push_back(RecordOf(row, FPlace));
-    return boards;
+  void Release(int64_t id) override {
+    Exclusively({}, [&] {
+      FDb->Run("DELETE FROM board_macs WHERE board_id = ?", {std::to_string(id)});
+      FDb->Run("DELETE FROM boards WHERE id = ? AND result = ?", {std::to_string(id), BoardInProgress});
+    });
   }
+
+  std::vector<TBoardRecord> Boards() override { return Records(" ORDER BY id", {}); }
+  std::vector<TBoardRecord> Unfinished() override { return Records(" WHERE result = ? ORDER BY id", {BoardInProgress}); }
 
   std::optional<TBoardRecord> Find(const std::string& key) override {
     const std::optional<TGUID> uuid = ParseUuidText(key);
@@ -156,6 +162,23 @@ class TSqlRegistry : public TProductionRegistry {
   }
 
  private:
+  bool HasTables() {
+    try {
+      FDb->Run("SELECT id FROM boards LIMIT 0");
+      FDb->Run("SELECT mac FROM board_macs LIMIT 0");
+      return true;
+    } catch (const TRegistryError&) {
+      return false;  // made next, or the failure to make them says why
+    }
+  }
+
+  std::vector<TBoardRecord> Records(const char* where, const std::vector<TSqlValue>& params) {
+    std::vector<TBoardRecord> boards;
+    for (const TSqlRow& row : FDb->Run(std::string("SELECT ") + BoardColumns + " FROM boards" + where, params))
+      boards.push_back(RecordOf(row, FPlace));
+    return boards;
+  }
+
   // The highest row's number and one; the highest of all when a number is not
   // one (SQLite sorts a text after every number), so that it is named.
   int64_t NextSerialNumber(int64_t start) {
@@ -179,12 +202,13 @@ class TSqlRegistry : public TProductionRegistry {
   }
 
   // steps inside a transaction no other station runs at the same time;
-  // committed when they end, rolled back when they throw.
+  // committed when they end, rolled back when they throw. stop: as BeginExclusive's.
   template <typename TSteps>
-  void Exclusively(TSteps steps) {
+  void Exclusively(const std::function<bool()>& stop, TSteps steps) {
     try {
       // Inside: a lock that fails after BEGIN must not leave the transaction open.
-      FDb->BeginExclusive();
+      if (!FDb->BeginExclusive(stop))
+        throw TRegistryStopped("Stopped while another station held the registry " + FPlace + "; nothing was taken.");
       steps();
       FDb->Run("COMMIT");
     } catch (...) {

@@ -38,7 +38,7 @@ class TSqliteConnection : public TSqlConnection {
         throw TRegistryMissing("The registry " + path + " does not exist.");
       throw TRegistryError("Could not open the registry " + path + ": " + why + ".");
     }
-    sqlite3_busy_timeout(FDb, BusyTimeoutMs);
+    sqlite3_busy_handler(FDb, OnBusy, this);
     Run("PRAGMA journal_mode=WAL", {});
   }
   ~TSqliteConnection() override { sqlite3_close(FDb); }
@@ -68,7 +68,7 @@ class TSqliteConnection : public TSqlConnection {
         }
         rows.push_back(std::move(row));
       }
-      if (step != SQLITE_BUSY || !sqlite3_get_autocommit(FDb) || waited >= BusyTimeoutMs) break;
+      if (step != SQLITE_BUSY || !sqlite3_get_autocommit(FDb) || waited >= BusyTimeoutMs || StopAsked()) break;
       sqlite3_reset(statement);
       rows.clear();
       std::this_thread::sleep_for(std::chrono::milliseconds(BusyRetryMs));
@@ -83,16 +83,38 @@ class TSqliteConnection : public TSqlConnection {
 
   // IMMEDIATE takes the write lock at once: a second station waits here
   // rather than failing at its first write.
-  void BeginExclusive() override { Run("BEGIN IMMEDIATE", {}); }
+  bool BeginExclusive(const std::function<bool()>& stop) override {
+    FStop = stop ? &stop : nullptr;
+    try {
+      Run("BEGIN IMMEDIATE", {});
+    } catch (const TRegistryError&) {
+      FStop = nullptr;
+      if (stop && stop()) return false;
+      throw;
+    }
+    FStop = nullptr;
+    return true;
+  }
   const char* IdColumn() const override { return "INTEGER PRIMARY KEY"; }
 
  private:
+  bool StopAsked() const { return FStop && (*FStop)(); }
+
+  // Waits for another station's lock in short steps, each looking at the stop
+  // request, so that a stopped station is not held for the whole timeout.
+  static int OnBusy(void* self, int count) {
+    if (static_cast<TSqliteConnection*>(self)->StopAsked() || count * BusyRetryMs >= BusyTimeoutMs) return 0;
+    sqlite3_sleep(BusyRetryMs);
+    return 1;
+  }
+
   [[noreturn]] void Fail() {
     throw TRegistryError("The registry " + FPath + " refused a change: " + sqlite3_errmsg(FDb) + ".");
   }
 
   std::string FPath;
   sqlite3* FDb = nullptr;
+  const std::function<bool()>* FStop = nullptr;  // during BeginExclusive only
 };
 }  // namespace
 

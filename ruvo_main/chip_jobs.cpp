@@ -146,9 +146,12 @@ void TfHatEeprom::ReportJobResult() {
 }
 
 void TfHatEeprom::BoardFinished(const TBoardOutcome& board, const TProductionCounts& counts) {
-  // Never written: its image could not be made, or the write-protect line not had.
-  if (board.setup.Failed()) {
-    Tell(*FDialogs, TMsgKind::Error, "The board was not programmed.", WindowFailureText(board.setup));
+  // Never written: its image could not be made, the write-protect line not had,
+  // or Cancel came first (the board then took nothing).
+  if (board.setup.Failed() || board.StoppedUnwritten()) {
+    const TFailure& why = board.setup.Failed() ? board.setup : board.write.failure;
+    Tell(*FDialogs, why.kind == TFailureKind::Cancelled ? TMsgKind::Warning : TMsgKind::Error,
+         "The board was not programmed.", WindowFailureText(why));
     if (board.record.Failed()) Tell(*FDialogs, TMsgKind::Error, "The board was not logged.", WindowFailureText(board.record));
     return;
   }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "atom_decoder.h"
 #include "name_uuid.h"
@@ -434,6 +435,65 @@ TEST(Production, AStopSignalFinishesTheBoardInProgressThenStops) {
   EXPECT_EQ(3u, Lines(ReadText(log)).size());
   EXPECT_TRUE(DecodeImage(rig.jig->Chip(1).Memory()).problems.empty());
   EXPECT_EQ("Stopped: 2 good, 0 failed; the log is " + log + ".", Lines(r.err).back());
+}
+
+// Another process's lock on the registry once held the stop for 43 s, and the
+// board was then programmed anyway, its serial and MACs used up.
+TEST(Production, AStopWhileTheRegistryIsLockedEndsTheRunWithTheBoardUnwrittenAndNoRow) {
+  TJigRig rig;
+  rig.jig->Add({{milliseconds(1000), milliseconds(4000)}});
+  const std::string path = rig / "production.sqlite";
+  OpenRegistry(path);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &other));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    rig.stop = SIGTERM;
+  });
+  const auto from = std::chrono::steady_clock::now();
+  const TCliResult r = rig.Run({"production", rig / "board.hex", "--registry", path});
+  stopper.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - from, std::chrono::seconds(2));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(128 + SIGTERM, r.status) << r.err;
+  EXPECT_EQ("Stopped: 0 good, 0 failed.", Lines(r.err).back());
+  EXPECT_TRUE(std::none_of(rig.jig->Chip(0).Log().begin(), rig.jig->Chip(0).Log().end(),
+                           [](const TSim24Cxx::TTransfer& t) { return t.data.size() > 2; }));
+  EXPECT_TRUE(OpenRegistry(path)->Boards().empty());
+}
+
+// A registry lost after a board passed once left "0 good, 0 failed", no board
+// line and a row "programming" that nobody was told of.
+TEST(Production, ABoardPassedButNotRecordedIsCountedSoAndItsRowReportedAtTheNextStart) {
+  TJigRig rig;
+  rig.jig->Add({{milliseconds(1000), milliseconds(4000)}});
+  const std::string path = rig / "production.sqlite", log = rig / "boards.csv";
+  OpenRegistry(path);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "CREATE TRIGGER lost BEFORE UPDATE ON boards BEGIN SELECT RAISE(FAIL, 'disk full'); END",
+                                    nullptr, nullptr, nullptr));
+  const std::vector<std::string> args = {"production", rig / "board.hex", "--log", log, "--station", "jig-1"};
+  const TCliResult r = rig.Run(args);
+  EXPECT_EQ(1, r.status) << r.err;
+  size_t waits = 0;
+  const std::vector<std::string> said = Said(r.err, waits);
+  ASSERT_EQ(3u, said.size()) << r.err;
+  EXPECT_TRUE(std::regex_match(said[0], std::regex("Board 1: 1 [0-9a-f-]{36} passed-not-recorded \\d+\\.\\d s"))) << said[0];
+  EXPECT_EQ("zorvane-cli: The registry " + path + " refused a change: disk full. Board 1 passed but is not recorded; "
+            "the run stops.", said[1]);
+  EXPECT_EQ("0 good, 0 failed, 1 passed-not-recorded; the log is " + log + ".", said[2]);
+  EXPECT_TRUE(std::regex_search(ReadText(log), std::regex(",passed\n$")));
+
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "DROP TRIGGER lost", nullptr, nullptr, nullptr));
+  sqlite3_close(db);
+  const std::string time = OpenRegistry(path)->Boards().at(0).time;
+  const TCliResult next = rig.Run(args);
+  EXPECT_EQ(0u, next.err.find("zorvane-cli: warning: the registry " + path + " holds board 1 of station jig-1, left "
+                              "\"programming\" since " + time + ": it may be written; check it.\n"))
+      << next.err;
 }
 
 // The check before the first board once passed these, and a board was flashed

@@ -7,13 +7,14 @@
 #include "hat_image_writer.h"
 #include "program_board.h"
 #include "recording_gpio_lines.h"
+#include "recording_job.h"
 #include "sim_24cxx.h"
 #include "uuid_text.h"
 
 namespace {
 // Hands out serials and UUIDs from a counter, and keeps what it is told.
 struct TRecorded : TBoardRecorder {
-  TFailure Allocate(TBoardData& board) override {
+  TFailure Allocate(TBoardData& board, const std::function<bool()>&) override {
     if (allocationRefusal.Failed()) return allocationRefusal;
     ++next;
     board.serial = "S" + std::to_string(next);
@@ -26,7 +27,11 @@ struct TRecorded : TBoardRecorder {
     lineHeldWhenRecorded = lines && lines->Held();
     return refusal;
   }
-  int next = 0;
+  TFailure Release() override {
+    ++released;
+    return {};
+  }
+  int next = 0, released = 0;
   std::vector<TBoardOutcome> boards;
   TFailure refusal, allocationRefusal;
   const TRecordingGpioLines* lines = nullptr;
@@ -98,6 +103,32 @@ TEST_F(TProgramBoard, ABoardTheRecorderGaveNothingIsNeitherWrittenNorRecorded) {
   EXPECT_TRUE(board.StopsRun());
   EXPECT_TRUE(recorder.boards.empty());
   EXPECT_EQ(TEpromBuffer(sim->Memory().size(), 0xFF), sim->Memory());
+}
+
+// A board stopped before its first write once used up a serial and a MAC and
+// was logged "failed" though never written.
+TEST_F(TProgramBoard, ABoardStoppedBeforeItsFirstWriteIsTakenBackOneStoppedAfterIsRecorded) {
+  const struct {
+    TChipPhase phase;
+    size_t after;
+    bool unwritten;
+  } cases[] = {
+      {TChipPhase::Reading, 0, true},   // at once: before the chip is read
+      {TChipPhase::Reading, 1, true},   // while it is read
+      {TChipPhase::Writing, 1, false},  // after the first page
+  };
+  for (const auto& c : cases) {
+    TRecorded recorded;
+    sim->Fill(0xFF);
+    TRecordingJob job;
+    job.StopAfter(c.phase, c.after);
+    const TBoardOutcome board = ProgramBoard(chip, image, plan, recorded, job);
+    EXPECT_FALSE(board.Passed());
+    EXPECT_EQ(c.unwritten, board.StoppedUnwritten()) << c.after;
+    EXPECT_EQ(c.unwritten ? 1 : 0, recorded.released) << c.after;
+    EXPECT_EQ(c.unwritten ? 0u : 1u, recorded.boards.size()) << c.after;
+    EXPECT_EQ(c.unwritten, sim->Memory() == std::vector<uint8_t>(4096, 0xFF)) << c.after;
+  }
 }
 
 TEST_F(TProgramBoard, TheWriteProtectLineIsHeldThroughTheFlashAndVerifyAndReleasedBeforeTheRecord) {

@@ -10,37 +10,17 @@ backend=$1
 racer=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 boards=300
 work=$(mktemp -d)
-as_owner=""
-pg=""
-
-stop_server() {
-  [ -n "$pg" ] && $as_owner "$pg/pg_ctl" -D "$work/data" -m immediate stop >/dev/null 2>&1 || true
-}
+. "$(dirname "$0")/postgres_cluster.sh"
 cleanup() {
-  stop_server
+  cluster_stop
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
 
-start_server() {
-  $as_owner "$pg/pg_ctl" -D "$work/data" -l "$work/server.log" -w \
-    -o "-k $work -c listen_addresses=''" start >/dev/null || { cat "$work/server.log" >&2; exit 1; }
-}
-
 if [ "$backend" = sqlite ]; then
   registry="$work/production.sqlite"
 else
-  pg=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
-  [ -x "$pg/initdb" ] || { echo "the postgresql package is not installed: no initdb" >&2; exit 1; }
-  if [ "$(id -u)" -eq 0 ]; then
-    # The server refuses to run as root.
-    chown postgres "$work"
-    as_owner="runuser -u postgres --"
-  fi
-  cd "$work"
-  $as_owner "$pg/initdb" -D "$work/data" -A trust -U zorvane >"$work/initdb.log" 2>&1 || { cat "$work/initdb.log" >&2; exit 1; }
-  start_server
-  registry="postgresql:///postgres?host=$work&user=zorvane"
+  cluster_init
 fi
 
 "$racer" race "$registry" jig-1 $boards &
@@ -58,10 +38,10 @@ wait $second || status=1
 "$racer" race "$registry" jig-3 1000000 2>"$work/lost.txt" &
 third=$!
 sleep 1
-stop_server
+cluster_stop
 if wait $third; then echo "the station went on without its registry" >&2; exit 1; fi
 grep -q -e "Lost the registry" -e "Could not reach the registry" "$work/lost.txt" || { cat "$work/lost.txt" >&2; exit 1; }
 # Nothing it took is handed out again once the server is back.
-start_server
+cluster_start
 "$racer" race "$registry" jig-1 1
 echo "registry race on $backend: passed"

@@ -5,7 +5,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "production_registry.h"
 #include "temp_dir.h"
@@ -171,6 +174,47 @@ TEST(Registry, ARowThatDoesNotParseIsNamedAndNothingIsTaken) {
       }
     }
   }
+}
+
+// Another process holding the write lock once held a stopped station for the
+// whole busy timeout (43 s), after which it programmed the board anyway.
+TEST(Registry, AStopWhileAnotherStationHoldsTheLockGivesUpAtOnceAndTakesNothing) {
+  TTempDir dir;
+  const std::string path = dir / "production.sqlite";
+  auto registry = OpenRegistry(path);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &other));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+  std::atomic<bool> stop{false};
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    stop = true;
+  });
+  TAllocationRequest request = Request();
+  request.stopRequested = [&] { return stop.load(); };
+  const auto from = std::chrono::steady_clock::now();
+  EXPECT_THROW(registry->Allocate(request), TRegistryStopped);
+  stopper.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - from, std::chrono::seconds(2));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ("ACME-000001", registry->Allocate(Request()).serial);
+}
+
+// A board stopped before its first write leaves no row, and its numbers go to the next.
+TEST(Registry, AReleasedBoardLeavesNoRowAndItsSerialAndMacsGoToTheNext) {
+  TTempDir dir;
+  auto registry = OpenRegistry(dir / "production.sqlite");
+  registry->Finish(registry->Allocate(Request()).id, "passed", "");
+  const TBoardRecord stopped = registry->Allocate(Request());
+  EXPECT_EQ(1u, registry->Unfinished().size());
+  registry->Release(stopped.id);
+  EXPECT_TRUE(registry->Unfinished().empty());
+  EXPECT_EQ(1u, registry->Boards().size());
+  const TBoardRecord next = registry->Allocate(Request());
+  EXPECT_EQ(stopped.serial, next.serial);
+  EXPECT_EQ(stopped.macs, next.macs);
+  EXPECT_EQ(next.id, registry->Unfinished().at(0).id);
 }
 
 // MAX(serial_number)+1 once overflowed, and the next board became serial 1.
