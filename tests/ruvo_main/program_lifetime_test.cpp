@@ -71,7 +71,7 @@ TEST(CloseDuringFlash, StopsAfterThePageInProgressAndEndsWithStatusZero) {
       [&] {
         TfHatEeprom* window = MainWindow();
         ASSERT_NE(window, nullptr);
-        seams.dialogs->AnswerMessage(TMsgButton::OK);   // the flash confirmation
+        seams.dialogs->AnswerMessage(TMsgButton::Flash);  // the flash confirmation
         seams.dialogs->AnswerMessage(TMsgButton::Yes);  // stop it and quit
         seams.gate->HoldAt(60);
         dynamic_cast<Gtk::MenuItem*>(FindWidget(*window, "miFlash"))->activate();

@@ -133,23 +133,25 @@ TEST_F(BlankChipWindow, NewUuidChangesOnlyTheUuid) {
 }
 
 TEST_F(BlankChipWindow, FlashAnsweredWithCancelOrClosedWritesNothing) {
+  InitAndValidate("ACME", "Board", "1", "1");
   for (TMsgButton answer : {TMsgButton::Cancel, TMsgButton::Closed}) {
-    w.chip->ClearLog();
     w.dialogs->AnswerMessage(answer);
+    w.dialogs->AnswerMessage(TMsgButton::OK);  // the flash was stopped
     Choose("miFlash");
-    EXPECT_TRUE(w.chip->Log().empty());
+    EXPECT_EQ(std::vector<uint8_t>(4096, 0xFF), w.chip->Memory());
   }
-  ASSERT_EQ(2u, Messages().size());
+  ASSERT_EQ(4u, Messages().size());
   EXPECT_EQ("Confirm flash : all previous datas will be destroyed", Messages()[0].text);
-  EXPECT_EQ(TMsgKind::Warning, Messages()[0].kind);
-  EXPECT_EQ((std::vector<TMsgButton>{TMsgButton::OK, TMsgButton::Cancel}), Messages()[0].buttons);
-  EXPECT_EQ(TMsgButton::OK, Messages()[0].defaultButton);
+  EXPECT_EQ(0u, Messages()[0].detail.find("On /dev/i2c-0 at 0x50, ")) << Messages()[0].detail;
+  EXPECT_EQ((std::vector<TMsgButton>{TMsgButton::Cancel, TMsgButton::Flash}), Messages()[0].buttons);
+  EXPECT_EQ(TMsgButton::Cancel, Messages()[0].defaultButton);
+  EXPECT_EQ("The flash was stopped.", Messages()[1].text);
 }
 
 TEST_F(BlankChipWindow, FlashThenLoadShowsTheSameImage) {
   InitAndValidate("ACME", "Board", "1", "1");
   const std::vector<std::string> built = Dump();
-  w.dialogs->AnswerMessage(TMsgButton::OK);
+  w.dialogs->AnswerMessage(TMsgButton::Flash);
   w.dialogs->AnswerMessage(TMsgButton::OK);
   Choose("miFlash");
   ASSERT_EQ(2u, Messages().size());
@@ -165,7 +167,7 @@ TEST_F(BlankChipWindow, FlashThenLoadShowsTheSameImage) {
 TEST_F(BlankChipWindow, FlashOntoAWriteProtectedChipShowsTheErrorNotDone) {
   InitAndValidate("ACME", "Board", "1", "1");
   w.chip->SetWriteProtect(true);
-  w.dialogs->AnswerMessage(TMsgButton::OK);
+  w.dialogs->AnswerMessage(TMsgButton::Flash);
   w.dialogs->AnswerMessage(TMsgButton::OK);
   Choose("miFlash");
 
@@ -175,14 +177,18 @@ TEST_F(BlankChipWindow, FlashOntoAWriteProtectedChipShowsTheErrorNotDone) {
   EXPECT_NE(std::string::npos, Messages()[1].detail.find("write-protected")) << Messages()[1].detail;
 }
 
-TEST_F(BlankChipWindow, BlankSaysDoneAndLeavesImageAndDump) {
+TEST_F(BlankChipWindow, BlankAsksThenSaysDoneInItsOwnWordsAndLeavesImageAndDump) {
   LoadChipWithoutHeader();
   w.chip->Fill(0x00);
   const std::vector<std::string> dump = Dump();
+  w.dialogs->AnswerMessage(TMsgButton::Erase);
   w.dialogs->AnswerMessage(TMsgButton::OK);
   Choose("miBlank");
-  ASSERT_EQ(2u, Messages().size());
-  EXPECT_EQ("Done", Messages()[1].text);
+  ASSERT_EQ(3u, Messages().size());
+  EXPECT_EQ("Erase the whole 24C32 on /dev/i2c-0 at 0x50?", Messages()[1].text);
+  EXPECT_EQ(TMsgButton::Cancel, Messages()[1].defaultButton);
+  EXPECT_EQ("Done", Messages()[2].text);
+  EXPECT_EQ("The chip is erased: 128 pages set to 0xFF and verified.", Messages()[2].detail);
   EXPECT_EQ(std::vector<uint8_t>(4096, 0xFF), w.chip->Memory());
   EXPECT_EQ(dump, Dump());
 }
@@ -190,10 +196,11 @@ TEST_F(BlankChipWindow, BlankSaysDoneAndLeavesImageAndDump) {
 TEST_F(BlankChipWindow, BlankOfAWriteProtectedChipShowsTheError) {
   w.chip->Fill(0x00);
   w.chip->SetWriteProtect(true);
+  w.dialogs->AnswerMessage(TMsgButton::Erase);
   w.dialogs->AnswerMessage(TMsgButton::OK);
   Choose("miBlank");
-  ASSERT_EQ(1u, Messages().size());
-  EXPECT_EQ("Error blank eeprom", Messages()[0].text);
+  ASSERT_EQ(2u, Messages().size());
+  EXPECT_EQ("Error blank eeprom", Messages()[1].text);
 }
 
 TEST_F(Blank24C16Window, SmallerChipDumpsFewerLines) {
