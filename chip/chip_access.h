@@ -21,6 +21,8 @@
 class TChipAccess {
  public:
   TChipAccess(TChipPlace place, std::shared_ptr<TI2cDevice> device, std::shared_ptr<TClock> clock);
+  // The clock its waits go by: a job that waits for the chip keeps the same time.
+  const std::shared_ptr<TClock>& Clock() const { return FClock; }
   ~TChipAccess();
   TChipAccess(const TChipAccess&) = delete;
   TChipAccess& operator=(const TChipAccess&) = delete;

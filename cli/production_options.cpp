@@ -15,6 +15,7 @@ const char* OptionOf(TRequestField field) {
     case TRequestField::CustomTemplate: return "--custom-template";
     case TRequestField::CustomCommand: return "--custom-from";
     case TRequestField::CustomIndex: return "--custom-index";
+    case TRequestField::CustomTimeout: return "--custom-timeout";
     case TRequestField::WriteProtectLine: return "--wp-gpio";
     case TRequestField::Registry: return "--registry";
     case TRequestField::Log: return "--log";
@@ -50,6 +51,8 @@ void TProductionOptions::Bind(TCommandOptions& options) {
                 "Add a custom atom from FILE, with {serial} {mac} {macs} {uuid} {date} filled in", customTemplate);
   options.Value("custom-from", 0, "COMMAND", "Add a custom atom of what COMMAND prints for each board", customFrom);
   options.Value("custom-index", 0, "N", "Replace custom atom N (from 0) rather than add one", customIndex);
+  options.Value("custom-timeout", 0, "SECONDS",
+                "End COMMAND and fail the board when it runs longer than SECONDS (default 10)", customTimeout);
   options.Value("registry", 0, "FILE|URL", "The SQLite file or postgresql:// URL of the board registry", registry);
   options.Flag("new-registry", 0, "Create the registry --registry names when it does not exist", newRegistry);
   options.Value("station", 0, "NAME", "This station's name in the registry (default the host name)", station);
@@ -62,7 +65,8 @@ void TProductionOptions::Bind(TCommandOptions& options) {
 bool TProductionOptions::Fill(TProductionRequest& r, std::string& problem) const {
   std::optional<int64_t> start, settleMs, index;
   if (!Number(serialStart, "--serial-start", start, problem) || !Number(macsPerBoard, "--macs-per-board", r.macsPerBoard, problem) ||
-      !Number(customIndex, "--custom-index", index, problem) || !Number(settle, "--settle", settleMs, problem) ||
+      !Number(customIndex, "--custom-index", index, problem) ||
+      !Number(customTimeout, "--custom-timeout", r.customTimeout, problem) || !Number(settle, "--settle", settleMs, problem) ||
       !Number(count, "--count", r.count, problem))
     return false;
   if (start) r.serialStart = *start;

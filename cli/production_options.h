@@ -11,7 +11,7 @@
 
 struct TProductionOptions {
   std::optional<std::string> serialStart, serialFormat, macBlock, macsPerBoard, uuidFromSerial;
-  std::optional<std::string> customTemplate, customFrom, customIndex, registry, station, operatorName, settle;
+  std::optional<std::string> customTemplate, customFrom, customIndex, customTimeout, registry, station, operatorName, settle;
   std::optional<std::string> log, count;
   bool newRegistry = false;
 

@@ -11,6 +11,7 @@ constexpr int64_t MostSerial = INT32_MAX;
 constexpr int64_t MostMacsPerBoard = 0xFFFF;
 constexpr int64_t MostCustomIndex = 0xFFFE;  // an atom count is 16 bits, the vendor atom among them
 constexpr int64_t MostSettleMs = 10000;
+constexpr int64_t MostCustomSeconds = 3600;
 
 std::optional<TRequestProblem> OutOf(TRequestField field, int64_t value, const char* what, int64_t least,
                                      int64_t most) {
@@ -49,6 +50,11 @@ std::optional<TRequestProblem> CheckProductionRequest(const TProductionRequest& 
     if (r.customTemplate.empty() && r.customCommand.empty())
       return Needs(TRequestField::CustomIndex, TRequestField::CustomTemplate);
     if (auto p = OutOf(TRequestField::CustomIndex, *r.customIndex, "atom number", 0, MostCustomIndex)) return p;
+  }
+  if (r.customTimeout) {
+    if (r.customCommand.empty()) return Needs(TRequestField::CustomTimeout, TRequestField::CustomCommand);
+    if (auto p = OutOf(TRequestField::CustomTimeout, *r.customTimeout, "time limit in seconds", 1, MostCustomSeconds))
+      return p;
   }
   if (!r.wpLine.empty() && !ParseGpioLineSpec(r.wpLine))
     return BadValue(TRequestField::WriteProtectLine,

@@ -40,6 +40,7 @@ TBoardPlan PlanOf(const TProductionRequest& r, const TProductionSeams& seams) {
   TBoardPlan plan;
   plan.custom.command = r.customCommand;
   if (r.customIndex) plan.custom.index = static_cast<uint16_t>(*r.customIndex);
+  if (r.customTimeout) plan.custom.commandTimeout = std::chrono::seconds(*r.customTimeout);
   if (!r.wpLine.empty()) {
     plan.writeProtect.line = TWriteProtectLine{*ParseGpioLineSpec(r.wpLine), r.wpActiveLow};
     plan.writeProtect.gpio = seams.gpio;

@@ -44,6 +44,7 @@ struct TProductionRequest {
   std::string customTemplate;   // a file; or
   std::string customCommand;    // a command for /bin/sh; at most one of the two
   std::optional<int64_t> customIndex;  // the custom atom replaced; nullopt: one added
+  std::optional<int64_t> customTimeout;  // seconds the command may take; nullopt: DefaultCustomTimeout
 
   std::optional<std::string> log;       // the CSV log; none: no log
   std::optional<std::string> registry;  // SQLite file or postgresql:// URL; none: production.sqlite beside the log
@@ -61,7 +62,7 @@ struct TProductionRequest {
 // (an option, a field of Settings > Production…).
 enum class TRequestField {
   Image, SerialStart, SerialFormat, SerialSource, MacBlock, MacsPerBoard, UuidNamespace, CustomTemplate,
-  CustomCommand, CustomIndex, WriteProtectLine, Registry, Log, Settle, Count
+  CustomCommand, CustomIndex, CustomTimeout, WriteProtectLine, Registry, Log, Settle, Count
 };
 
 enum class TRequestProblemKind {

@@ -2,6 +2,7 @@
 
 #include "attempt.h"
 #include "chip_tasks.h"
+#include "image_content.h"
 #include "image_edits.h"
 #include "custom_command.h"
 #include "custom_template.h"
@@ -9,15 +10,27 @@
 #include "uuid_text.h"
 
 namespace {
+// The most data a custom atom can hold on the chip: added, the room after the
+// image; in place of another, at most the whole chip (the edit then says
+// whether it fits).
+size_t CustomAtomRoom(const TEpromBuffer& image, const TCustomAtomSource& source) {
+  const size_t overhead = AtomHeaderBytes + AtomCrcBytes;
+  const size_t used = source.index ? HeaderBytes : ImageContentBytes(image);
+  return image.size() > used + overhead ? image.size() - used - overhead : 0;
+}
+
 // The board's own atom's bytes; throws TBoardDataError.
-std::vector<uint8_t> CustomAtom(const TCustomAtomSource& source, const TBoardData& board) {
-  if (source.templateText.empty()) return RunCustomCommand(source.command, board);
+std::vector<uint8_t> CustomAtom(const TCustomAtomSource& source, const TBoardData& board, size_t room,
+                                const std::function<bool()>& stop) {
+  if (source.templateText.empty()) return RunCustomCommand(source.command, board, {source.commandTimeout, room, stop});
   const std::string text = FillCustomTemplate(source.templateText, board);
   return {text.begin(), text.end()};
 }
 
 // The image with the board's UUID and custom atom, into outcome; FormatError when it cannot be made.
-TFailure MakeBoardImage(const TEpromBuffer& image, const TBoardPlan& plan, TBoardOutcome& outcome) {
+// stop ends the custom atom's command (kind Cancelled).
+TFailure MakeBoardImage(const TEpromBuffer& image, const TBoardPlan& plan, TBoardOutcome& outcome,
+                        const std::function<bool()>& stop) {
   TUuidChange change = ReplaceImageUuid(image, outcome.board.uuid, plan.fallback);
   if (change.failure.Failed()) return change.failure;
   outcome.uuid = UuidTextFor(outcome.board.uuid, change.layout);
@@ -27,7 +40,9 @@ TFailure MakeBoardImage(const TEpromBuffer& image, const TBoardPlan& plan, TBoar
   }
   std::vector<uint8_t> atom;
   try {
-    atom = CustomAtom(plan.custom, outcome.board);
+    atom = CustomAtom(plan.custom, outcome.board, CustomAtomRoom(image, plan.custom), stop);
+  } catch (const TCustomCommandStopped& stopped) {
+    return FailureOf(TFailureKind::Cancelled, stopped.what());
   } catch (const TBoardDataError& error) {
     return FailureOf(TFailureKind::FormatError, error.what());
   }
@@ -59,7 +74,7 @@ TBoardOutcome ProgramBoard(TChipAccess& chip, const TEpromBuffer& image, const T
   outcome.setup = recorder.Allocate(outcome.board, stop);
   if (outcome.setup.Failed()) return outcome;
   outcome.allocated = true;
-  outcome.setup = MakeBoardImage(image, plan, outcome);
+  outcome.setup = MakeBoardImage(image, plan, outcome, stop);
   if (!outcome.setup.Failed() && stop())
     outcome.setup = FailureOf(TFailureKind::Cancelled, "Stopped before the board was written.");
   if (!outcome.setup.Failed()) {

@@ -20,11 +20,16 @@
 #include "unprotected_write.h"
 #include "write_outcome.h"
 
+// How long a custom atom's command may take when not told: a tester that
+// hangs must not hold the station.
+constexpr std::chrono::seconds DefaultCustomTimeout{10};
+
 // Where a board's own custom atom comes from: a template's text or a command.
 struct TCustomAtomSource {
   std::string templateText;  // used when not empty
   std::string command;       // else this, when not empty
   std::optional<uint16_t> index;  // the custom atom it replaces, or appended
+  std::chrono::milliseconds commandTimeout{DefaultCustomTimeout};  // the command is ended past it
   bool Any() const { return !templateText.empty() || !command.empty(); }
 };
 

@@ -36,7 +36,8 @@ TProductionRequest ProductionRequestOf(const TSettings& settings, const TEpromBu
   if (!settings.productionLog.empty()) r.log = settings.productionLog;
   if (!p.registry.empty()) r.registry = p.registry;
   r.station = p.station;
-  // One board a click: the window waits for nothing.
+  // Program next board is one board a click; the station view waits for boards
+  // on the jig unless set not to.
   r.waitForBoard = false;
   return r;
 }
@@ -78,6 +79,7 @@ std::string ProductionProblemText(const TRequestProblem& problem) {
     case TRequestField::UuidNamespace:
     case TRequestField::CustomCommand:
     case TRequestField::CustomIndex:
+    case TRequestField::CustomTimeout:
     case TRequestField::Settle:
     case TRequestField::Count: field = "Production"; break;
   }

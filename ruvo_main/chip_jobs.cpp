@@ -31,56 +31,79 @@ void TfHatEeprom::miBlankClick() {
   StartJob(FChipCmds->Blank(WriteProtectPlanOf(FSettings.writeProtect, FSeams.gpio)));
 }
 
-void TfHatEeprom::miProgramNextClick() {
+std::shared_ptr<TProductionRun> TfHatEeprom::OpenRunForScreen(bool waitForBoard) {
   // The image on screen, built, opened or read, every atom kept; each board gets its own UUID in it.
   const TEpromBuffer image = *FCtlr->Buffer();
   TProductionRequest request = ProductionRequestOf(FSettings, image, FamilyOf(FCtlr->Layout()));
   request.place = FCtlr->Place();
   request.capacity = FCtlr->Capacity();
   request.pageSize = FCtlr->PageSize();
+  request.waitForBoard = waitForBoard;
   if (const std::optional<TRequestProblem> problem = CheckProductionRequest(request)) {
     if (problem->field == TRequestField::Image)
       Tell(*FDialogs, TMsgKind::Error, "The image on screen cannot take a UUID for each board.", problem->detail);
     else
       Tell(*FDialogs, TMsgKind::Error, "The production settings cannot be used.", ProductionProblemText(*problem));
-    return;
+    return nullptr;
   }
+  if (FSettings.productionLog.empty()) {
+    const std::optional<std::string> log = FDialogs->ChooseLogFile();
+    if (!log) return nullptr;
+    FSettings.productionLog = *log;
+    SaveSettings();
+    request.log = *log;
+  }
+  const std::string registry = ProductionRegistryPlace(request);
+  if (FDialogs->ShowMessage(ProgramBoardQuestion(DecodeImage(image, request.fallback), request.place, *request.log,
+                                                 registry)) != TMsgButton::Yes)
+    return nullptr;
+  TProductionSeams seams;
+  seams.gpio = FSeams.gpio;
+  TRunOpening opening = OpenProductionRun(request, seams);
+  // A registry named that is not there may be a typo: made only when asked.
+  if (opening.registryMissing &&
+      FDialogs->ShowMessage({TMsgKind::Question, "The registry " + RegistryText(registry) + " does not exist.",
+                             "Create it? Its boards' serials and MACs start from Settings > Production….",
+                             {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No}) == TMsgButton::Yes) {
+    request.createRegistry = true;
+    opening = OpenProductionRun(request, seams);
+  }
+  if (!opening.run) {
+    if (!opening.registryMissing || request.createRegistry)
+      Tell(*FDialogs, TMsgKind::Error, "The board was not programmed.",
+           opening.problem ? ProductionProblemText(*opening.problem) : WindowFailureText(opening.failure));
+    return nullptr;
+  }
+  return std::move(opening.run);
+}
+
+void TfHatEeprom::miProgramNextClick() {
   // A new run for a new image or new settings, after one question; the next boards of it go without.
-  if (!FProductionRun || image != FLastBoardImage) {
+  if (!FProductionRun || *FCtlr->Buffer() != FLastBoardImage) {
     FProductionRun.reset();
-    if (FSettings.productionLog.empty()) {
-      const std::optional<std::string> log = FDialogs->ChooseLogFile();
-      if (!log) return;
-      FSettings.productionLog = *log;
-      SaveSettings();
-      request.log = *log;
-    }
-    const std::string registry = ProductionRegistryPlace(request);
-    if (FDialogs->ShowMessage(ProgramBoardQuestion(DecodeImage(image, request.fallback), request.place, *request.log,
-                                                   registry)) != TMsgButton::Yes)
-      return;
-    TProductionSeams seams;
-    seams.gpio = FSeams.gpio;
-    TRunOpening opening = OpenProductionRun(request, seams);
-    // A registry named that is not there may be a typo: made only when asked.
-    if (opening.registryMissing &&
-        FDialogs->ShowMessage({TMsgKind::Question, "The registry " + RegistryText(registry) + " does not exist.",
-                               "Create it? Its boards' serials and MACs start from Settings > Production….",
-                               {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No}) == TMsgButton::Yes) {
-      request.createRegistry = true;
-      opening = OpenProductionRun(request, seams);
-    }
-    if (!opening.run) {
-      if (!opening.registryMissing || request.createRegistry)
-        Tell(*FDialogs, TMsgKind::Error, "The board was not programmed.",
-             opening.problem ? ProductionProblemText(*opening.problem) : WindowFailureText(opening.failure));
-      return;
-    }
-    FProductionRun = std::move(opening.run);
+    FProductionRun = OpenRunForScreen(false);
+    if (!FProductionRun) return;
   }
   // The job records the board itself, also when quitting stops it before the verify.
   StartJob(TJobKind::Program, [this, chip = FCtlr->Chip(), run = FProductionRun](TChipJob& job) -> TJobResult {
     return [this, board = run->ProgramNext(*chip, job, {}), counts = run->Counts()] { BoardFinished(board, counts); };
+  });
+}
+
+void TfHatEeprom::miStationClick() {
+  // The station's run is its own: Program next board asks again after it.
+  FProductionRun.reset();
+  const std::shared_ptr<TProductionRun> run = OpenRunForScreen(FSettings.production.waitForBoard);
+  if (!run) return;
+  SetChipCommandsSensitive(false);
+  FStation = TStationWindow::Create(*this, run, FCtlr->Chip(), [this] {
+    // Not from within the station's own handler.
+    Glib::signal_idle().connect_once(sigc::track_obj(
+        [this] {
+          FStation.reset();
+          SetChipCommandsSensitive(true);
+        },
+        *this));
   });
 }
 

@@ -92,6 +92,7 @@ void TfHatEeprom::ConnectCommands(const Glib::RefPtr<Gtk::Builder>& builder) {
       {"miVerify", &TfHatEeprom::miVerifyClick, true},
       {"miBlank", &TfHatEeprom::miBlankClick, true},
       {"miProgramNext", &TfHatEeprom::miProgramNextClick, true},
+      {"miStation", &TfHatEeprom::miStationClick, true},
       {"miInitAtoms", &TfHatEeprom::miInitAtomsClick, true},
       {"miValidateAtom", &TfHatEeprom::miValidateAtomClick, true},
       {"miDecodeImage", &TfHatEeprom::miDecodeImageClick, true},

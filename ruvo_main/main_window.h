@@ -28,6 +28,7 @@
 #include "production_run.h"
 #include "production_panel.h"
 #include "start_options.h"
+#include "station_window.h"
 #include "zorvane_settings.h"
 
 // Where the window gets its chip, its dialogs and its GPIO lines; tests put doubles here.
@@ -81,6 +82,10 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   void miVerifyClick();
   void miBlankClick();
   void miProgramNextClick();
+  void miStationClick();
+  // The run for the image on screen as the settings say, after the questions a
+  // run's first board asks; nothing when refused or not wanted (said in a box).
+  std::shared_ptr<TProductionRun> OpenRunForScreen(bool waitForBoard);
   void miInitAtomsClick();
   void miValidateAtomClick();
   void miDecodeImageClick();
@@ -150,4 +155,6 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   TJobQuitState FJobState;
   std::shared_ptr<TJobResult> FJobResult;  // what the running or ended job left
   TChipJobRunner FRunner;
+  // The station view while it is open; it stops its run before the window goes.
+  std::unique_ptr<TStationWindow> FStation;
 };

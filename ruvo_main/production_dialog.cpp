@@ -10,7 +10,8 @@ TProductionDialog::TProductionDialog(BaseObjectType* dialog, const Glib::RefPtr<
       FMacBlock(BuiltWidget<Gtk::Entry>(builder, "eMacBlock")),
       FRegistry(BuiltWidget<Gtk::Entry>(builder, "eRegistry")),
       FStation(BuiltWidget<Gtk::Entry>(builder, "eStation")),
-      FTemplate(BuiltWidget<Gtk::FileChooserButton>(builder, "fcbTemplate")) {
+      FTemplate(BuiltWidget<Gtk::FileChooserButton>(builder, "fcbTemplate")),
+      FWaitForBoard(BuiltWidget<Gtk::CheckButton>(builder, "cbWaitForBoard")) {
   FSerialStart.set_range(0, INT32_MAX);
   FMacsPerBoard.set_range(1, 0xFFFF);
   for (Gtk::SpinButton* spin : {&FSerialStart, &FMacsPerBoard}) spin->set_increments(1, 10);
@@ -25,6 +26,7 @@ void TProductionDialog::Fill(const TProductionSettings& current) {
   if (!current.customTemplate.empty()) FTemplate.set_filename(current.customTemplate);
   FRegistry.set_text(current.registry);
   FStation.set_text(current.station);
+  FWaitForBoard.set_active(current.waitForBoard);
 }
 
 TProductionSettings TProductionDialog::Typed() const {
@@ -36,6 +38,7 @@ TProductionSettings TProductionDialog::Typed() const {
   typed.customTemplate = FTemplate.get_filename();
   typed.registry = FRegistry.get_text();
   typed.station = FStation.get_text();
+  typed.waitForBoard = FWaitForBoard.get_active();
   return typed;
 }
 

@@ -112,6 +112,7 @@ TSettings LoadSettings(const std::string& path, std::vector<std::string>& warnin
   TakeText(file, ProductionGroup, "template", production.customTemplate);
   TakeText(file, ProductionGroup, "registry", production.registry);
   TakeText(file, ProductionGroup, "station", production.station);
+  Take(file, path, ProductionGroup, "wait-for-board", TruthFromText, production.waitForBoard, warnings);
   return settings;
 }
 
@@ -143,6 +144,8 @@ void SaveSettings(const std::string& path, const TSettings& settings) {
   Put(file, ProductionGroup, "template", production.customTemplate, usual.customTemplate);
   Put(file, ProductionGroup, "registry", production.registry, usual.registry);
   Put(file, ProductionGroup, "station", production.station, usual.station);
+  Put(file, ProductionGroup, "wait-for-board", production.waitForBoard ? "true" : "false",
+      usual.waitForBoard ? "true" : "false");
   const std::string folder = Glib::path_get_dirname(path);
   if (g_mkdir_with_parents(folder.c_str(), 0700) != 0)
     throw FileFailure(folder, "Could not make the folder " + folder + ": " + std::strerror(errno) + ".", errno);

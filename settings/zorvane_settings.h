@@ -30,10 +30,12 @@ struct TProductionSettings {
   std::string customTemplate;  // the text file of the board's custom atom; empty for none
   std::string registry;        // SQLite file or postgresql:// URL; empty: the CSV log alone
   std::string station;         // empty: the host name
+  // The station view waits for the jig to see a board; else Space starts each one.
+  bool waitForBoard = true;
   bool operator==(const TProductionSettings& other) const {
     return serialStart == other.serialStart && serialFormat == other.serialFormat && macBlock == other.macBlock &&
            macsPerBoard == other.macsPerBoard && customTemplate == other.customTemplate &&
-           registry == other.registry && station == other.station;
+           registry == other.registry && station == other.station && waitForBoard == other.waitForBoard;
   }
 };
 

@@ -464,6 +464,26 @@ TEST(Production, AStopWhileTheRegistryIsLockedEndsTheRunWithTheBoardUnwrittenAnd
   EXPECT_TRUE(OpenRegistry(path)->Boards().empty());
 }
 
+// SIGTERM once waited for `sleep 300` to end.
+TEST(Production, AStopEndsTheCustomCommandAndTheBoardTakesNothing) {
+  TJigRig rig;
+  rig.jig->Add({{milliseconds(1000), milliseconds(4000)}});
+  const std::string path = rig / "production.sqlite";
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    rig.stop = SIGTERM;
+  });
+  const auto from = std::chrono::steady_clock::now();
+  const TCliResult r = rig.Run({"production", rig / "board.hex", "--registry", path, "--new-registry", "--custom-from",
+                                "sleep 300", "--custom-timeout", "60"});
+  stopper.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - from, std::chrono::seconds(2));
+  EXPECT_EQ(128 + SIGTERM, r.status) << r.err;
+  EXPECT_EQ("Stopped: 0 good, 0 failed.", Lines(r.err).back());
+  EXPECT_EQ(std::vector<uint8_t>(4096, 0xFF), rig.jig->Chip(0).Memory());
+  EXPECT_TRUE(OpenRegistry(path)->Boards().empty());
+}
+
 // A registry lost after a board passed once left "0 good, 0 failed", no board
 // line and a row "programming" that nobody was told of.
 TEST(Production, ABoardPassedButNotRecordedIsCountedSoAndItsRowReportedAtTheNextStart) {

@@ -2,7 +2,15 @@
 // digest of its image, and custom atoms from a template or a command.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <ctime>
 
 #include "custom_command.h"
@@ -12,6 +20,7 @@
 #include "glib_digest.h"
 #include "mac_block.h"
 #include "name_uuid.h"
+#include "process_gone.h"
 #include "serial_format.h"
 #include "uuid_text.h"
 
@@ -119,11 +128,16 @@ TEST(BoardData, TemplateFillsItsFivePlaceholdersAndLeavesOtherBraces) {
   EXPECT_EQ("[][]", FillCustomTemplate("[{mac}][{macs}]", none));
 }
 
+TCustomCommandLimits Limits(std::chrono::milliseconds timeout = std::chrono::seconds(10), size_t maxBytes = 4096,
+                            std::function<bool()> stop = {}) {
+  return {timeout, maxBytes, std::move(stop)};
+}
+
 TEST(BoardData, CommandGetsTheBoardInItsEnvironmentAndItsBytesAreTheAtom) {
   const std::vector<uint8_t> atom =
       RunCustomCommand("printf '%s|%s|%s|%s\\0\\377' \"$ZORVANE_SERIAL\" \"$ZORVANE_MAC\" \"$ZORVANE_MACS\" "
                        "\"$ZORVANE_UUID\"",
-                       Board());
+                       Board(), Limits());
   const std::string text = "ACME-000042|02:12:34:00:00:2a|02:12:34:00:00:2a,02:12:34:00:00:2b|"
                            "f325ec9b-256a-49ef-800b-06e10b83ccf4";
   std::vector<uint8_t> expected(text.begin(), text.end());
@@ -142,14 +156,56 @@ TEST(BoardData, ACommandThatFailsOrPrintsNothingSaysSo) {
        "database."},
       {"kill -9 $$", "The command \"kill -9 $$\" for board ACME-000042 failed (killed by signal 9)."},
       {"true", "The command \"true\" for board ACME-000042 printed nothing for the custom atom."},
+      {"printf 12345", "The command \"printf 12345\" for board ACME-000042 printed more than the 4 bytes the chip "
+                       "has room for in the custom atom."},
+      {"head -c 100000000 /dev/zero", "The command \"head -c 100000000 /dev/zero\" for board ACME-000042 printed "
+                                      "more than the 4 bytes the chip has room for in the custom atom."},
+      {"sleep 300", "The command \"sleep 300\" for board ACME-000042 did not finish within 1 s (--custom-timeout), "
+                    "and was ended."},
   };
   for (const auto& c : cases) {
     try {
-      RunCustomCommand(c.command, Board());
+      RunCustomCommand(c.command, Board(), Limits(std::chrono::seconds(1), 4));
       ADD_FAILURE() << c.command;
     } catch (const TBoardDataError& error) {
       EXPECT_EQ(c.failure, std::string(error.what()));
     }
   }
+}
+// `sleep 300` once held the station for 300 s, SIGTERM unheeded; a grandchild
+// holding the output held it as long.
+TEST(BoardData, ACommandPastItsTimeOrStoppedIsEndedWithItsWholeGroup) {
+  const std::string pidFile = std::filesystem::temp_directory_path() / ("zorvane-sleep-" + std::to_string(getpid()));
+  const std::string command = "sleep 300 & echo $! >" + pidFile + "; printf x";
+  std::atomic<bool> stop{false};
+  const struct {
+    std::chrono::milliseconds timeout;
+    bool stopped;
+  } cases[] = {{std::chrono::milliseconds(500), false}, {std::chrono::seconds(10), true}};
+  for (const auto& c : cases) {
+    stop = false;
+    std::thread stopper([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      stop = c.stopped;
+    });
+    const auto from = std::chrono::steady_clock::now();
+    bool wasStopped = false;
+    EXPECT_THROW(
+        try { RunCustomCommand(command, Board(), Limits(c.timeout, 4096, [&] { return stop.load(); })); } catch (
+            const TCustomCommandStopped&) {
+          wasStopped = true;
+          throw;
+        },
+        TBoardDataError);
+    stopper.join();
+    EXPECT_EQ(c.stopped, wasStopped);
+    EXPECT_LT(std::chrono::steady_clock::now() - from, std::chrono::seconds(2));
+    std::ifstream file(pidFile);
+    pid_t sleeper = 0;
+    ASSERT_TRUE(file >> sleeper);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // SIGKILL is delivered, not awaited
+    EXPECT_TRUE(ProcessGone(sleeper)) << sleeper;
+  }
+  std::remove(pidFile.c_str());
 }
 }  // namespace

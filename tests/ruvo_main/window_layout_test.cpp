@@ -120,6 +120,7 @@ TEST(WindowLayout, CaptionsInOrder) {
        {"miLoad", "Load Eeprom", "miFlash", "Flash Eeprom", "miVerify", "Verify Eeprom", "miBlank", "Blank Eeprom",
         "miProgramNext", "Program next board"}},
       {"Atoms", {"miInitAtoms", "Init atoms", "miValidateAtom", "Validate", "miDecodeImage", "Decode image"}},
+      {"View", {"miStation", "Station"}},
       {"Settings",
        {"miC16", "24C16", "miC32", "24C32", "miC64", "24C64", "miC128", "24C128", "miC256", "24c256", "miC512",
         "24C512", "miCM01", "24CM01", "miPageSize", "Page size", "FLayoutSeparator", "", "miLayoutClassic",

@@ -19,7 +19,7 @@ TEST(Settings, WhatIsSavedIsLoadedBack) {
   saved.productionLog = "/home/maker/boards.csv";
   saved.writeProtect = {"gpiochip0:26", true};
   saved.production = {41, "ACME-{:06}", "02:12:34:00:00:00/24", 2, "/home/maker/atom.txt", "postgresql://line@db/hats",
-                      "jig 2"};
+                      "jig 2", false};
   SaveSettings(path, saved);
 
   std::vector<std::string> warnings;
@@ -39,7 +39,7 @@ TEST(Settings, WhatIsSavedIsLoadedBack) {
   SaveSettings(path, defaults);
   const std::string text = ReadFileText(path);
   for (const char* key : {"log", "line", "active-low", "serial-start", "serial-format", "mac-block", "macs-per-board",
-                          "template", "registry", "station"})
+                          "template", "registry", "station", "wait-for-board"})
     EXPECT_EQ(std::string::npos, text.find(std::string("\n") + key + "=")) << key << " in " << text;
   EXPECT_EQ(TProductionSettings{}, LoadSettings(path, warnings).production);
 }
@@ -75,6 +75,7 @@ TEST(Settings, ADamagedFileOrAValueOutOfRangeIsIgnoredWithAWarning) {
       {"[production]\nmacs-per-board=0\n", ec32, 0x50, "macs-per-board = \"0\""},
       {"[production]\nserial-start=-1\n", ec32, 0x50, "serial-start = \"-1\""},
       {"[write-protect]\nactive-low=maybe\n", ec32, 0x50, "active-low = \"maybe\""},
+      {"[production]\nwait-for-board=no\n", ec32, 0x50, "wait-for-board = \"no\""},
   };
   for (const auto& c : cases) {
     WriteText(path, c.text);

@@ -1,0 +1,131 @@
+#include "station_window.h"
+
+#include "window_builder.h"
+
+namespace {
+constexpr const char* StationWindowUi = "station_window.ui";
+
+// The verdict's colours, readable from across the bench.
+const Glib::RefPtr<Gtk::CssProvider>& VerdictStyle() {
+  static const Glib::RefPtr<Gtk::CssProvider> style = [] {
+    auto created = Gtk::CssProvider::create();
+    created->load_from_data(
+        "label.station-pass { background-color: #2e7d32; color: #ffffff; }\n"
+        "label.station-fail { background-color: #c62828; color: #ffffff; }\n");
+    return created;
+  }();
+  return style;
+}
+}  // namespace
+
+std::unique_ptr<TStationWindow> TStationWindow::Create(Gtk::Window& owner, std::shared_ptr<TProductionRun> run,
+                                                       std::shared_ptr<TChipAccess> chip,
+                                                       std::function<void()> closed) {
+  const Glib::RefPtr<Gtk::Builder> builder = ResourceBuilder(StationWindowUi);
+  TStationWindow* window = nullptr;
+  builder->get_widget_derived("fStation", window, std::move(run), std::move(chip), std::move(closed));
+  if (window == nullptr) throw std::logic_error("station_window.ui has no station window");
+  // A toplevel window from a builder is its caller's to delete.
+  std::unique_ptr<TStationWindow> made(window);
+  made->set_transient_for(owner);
+  made->show();
+  return made;
+}
+
+TStationWindow::TStationWindow(BaseObjectType* window, const Glib::RefPtr<Gtk::Builder>& builder,
+                               std::shared_ptr<TProductionRun> run, std::shared_ptr<TChipAccess> chip,
+                               std::function<void()> closed)
+    : Gtk::Window(window),
+      FWord(BuiltWidget<Gtk::Label>(builder, "lStationWord")),
+      FSerial(BuiltWidget<Gtk::Label>(builder, "lStationSerial")),
+      FMacs(BuiltWidget<Gtk::Label>(builder, "lStationMacs")),
+      FReason(BuiltWidget<Gtk::Label>(builder, "lStationReason")),
+      FHint(BuiltWidget<Gtk::Label>(builder, "lStationHint")),
+      FCounts(BuiltWidget<Gtk::Label>(builder, "lStationCounts")),
+      FBoards(BuiltWidget<Gtk::ListBox>(builder, "lbStationBoards")),
+      FScanner(BuiltWidget<Gtk::Entry>(builder, "eStationScanner")),
+      FNext(BuiltWidget<Gtk::Button>(builder, "bStationNext")),
+      FClosed(std::move(closed)),
+      FState(run->Request().waitForBoard),
+      FRunner(std::move(run), std::move(chip),
+              {[this](bool forPlacement) {
+                 FState.Waiting(forPlacement);
+                 ShowState();
+               },
+               [this](int64_t number, const TBoardData& board) {
+                 FState.Writing(number, board);
+                 ShowState();
+               },
+               [this](int64_t number, const TBoardOutcome& board, const TProductionCounts& counts) {
+                 FState.Finished(number, board, counts);
+                 ShowState();
+               },
+               [this](const TRunSummary& summary) {
+                 FState.Ended(summary);
+                 ShowState();
+                 if (FCloseWhenEnded) FClosed();
+               }}) {
+  FWord.get_style_context()->add_provider(VerdictStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  FScanner.signal_activate().connect([this] {
+    FScanner.set_text("");
+    NextBoard();
+  });
+  FNext.signal_clicked().connect([this] { NextBoard(); });
+  BuiltWidget<Gtk::Button>(builder, "bStationStop").signal_clicked().connect([this] { Stop(); });
+  ShowState();
+}
+
+void TStationWindow::NextBoard() {
+  if (FState.TakesNextBoard()) FRunner.NextBoard();
+}
+
+void TStationWindow::Stop() {
+  if (FState.RunEnded()) {
+    FClosed();
+    return;
+  }
+  FState.StopAsked();
+  FRunner.Stop();
+  ShowState();
+}
+
+bool TStationWindow::on_key_press_event(GdkEventKey* event) {
+  if (event->keyval == GDK_KEY_Escape) {
+    Stop();
+    return true;
+  }
+  // Space anywhere but in the scanner box, before a focused button could take it.
+  if (event->keyval == GDK_KEY_space && get_focus() != &FScanner) {
+    NextBoard();
+    return true;
+  }
+  return Gtk::Window::on_key_press_event(event);
+}
+
+bool TStationWindow::on_delete_event(GdkEventAny*) {
+  FCloseWhenEnded = true;
+  Stop();
+  return true;
+}
+
+void TStationWindow::ShowState() {
+  FWord.set_text(FState.Word());
+  const Glib::RefPtr<Gtk::StyleContext> style = FWord.get_style_context();
+  style->remove_class("station-pass");
+  style->remove_class("station-fail");
+  if (FState.Phase() == TStationPhase::Pass) style->add_class("station-pass");
+  if (FState.Phase() == TStationPhase::Fail) style->add_class("station-fail");
+  FSerial.set_text(FState.Serial().empty() ? "" : "Serial " + FState.Serial());
+  FMacs.set_text(FState.Macs().empty() ? "" : "MAC " + FState.Macs());
+  FReason.set_text(FState.Reason());
+  FHint.set_text(FState.Hint());
+  FCounts.set_text(FState.CountsText());
+  FNext.set_sensitive(FState.TakesNextBoard());
+  for (Gtk::Widget* row : FBoards.get_children()) FBoards.remove(*row);
+  for (const TStationBoardLine& line : FState.LastBoards()) {
+    auto* label = Gtk::manage(new Gtk::Label(line.text));
+    label->set_halign(Gtk::ALIGN_START);
+    FBoards.append(*label);
+  }
+  FBoards.show_all();
+}

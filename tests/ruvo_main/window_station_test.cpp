@@ -1,0 +1,133 @@
+// The station view: a run board after board on the simulated jig, its verdict
+// large enough to read from across the bench, Space for the next board on a jig
+// without presence detection, Escape to stop after the board in progress.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "station_window.h"
+#include "temp_dir.h"
+#include "window_commands_fixture.h"
+
+namespace {
+class WindowStation : public WindowCommands {
+ protected:
+  WindowStation() { InitAndValidate("ACME", "Board", "1", "1"); }
+
+  // Opens the station view for a jig whose boards Space starts.
+  TStationWindow& OpenStation() {
+    TProductionSettings production;
+    production.waitForBoard = false;
+    w.dialogs->AnswerProductionSettings(production);
+    Choose("miProduction");
+    w.dialogs->AnswerLogFile(log);
+    w.dialogs->AnswerMessage(TMsgButton::Yes);
+    Choose("miStation");
+    TStationWindow* station = Station();
+    if (station == nullptr) throw std::runtime_error("no station view");
+    EXPECT_TRUE(RunUntil([&] { return station->State().TakesNextBoard(); })) << "the run does not wait for a board";
+    return *station;
+  }
+  static TStationWindow* Station() {
+    for (Gtk::Window* window : Gtk::Window::list_toplevels())
+      if (auto* station = dynamic_cast<TStationWindow*>(window)) return station;
+    return nullptr;
+  }
+  static bool RunUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Glib::MainContext::get_default()->iteration(false);
+    }
+    return true;
+  }
+  static void Press(Gtk::Window& window, guint key) {
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+    event->key.send_event = TRUE;
+    event->key.keyval = key;
+    window.event(event);
+    gdk_event_free(event);
+    RunPendingEvents();
+  }
+  static std::string Label(Gtk::Window& station, const char* name) {
+    return dynamic_cast<Gtk::Label&>(*FindWidget(station, name)).get_text();
+  }
+  static bool Styled(Gtk::Window& station, const char* name, const char* style) {
+    return FindWidget(station, name)->get_style_context()->has_class(style);
+  }
+  static size_t BoardRows(Gtk::Window& station) {
+    return dynamic_cast<Gtk::ListBox&>(*FindWidget(station, "lbStationBoards")).get_children().size();
+  }
+
+  TTempDir folder;
+  const std::string log = folder / "boards.csv";
+};
+}  // namespace
+
+TEST_F(WindowStation, SpaceProgramsEachBoardAPassInGreenAFailInRedWithItsReason) {
+  TStationWindow& station = OpenStation();
+  EXPECT_EQ(Label(station, "lStationWord"), "WAITING");
+  EXPECT_FALSE(w.Find<Gtk::Widget>("miLoad").get_sensitive()) << "the chip is the station's";
+  LayOut(station);
+  EXPECT_GE(FindWidget(station, "lStationWord")->get_allocated_height(),
+            2 * FindWidget(station, "lStationHint")->get_allocated_height())
+      << "the verdict is read from across the bench";
+
+  Press(station, GDK_KEY_space);
+  ASSERT_TRUE(RunUntil([&] { return station.State().Phase() == TStationPhase::Pass; }));
+  RunPendingEvents();
+  EXPECT_EQ(Label(station, "lStationWord"), "PASS");
+  EXPECT_TRUE(Styled(station, "lStationWord", "station-pass"));
+  EXPECT_EQ(Label(station, "lStationSerial"), "Serial 1");
+  EXPECT_EQ(Label(station, "lStationCounts"), "1 passed, 0 failed");
+  EXPECT_EQ(w.chip->Memory()[0], 'R') << "the board holds the image";
+  EXPECT_EQ(BoardRows(station), 1u);
+
+  // The next board refuses its writes.
+  ASSERT_TRUE(RunUntil([&] { return station.State().TakesNextBoard(); }));
+  w.chip->Fill(0xFF);
+  w.chip->SetWriteProtect(true);
+  Press(station, GDK_KEY_space);
+  ASSERT_TRUE(RunUntil([&] { return station.State().Phase() == TStationPhase::Fail; }));
+  RunPendingEvents();
+  EXPECT_EQ(Label(station, "lStationWord"), "FAIL");
+  EXPECT_TRUE(Styled(station, "lStationWord", "station-fail"));
+  EXPECT_FALSE(Styled(station, "lStationWord", "station-pass"));
+  EXPECT_EQ(Label(station, "lStationSerial"), "Serial 2");
+  EXPECT_FALSE(Label(station, "lStationReason").empty());
+  EXPECT_EQ(Label(station, "lStationCounts"), "1 passed, 1 failed");
+  EXPECT_EQ(BoardRows(station), 2u);
+
+  // Enter in the scanner box does what Space does.
+  ASSERT_TRUE(RunUntil([&] { return station.State().TakesNextBoard(); }));
+  w.chip->SetWriteProtect(false);
+  dynamic_cast<Gtk::Entry&>(*FindWidget(station, "eStationScanner")).activate();
+  ASSERT_TRUE(RunUntil([&] { return station.State().Phase() == TStationPhase::Pass; }));
+  EXPECT_EQ(station.State().CountsText(), "2 passed, 1 failed");
+
+  // Escape stops the run; once stopped, Escape closes the view and gives the chip back.
+  ASSERT_TRUE(RunUntil([&] { return station.State().TakesNextBoard(); }));
+  Press(station, GDK_KEY_Escape);
+  ASSERT_TRUE(RunUntil([&] { return station.State().RunEnded(); }));
+  RunPendingEvents();
+  EXPECT_EQ(Label(station, "lStationHint"), "The station has stopped");
+  Press(station, GDK_KEY_Escape);
+  EXPECT_TRUE(RunUntil([&] { return Station() == nullptr; }));
+  EXPECT_TRUE(w.Find<Gtk::Widget>("miLoad").get_sensitive());
+}
+
+TEST_F(WindowStation, EscapeWhileABoardIsWrittenLetsItFinishThenStops) {
+  TStationWindow& station = OpenStation();
+  w.gate->HoldAt(0);
+  Press(station, GDK_KEY_space);
+  w.gate->WaitUntilHeld();
+  ASSERT_TRUE(RunUntil([&] { return station.State().Phase() == TStationPhase::Writing; }));
+  Press(station, GDK_KEY_Escape);
+  EXPECT_EQ(Label(station, "lStationHint"), "Stopping after the board in progress");
+  Press(station, GDK_KEY_space);  // no next board now
+  w.gate->LetAllThrough();
+  ASSERT_TRUE(RunUntil([&] { return station.State().RunEnded(); }));
+  EXPECT_STREQ(station.State().Word(), "PASS") << "the board in progress was finished";
+  EXPECT_EQ(station.State().CountsText(), "1 passed, 0 failed");
+}
