@@ -45,6 +45,8 @@ TAtomPages::TAtomPages(const Glib::RefPtr<Gtk::Builder>& builder, const TLayoutS
       FGpioPull(BuiltWidget<Gtk::ComboBoxText>(builder, "cbGpioPull")) {
   const auto box = [&](const char* id) { return &BuiltWidget<Gtk::Entry>(builder, id); };
   FVendorRow = {box("eaVendorNo"), box("eaVendorLen"), box("eaVendorCRC")};
+  FTypedBoxes = {&FProductId, &FProductVer, &FVendor, &FProduct, &FCurrentSupply, &FOverlayName};
+  NoteTypedBoxes();
   using T = TAtomPageTexts;
   FBoxes = {{box("eRPi"), &T::rpi},           {box("eVersion"), &T::version},
             {box("eNumAtoms"), &T::numAtoms}, {box("eELen"), &T::eLen},
@@ -86,6 +88,7 @@ void TAtomPages::ShowAtoms(const TShownImage& shown) {
   // Zeros would look like a GPIO map the image does not have.
   FGpioPage.set_visible(t.hasGpio);
   for (const auto& [box, text] : FBoxes) ShowText(*box, t.*text);
+  NoteTypedBoxes();
   MarkUuidPending(false);
   for (int pin = 0; pin < GpioPinCount; ++pin) ShowText(*FPins[pin], t.pins[pin]);
   FPinsPage->ShowBank1(shown.decoded.hasGpioBank1 ? std::optional<TBank1Bytes>(shown.decoded.atoms.gpioBank1.pins)
@@ -125,6 +128,7 @@ void TAtomPages::ShowNewBoard() {
   FProduct.set_text("< your product name>");
   FCurrentSupply.set_text("0");
   FOverlayName.set_text("");
+  NoteTypedBoxes();
   FGpioPage.hide();
   FPinsPage->ShowBank1(std::nullopt);
   FCustomPage.hide();
@@ -133,6 +137,25 @@ void TAtomPages::ShowNewBoard() {
 void TAtomPages::ShowPendingUuid(const std::string& uuid) {
   ShowText(FUuid, uuid);
   MarkUuidPending(true);
+}
+
+void TAtomPages::NoteTypedBoxes() {
+  for (size_t i = 0; i < FTypedBoxes.size(); ++i) FTypedShown[i] = FTypedBoxes[i]->get_text().raw();
+}
+
+bool TAtomPages::VendorPageTyped() const {
+  if (!FVendorPage.get_visible()) return false;
+  for (size_t i = 0; i < FTypedBoxes.size(); ++i)
+    if (FTypedBoxes[i]->get_text().raw() != FTypedShown[i]) return true;
+  return false;
+}
+
+void TAtomPages::FocusVendorBox(const std::string& field) {
+  for (Gtk::Entry* box : FTypedBoxes) {
+    if (box->get_name() != field) continue;
+    FNotebook.set_current_page(FNotebook.page_num(FVendorPage));
+    box->grab_focus();
+  }
 }
 
 std::variant<TVendorInputs, TInputRefusal> TAtomPages::ReadVendorPage() const {

@@ -7,6 +7,7 @@
 #include "decode_messages.h"
 #include "image_file_tasks.h"
 #include "job_texts.h"
+#include "lose_changes.h"
 #include "window_failure_text.h"
 #include "window_tell.h"
 
@@ -28,6 +29,7 @@ TMessage VerifyBox(const TVerifyOutcome& verified) {
 }  // namespace
 
 std::optional<TChipJobPlan> TChipCommands::Load() {
+  if (!MayLoseChanges(FDialogs, FImage.Changed(), TChangeLoser::LoadEeprom)) return std::nullopt;
   return TChipJobPlan{TJobKind::Load, [this, chip = FCtlr.Chip()](TChipJob& job) -> TChipJobPlan::TApply {
                         return [this, read = ReadChip(*chip, job)]() -> TCommandOutcome {
                           FCtlr.TakeReadOutcome(read);

@@ -18,7 +18,7 @@ const TButtonFace ButtonFaces[] = {
     {TMsgButton::OK, "_OK", Gtk::RESPONSE_OK},   {TMsgButton::Cancel, "_Cancel", Gtk::RESPONSE_CANCEL},
     {TMsgButton::Abort, "_Abort", 1},            {TMsgButton::Yes, "_Yes", Gtk::RESPONSE_YES},
     {TMsgButton::No, "_No", Gtk::RESPONSE_NO},   {TMsgButton::Flash, "_Flash", 2, true},
-    {TMsgButton::Erase, "_Erase", 3, true},
+    {TMsgButton::Erase, "_Erase", 3, true},      {TMsgButton::Discard, "_Discard changes", 4, true},
 };
 
 const TButtonFace& FaceOf(TMsgButton button) {

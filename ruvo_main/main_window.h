@@ -153,6 +153,7 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   std::vector<Gtk::Widget*> FChipCommands;
 
   TJobQuitState FJobState;
+  bool FAskingToLose = false;  // the question before quitting over changes is on screen
   std::shared_ptr<TJobResult> FJobResult;  // what the running or ended job left
   TChipJobRunner FRunner;
   // The station view while it is open; it stops its run before the window goes.

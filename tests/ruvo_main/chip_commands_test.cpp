@@ -89,6 +89,7 @@ TEST_F(ChipCommands, AFlashThatVerifiedClearsTheChangedMarkAndALoadDoesToo) {
   EXPECT_FALSE(image.Changed());
   image.Edited();
   chip->Fill(0xFF);
+  dialogs.AnswerMessage(TMsgButton::Discard);
   ASSERT_TRUE(Run(chipCommands.Load()));
   EXPECT_FALSE(image.Changed());
   EXPECT_EQ(TEpromBuffer(4096, 0xFF), *ctlr.Buffer());

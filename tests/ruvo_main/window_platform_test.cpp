@@ -215,6 +215,7 @@ TEST_F(WindowCommands, ValidateRefusesWhatTheLayoutCannotHold) {
   };
   for (const auto& c : cases) {
     Choose(c.layout);
+    if (&c != &cases[0]) w.dialogs->AnswerMessage(TMsgButton::Discard);  // the values refused before
     InitAndValidate("ACME", "Board", "1", "1");
     const TEpromBuffer before = *w.ctlr->Buffer();
     Type("eCurrentSupply", c.supply);
