@@ -11,7 +11,7 @@
 
 namespace {
 constexpr int Pages = 6;
-constexpr int EntriesPerPage = 13;
+constexpr int EntriesPerPage = 14;
 constexpr int LabelsPerPage = 8;
 constexpr int MenuItemsPerMenu = 5;
 
@@ -20,10 +20,13 @@ class TBareWindow : public Gtk::Window {
   TBareWindow() {
     set_title("Bare");
     set_default_size(700, 450);
-    for (const char* caption : {"File", "Eeprom", "Atoms", "Settings"}) {
+    for (const char* caption : {"File", "Eeprom", "Atoms", "View", "Settings", "Help"}) {
       auto& top = Keep(std::make_unique<Gtk::MenuItem>(caption));
       auto& menu = Keep(std::make_unique<Gtk::Menu>());
-      for (int i = 0; i < MenuItemsPerMenu; ++i) menu.append(Keep(std::make_unique<Gtk::MenuItem>("Item")));
+      // View holds Station alone, Help About.
+      const bool single = std::string(caption) == "View" || std::string(caption) == "Help";
+      const int items = single ? 1 : MenuItemsPerMenu;
+      for (int i = 0; i < items; ++i) menu.append(Keep(std::make_unique<Gtk::MenuItem>("Item")));
       if (std::string(caption) == "Settings") AddSettingsExtras(menu);
       top.set_submenu(menu);
       FMenu.append(top);

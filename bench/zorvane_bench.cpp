@@ -17,6 +17,7 @@
 #include "dialogs.h"
 #include "dump_line.h"
 #include "dump_view.h"
+#include "hat_image_writer.h"
 #include "sim_24cxx.h"
 #include "start_to_mapped.h"
 #include "main_window.h"
@@ -28,6 +29,8 @@ using TSteady = std::chrono::steady_clock;
 constexpr int Runs = 7;
 // Start-up times vary more from run to run than the dumps.
 constexpr int StartRuns = 21;
+// The window mapped at most this many times as late as a bare one with as many widgets.
+constexpr double StartGoal = 1.10;
 
 double Ms(TSteady::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -97,6 +100,27 @@ class TEventGapWatch {
   double FLongest = 0;
   sigc::connection FTicks;
 };
+
+// How many widgets the window has once every page is built: the GPIO, Custom and
+// Atoms pages come when an image first needs them, here a chip's image that has
+// them all, loaded through the menu.
+int WidgetsWithEveryPage() {
+  auto chip = TSim24Cxx::For(ec32);
+  THatImageWriter image(4096);
+  image.Header(3).Vendor(0, {}, 1, 1, "ACME", "Board").Gpio(1, 0, 0, {}).Atom(4, 2, {1}).Eeplen();
+  chip->Load(0, image.Image());
+  TWindowSeams seams;
+  seams.makeCtlr = [&](TEpromCapacity capacity, const TChipPlace& place) {
+    return std::make_unique<THat_eeprom_ctlr>(capacity, place, chip, chip->Clock());
+  };
+  seams.makeDialogs = [](Gtk::Window&) { return std::unique_ptr<TDialogs>(std::make_unique<TAgreeingDialogs>()); };
+  const std::unique_ptr<TfHatEeprom> window = TfHatEeprom::Create(seams);
+  window->show();
+  dynamic_cast<Gtk::MenuItem&>(*FindWidget(*window, "miLoad")).activate();
+  while (window->JobRunning()) Glib::MainContext::get_default()->iteration(true);
+  RunPendingEvents();
+  return CountWidgets(*window);
+}
 
 struct TFlashFigures {
   double ms;
@@ -218,7 +242,8 @@ int main(int argc, char** argv) {
   while (TSteady::now() - settle < std::chrono::milliseconds(300)) Glib::MainContext::get_default()->iteration(false);
   auto& memo = dynamic_cast<TMemo&>(*FindWidget(window, "mDump"));
 
-  const int widgets = CountWidgets(window);
+  const int widgetsAtStart = CountWidgets(window);
+  const int widgets = WidgetsWithEveryPage();
   const int bareWidgets = BareWidgets(argv[2]);
   std::vector<std::pair<unsigned, TFigures>> figures;
   for (TEpromCapacity capacity : {ec32, ec256}) {
@@ -237,9 +262,10 @@ int main(int argc, char** argv) {
                 f.rowByRow.ms, f.rowByRow.ms / f.single.ms, f.rowByRow.longestGapMs);
   }
   std::printf("Zorvane speed (median of %d runs):\n", Runs);
-  std::printf("start-up (median of %d): window mapped %.1f ms after process start, %.2f x a bare gtkmm window "
-              "(%.1f ms; %d widgets there, %d in Zorvane's)\n",
-              StartRuns, Median(starts), Median(starts) / Median(bareStarts), Median(bareStarts), bareWidgets, widgets);
+  std::printf("start-up (median of %d): window mapped %.1f ms after process start, %.2f x a bare gtkmm window, "
+              "goal <= %.2f x (%.1f ms; %d widgets there, %d in Zorvane's with every page built, %d at start)\n",
+              StartRuns, Median(starts), Median(starts) / Median(bareStarts), StartGoal, Median(bareStarts), bareWidgets,
+              widgets, widgetsAtStart);
   for (const auto& [kib, f] : figures) {
     std::printf("dump %2u KiB into mDump: %.1f ms = %.2f x a single insert, longest event gap %.1f ms\n", kib,
                 f.batched.ms, f.batched.ms / f.single.ms, f.batched.longestGapMs);

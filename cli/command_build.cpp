@@ -16,6 +16,7 @@
 #include "option_numbers.h"
 #include "option_text.h"
 #include "settings_file_tasks.h"
+#include "text_files.h"
 #include "uuid_source.h"
 #include "uuid_text.h"
 
@@ -201,7 +202,8 @@ int RunBuild(const TCommand& command, TCliSession& session, const std::vector<st
   TEpromBuffer image = session.ErasedImage();
   std::copy(bytes.begin(), bytes.end(), image.begin());
   if (!SaveImage(session, image, *o.output)) return ExitFailure;
-  if (*o.output != StandardStream)
+  // Never into the image, when the image went to standard output.
+  if (*o.output != StandardStream && !IsStandardOutput(*o.output))
     session.Env().out << "UUID " << UuidTextFor(content->uuid, FamilyOf(content->layout)) << std::endl;
   return ExitSuccess;
 }

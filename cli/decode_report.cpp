@@ -149,7 +149,11 @@ void AddBankControl(Json& object, uint8_t byte) {
 // Under "Problems:": what the Pi trips over, and what else ends decode with status 1.
 std::vector<std::string> ReportedProblems(const TDecodedImage& d, TBytesOf of, const std::string& failure) {
   if (d.headerState != THeaderState::HatImage) return {HeaderStateText(d, of)};
-  if (d.problems.empty() && !failure.empty()) return {std::string(1, static_cast<char>(std::toupper(failure[0]))) + failure.substr(1)};
+  if (d.problems.empty() && !failure.empty()) {
+    std::string line = failure;
+    line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+    return {line};
+  }
   return ProblemLines(d);
 }
 }  // namespace

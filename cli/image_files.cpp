@@ -86,6 +86,8 @@ bool SaveImage(TCliSession& session, const TEpromBuffer& image, const std::strin
     session.Env().out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return true;
   }
+  // What went to standard output before stays before the image, should path be it.
+  session.Env().out.flush();
   const TFailure failure = WriteImageOutput(path, image);
   if (failure.Failed()) session.ReportFailure(CannotSaveImage, failure);
   return !failure.Failed();

@@ -9,6 +9,13 @@ std::string Where(TSettingWords settings, TSetting setting, const std::string& v
   return settings ? " (" + settings(setting, value) + ")" : "";
 }
 
+// A hint is a sentence of its own: a detail that does not end one (a settings
+// text's "Line 6: ...") is closed first.
+std::string Closed(const std::string& detail) {
+  return detail.empty() || detail.back() == '.' || detail.back() == '!' || detail.back() == '?' ? detail
+                                                                                                : detail + ".";
+}
+
 // The same after "given in", or nothing.
 std::string GivenIn(TSettingWords settings, TSetting setting) {
   return settings ? " given in " + settings(setting, "") : "";
@@ -51,7 +58,7 @@ std::string FailureText(const TFailure& failure, TSettingWords settings) {
   std::string text = failure.detail;
   for (THint hint : failure.hints) {
     const std::string words = HintText(hint, failure, settings);
-    if (!words.empty()) text += (text.empty() ? "" : " ") + words;
+    if (!words.empty()) text = text.empty() ? words : Closed(text) + " " + words;
   }
   return text + failure.change;
 }

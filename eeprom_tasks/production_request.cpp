@@ -2,8 +2,10 @@
 #include <cstdint>
 
 #include "mac_block.h"
+#include "production_registry.h"
 #include "production_run.h"
 #include "serial_format.h"
+#include "server_url.h"
 #include "uuid_text.h"
 
 namespace {
@@ -60,6 +62,9 @@ std::optional<TRequestProblem> CheckProductionRequest(const TProductionRequest& 
     return BadValue(TRequestField::WriteProtectLine,
                     "\"" + r.wpLine +
                         "\" is no GPIO line: give a name such as GPIO26, or CHIP:OFFSET such as gpiochip0:26.");
+  // Refused unread: its own text may be all that shows the password.
+  if (r.registry && IsServerRegistry(*r.registry) && !ParseServerUrl(*r.registry))
+    return BadValue(TRequestField::Registry, UnparsedUrlText);
   if (auto p = OutOf(TRequestField::Settle, r.settle.count(), "settle time in milliseconds", 0, MostSettleMs))
     return p;
   if (r.count && *r.count < 1)

@@ -15,23 +15,22 @@ TFailure LineFailure(TFailureKind kind, const TNamedFile& named, const std::stri
   return failure;
 }
 
-// The DT file the text names, read only from its own folder and only when it is
+// The DT file named, read only from the text's own folder and only when it is
 // a regular file there: a text is no way to read any other file.
-TFailure ReadNamedDtFile(TSettingsSources& sources, const std::optional<std::string>& folder) {
-  const std::optional<TNamedFile> named = NamedDtFile(sources.text);
-  if (!named) return {};
-  const std::string problem = SideFileNameProblem(named->name);
-  if (!problem.empty()) return LineFailure(TFailureKind::FormatError, *named, problem + ".");
+TFailure ReadNamedDtFile(const TNamedFile& named, const std::optional<std::string>& folder,
+                         std::optional<std::vector<uint8_t>>& into) {
+  const std::string problem = SideFileNameProblem(named.name);
+  if (!problem.empty()) return LineFailure(TFailureKind::FormatError, named, problem + ".");
   if (!folder)
-    return LineFailure(TFailureKind::FormatError, *named,
+    return LineFailure(TFailureKind::FormatError, named,
                        "is named beside a text read from standard input, which has no folder: give the file itself.");
-  const std::filesystem::path path = std::filesystem::path(folder->empty() ? "." : *folder) / named->name;
+  const std::filesystem::path path = std::filesystem::path(folder->empty() ? "." : *folder) / named.name;
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
   if (!error && std::filesystem::is_symlink(status))
-    return LineFailure(TFailureKind::FileError, *named, "beside the text is a symbolic link, not a regular file.");
-  TFailure failure = Attempt([&] { sources.dtFile = Bytes(ReadFileText(path.string())); });
-  if (failure.Failed()) failure.detail = "Line " + std::to_string(named->line) + ": " + failure.detail;
+    return LineFailure(TFailureKind::FileError, named, "beside the text is a symbolic link, not a regular file.");
+  TFailure failure = Attempt([&] { into = Bytes(ReadFileText(path.string())); });
+  if (failure.Failed()) failure.detail = "Line " + std::to_string(named.line) + ": " + failure.detail;
   return failure;
 }
 }  // namespace
@@ -39,11 +38,14 @@ TFailure ReadNamedDtFile(TSettingsSources& sources, const std::optional<std::str
 TSettingsBuild BuildFromSettingsText(TSettingsSources sources, const std::optional<std::string>& folder,
                                      uint32_t capacity) {
   TSettingsBuild build;
-  if (!sources.dtFile) {
-    build.failure = ReadNamedDtFile(sources, folder);
-    if (build.failure.Failed()) return build;
-  }
   TSettingsContent read = ReadSettingsText(sources);
+  // The reader alone tells a comment line from a text block's data: only the
+  // comment it found names a file, which is then read in with the text again.
+  if (!sources.dtFile && read.namedDtFile) {
+    build.failure = ReadNamedDtFile(*read.namedDtFile, folder, sources.dtFile);
+    if (build.failure.Failed()) return build;
+    read = ReadSettingsText(sources);
+  }
   build.warnings = std::move(read.warnings);
   if (!read.failure.empty()) {
     build.failure = FailureOf(TFailureKind::FormatError, read.failure);
@@ -70,8 +72,10 @@ TSettingsBuild BuildFromSettingsFile(const std::string& path, TSettingsSources s
 TSettingsExport ExportSettings(const TEpromBuffer& image, const std::string& baseName,
                                const std::optional<std::string>& textPath) {
   TSettingsExport out;
+  // A device or a pipe is no file a later build could read the text from.
+  const bool named = textPath && !IsStreamFile(*textPath);
   out.written = WriteSettingsText(image, baseName,
-                                  textPath ? std::filesystem::path(*textPath).filename().string() : std::string());
+                                  named ? std::filesystem::path(*textPath).filename().string() : std::string());
   if (!out.written.failure.empty()) {
     out.failure = FailureOf(TFailureKind::FormatError, out.written.failure);
     return out;

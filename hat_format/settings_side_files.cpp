@@ -7,21 +7,12 @@ constexpr const char* Tail = ": give it beside this text as the DT file";
 
 std::string DtFileComment(const std::string& fileName) { return Lead + fileName + Tail + "\n"; }
 
-std::optional<TNamedFile> NamedDtFile(const std::string& text) {
-  const std::string lead = Lead, tail = Tail;
-  int number = 0;
-  for (size_t start = 0; start < text.size();) {
-    ++number;
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > lead.size() + tail.size() && line.compare(0, lead.size(), lead) == 0 &&
-        line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
-      return TNamedFile{line.substr(lead.size(), line.size() - lead.size() - tail.size()), number};
-    start = end + 1;
-  }
-  return std::nullopt;
+std::optional<std::string> DtFileCommentName(std::string_view line) {
+  const std::string_view lead = Lead, tail = Tail;
+  if (line.size() <= lead.size() + tail.size() || line.substr(0, lead.size()) != lead ||
+      line.substr(line.size() - tail.size()) != tail)
+    return std::nullopt;
+  return std::string(line.substr(lead.size(), line.size() - lead.size() - tail.size()));
 }
 
 std::string SideFileNameProblem(const std::string& name) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // "# The device tree is the compiled overlay in NAME: ...", with its line end.
 std::string DtFileComment(const std::string& fileName);
@@ -12,8 +13,10 @@ struct TNamedFile {
   std::string name;
   int line = 0;  // of the comment, counted from 1
 };
-// The file the first such comment names, if the text has one.
-std::optional<TNamedFile> NamedDtFile(const std::string& text);
+// The file line names when it is such a comment, its line end taken off. The
+// settings reader asks this of comment lines only, never of a text block's
+// data, so that the same words held as data read no file.
+std::optional<std::string> DtFileCommentName(std::string_view line);
 
 // Empty, or why name is no plain file name in the text's own folder: a side
 // file is never looked for elsewhere, so that a text cannot read any file.

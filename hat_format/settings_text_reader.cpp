@@ -55,6 +55,7 @@ class TSettingsReader {
       result.failure = refused.text;
       result.needsHatLayout = refused.needsHatLayout;
     }
+    result.namedDtFile = std::move(FNamedDtFile);
     result.warnings = std::move(FWarnings);
     return result;
   }
@@ -90,7 +91,7 @@ class TSettingsReader {
     const size_t hash = raw.find('#');
     FCut = hash != std::string_view::npos;
     const std::string_view line = SkipBlanks(raw.substr(0, hash));
-    if (line.empty()) return;
+    if (line.empty()) return CommentLine(raw);
     if (line.front() == '"')
       Refuse("the line starts with a quote, which the platform's builder skips: a string goes on its keyword's "
              "line, as in custom_data \"text\"");
@@ -99,6 +100,15 @@ class TSettingsReader {
     if (Keyword(std::string(word), rest)) return;
     if (FHex) return HexLine(line);
     Refuse("unknown word \"" + std::string(word) + "\"");
+  }
+
+  // A comment line naming the DT file to read beside the text.
+  void CommentLine(std::string_view raw) {
+    std::optional<std::string> name = DtFileCommentName(raw);
+    if (!name) return;
+    if (FNamedDtFile)
+      Refuse("a second comment naming a DT file: the first is at line " + std::to_string(FNamedDtFile->line));
+    FNamedDtFile = TNamedFile{std::move(*name), FLine};
   }
 
   // False for a word that is no keyword.
@@ -184,6 +194,8 @@ class TSettingsReader {
     for (size_t i = 0; i < line.size(); ++i) {
       const char c = line[i];
       if (c == '\r') continue;
+      // The platform's builder holds a line as a C string: the line ends there for it.
+      if (c == '\0') Refuse("a NUL byte in a text block, where the platform's builder ends the line: write it as \\0");
       if (c != '\\') {
         data.push_back(static_cast<uint8_t>(c));
         continue;
@@ -192,7 +204,13 @@ class TSettingsReader {
       ++i;
       switch (next) {
         case 'r': data.push_back('\r'); break;
-        case '\\': data.push_back('\\'); break;
+        case '\\':
+          // Then the line also holds \", the mark that ends a text block: a line read two ways is refused.
+          if (i + 1 < line.size() && line[i + 1] == '"')
+            Refuse("\\\\ before a quote in a text block: the line holds \\\", which ends a text block; give such "
+                   "data in a hex block");
+          data.push_back('\\');
+          break;
         case '0': data.push_back(0); return;  // the rest of the line, its line end too, is dropped
         case '"':
           FText = nullptr;
@@ -375,7 +393,7 @@ class TSettingsReader {
                        "goes into a dt_blob."};
       if (layout == ilHatPlus)
         throw TRefused{"The DT file is a compiled overlay, which only the HAT layout has: a HAT+ names its overlay "
-                       "in a dt_blob.",
+                       "in a dt_blob",
                        true};
       if (FDtLine != 0) Warn("the DT file given replaces this dt_blob");
       FContent.deviceTree = *FSources.dtFile;
@@ -410,6 +428,7 @@ class TSettingsReader {
   std::vector<int> FCustomLines;
   std::map<std::string, int> FBankLines;  // each bank keyword's line
   bool FUuidSet = false;
+  std::optional<TNamedFile> FNamedDtFile;
   TGpioSettings FBank0;
   std::optional<TGpioBank1Settings> FBank1;
   TGpioBankControl FBank0Control, FBank1Control;

@@ -12,6 +12,7 @@
 #include "hat_types.h"
 #include "image_builder.h"
 #include "image_layout.h"
+#include "settings_side_files.h"
 
 struct TSettingsSources {
   std::string text;
@@ -28,6 +29,10 @@ struct TSettingsContent {
   // Refused for what only the HAT layout holds (a GPIO map, a compiled
   // overlay) while read in the HAT+ layout.
   bool needsHatLayout = false;
+  // The DT file a comment line names for beside the text, also when the text
+  // was refused after that line: the file is for the caller to read, and to
+  // give as dtFile on reading the text again.
+  std::optional<TNamedFile> namedDtFile;
 };
 
 TSettingsContent ReadSettingsText(const TSettingsSources& sources);

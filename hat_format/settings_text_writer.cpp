@@ -22,10 +22,14 @@ bool OneLineString(const std::vector<uint8_t>& data) {
   });
 }
 
-// Text a person can read in a text block: no control bytes but line ends and tabs.
+// Text a person can read in a text block: no control bytes but line ends and
+// tabs, and no backslash before a quote, which would be written as \\" and so
+// hold the \" that ends the block.
 bool TextLike(const std::vector<uint8_t>& data) {
+  const uint8_t backslashQuote[] = {'\\', '"'};
   return std::all_of(data.begin(), data.end(),
-                     [](uint8_t b) { return Printable(b) || b == '\n' || b == '\r' || b == '\t' || b >= 0x80; });
+                     [](uint8_t b) { return Printable(b) || b == '\n' || b == '\r' || b == '\t' || b >= 0x80; }) &&
+         std::search(data.begin(), data.end(), std::begin(backslashQuote), std::end(backslashQuote)) == data.end();
 }
 
 // Opened by the lone quote at the end of the keyword's line.

@@ -17,6 +17,9 @@ constexpr const char* UnparsedUrlText = "the registry URL does not parse; percen
 // nullopt for a URL whose user part holds a raw / or @ (libpq would split the
 // password into host and port) or that libpq's own parser refuses.
 std::optional<TServerUrl> ParseServerUrl(const std::string& url);
+// The URL with every other keyword it gives and no password, to be saved
+// where others may read it; nullopt when it does not parse (as ParseServerUrl).
+std::optional<std::string> UrlWithoutPassword(const std::string& url);
 // "postgresql://user@host:port/dbname", of the parts given; a socket folder as
 // the host goes into "?host=".
 std::string ServerUrlText(const TServerUrl& url);

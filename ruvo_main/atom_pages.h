@@ -1,39 +1,33 @@
 // The pages under the menu: the Buffer page's dump, the atom pages filled from a
-// decoded image, and the Vendor page's boxes that a new image is built from.
+// decoded image, and the Vendor page's boxes that a new image is built from. The
+// Buffer, Header and Vendor pages come with the window; the GPIO page (with the
+// Pins page beside it), the Custom and the Atoms pages are built the first time
+// an image needs them, so that the window starts sooner.
 #pragma once
 
 #include <gtkmm.h>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
-#include "atom_decoder.h"
-#include "atom_list_view.h"
 #include "atom_page_texts.h"
-#include "gpio_page_inputs.h"
+#include "atoms_page.h"
+#include "custom_page.h"
+#include "gpio_page.h"
 #include "layout_scale.h"
 #include "memo.h"
 #include "pins_page.h"
+#include "shown_image.h"
 #include "vendor_inputs.h"
 
-// What the pages show, taken at once: a dump lets other commands run, and they
-// may give the controller a new image or new atoms meanwhile.
-struct TShownImage {
-  std::shared_ptr<const TEpromBuffer> image;
-  TDecodedImage decoded;
-};
-
-// Trackable: the atom list's selection is connected to it, and the list outlives it.
-class TAtomPages : public sigc::trackable {
+class TAtomPages {
  public:
-  TAtomPages(const Glib::RefPtr<Gtk::Builder>& builder, const TLayoutScale& scale);
-
-  // Shows bytes from the chip or a file in a box, whatever their encoding.
-  static void ShowText(Gtk::Entry& box, const std::string& bytes);
+  TAtomPages(const Glib::RefPtr<Gtk::Builder>& builder, const TLayoutScale& scale, TCustomCommands customCommands);
 
   // The whole image in the Buffer page.
   void ShowBuffer(const TShownImage& shown);
@@ -52,6 +46,8 @@ class TAtomPages : public sigc::trackable {
   // The GPIO page's map, checked; nothing while the page is hidden, as after
   // "Init atoms" or for an image without a map, so that Validate builds an all-zero one.
   std::variant<std::optional<TGpioSettings>, TInputRefusal> ReadGpioPage() const;
+  // The Custom page's buttons, locked while a chip job runs.
+  void SetCustomCommandsSensitive(bool sensitive);
 
   Gtk::Button& NewUuidButton() { return FNewUuid; }
   // The custom atom the Custom page shows, numbered as the edits number them.
@@ -61,30 +57,27 @@ class TAtomPages : public sigc::trackable {
   void MarkUuidPending(bool pending);
   // What the typed boxes hold now is what the pages put there.
   void NoteTypedBoxes();
-  void ShowSelectedAtom();
-  // The pin editor's "Set": the chosen pin's box shows the byte of its function and pull.
-  void SetChosenPin();
-  // The GPIO page on display with Set GPIO at that pin and its settings, as a
-  // click on the Pins page asks.
-  void OpenSetGpio(int gpio);
+  // The pages built when first needed, each put in its place among the tabs.
+  TGpioPage& Gpio();
+  TCustomPage& Custom();
+  TAtomsPage& Atoms();
 
+  TLayoutScale FScale;
+  TCustomCommands FCustomCommands;
+  bool FCustomCommandsSensitive = true;
   Gtk::Notebook& FNotebook;
-  Gtk::Widget &FBufferPage, &FHeaderPage, &FVendorPage, &FGpioPage, &FCustomPage, &FAtomsPage;
-  TMemo &FDump, &FCustom, &FAtomData, &FProblems;
-  TAtomListView& FAtoms;
-  Gtk::Label& FLayout;
+  Gtk::Widget &FBufferPage, &FHeaderPage, &FVendorPage;
+  TMemo& FDump;
   Gtk::Button& FNewUuid;
   Gtk::Entry &FUuid, &FProductId, &FProductVer, &FVendor, &FProduct, &FCurrentSupply, &FOverlayName;
   std::array<Gtk::Entry*, 3> FVendorRow;
   // The boxes a user types a new board's values into, and what the pages last put in them.
   std::array<Gtk::Entry*, 6> FTypedBoxes;
   std::array<std::string, 6> FTypedShown;
-  // The boxes a decode fills, each with its text; the Custom page's apart, filled
-  // only when the image has a custom atom.
-  std::vector<std::pair<Gtk::Entry*, std::string TAtomPageTexts::*>> FBoxes, FCustomBoxes;
-  std::array<Gtk::Entry*, GpioPinCount> FPins;
-  Gtk::Entry &FGpioBank, &FGpioPower;
-  Gtk::ComboBoxText &FGpioPin, &FGpioFunction, &FGpioPull;
-  std::unique_ptr<TPinsPage> FPinsPage;  // made once the GPIO boxes are found
-  TShownImage FAtomsShown;  // what the Atoms page lists
+  // The Header and Vendor boxes a decode fills, each with its text.
+  std::vector<std::pair<Gtk::Entry*, std::string TAtomPageTexts::*>> FBoxes;
+  std::unique_ptr<TGpioPage> FGpio;
+  std::unique_ptr<TPinsPage> FPinsPage;  // made with the GPIO page, whose boxes it draws
+  std::unique_ptr<TCustomPage> FCustom;
+  std::unique_ptr<TAtomsPage> FAtoms;
 };

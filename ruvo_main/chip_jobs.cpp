@@ -201,6 +201,7 @@ void TfHatEeprom::BoardFinished(const TBoardOutcome& board, const TProductionCou
 
 void TfHatEeprom::SetChipCommandsSensitive(bool sensitive) {
   for (Gtk::Widget* command : FChipCommands) command->set_sensitive(sensitive);
+  FPages.SetCustomCommandsSensitive(sensitive);
 }
 
 bool TfHatEeprom::MayQuit() {

@@ -25,7 +25,7 @@ std::unique_ptr<TDialogs> TWindowSeams::OpenGtkDialogs(Gtk::Window& owner) {
 
 std::unique_ptr<TfHatEeprom> TfHatEeprom::Create(TWindowSeams seams, TStartOptions options) {
   const TLayoutScale scale(Gdk::Screen::get_default()->get_resolution());
-  const Glib::RefPtr<Gtk::Builder> builder = MainWindowBuilder(scale);
+  const Glib::RefPtr<Gtk::Builder> builder = WindowUiBuilder(MainWindowUi, scale);
   // A toplevel window from a builder is its caller's to delete.
   return std::unique_ptr<TfHatEeprom>(
       &BuiltDerivedWidget<TfHatEeprom>(builder, MainWindowId, scale, std::move(seams), std::move(options)));
@@ -37,7 +37,8 @@ TfHatEeprom::TfHatEeprom(BaseObjectType* window, const Glib::RefPtr<Gtk::Builder
       FSeams(std::move(seams)),
       FOptions(std::move(options)),
       FScale(scale),
-      FPages(builder, scale),
+      FPages(builder, scale,
+             {[this] { bReplaceCustomClick(); }, [this] { bAddCustomClick(); }, [this] { bRemoveCustomClick(); }}),
       FProduction(BuiltWidget<Gtk::Label>(builder, "lStatus")),
       pbJob(BuiltWidget<Gtk::ProgressBar>(builder, "pbJob")),
       bCancel(BuiltWidget<Gtk::Button>(builder, "bCancel")),
@@ -110,13 +111,6 @@ void TfHatEeprom::ConnectCommands(const Glib::RefPtr<Gtk::Builder>& builder) {
   FPages.NewUuidButton().signal_clicked().connect(sigc::mem_fun(*this, &TfHatEeprom::bNewUUIDClick));
   FChipCommands.push_back(&FPages.NewUuidButton());
   bCancel.signal_clicked().connect(sigc::mem_fun(*this, &TfHatEeprom::bCancelClick));
-  for (const auto& [id, handler] : {std::pair{"bReplaceCustom", &TfHatEeprom::bReplaceCustomClick},
-                                    {"bAddCustom", &TfHatEeprom::bAddCustomClick},
-                                    {"bRemoveCustom", &TfHatEeprom::bRemoveCustomClick}}) {
-    auto& button = BuiltWidget<Gtk::Button>(builder, id);
-    button.signal_clicked().connect(sigc::mem_fun(*this, handler));
-    FChipCommands.push_back(&button);
-  }
 }
 
 void TfHatEeprom::miOpenClick() { ShowOutcome(FFileCmds->Open()); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "atom_pages.h"
+#include "box_text.h"
 #include "chip_commands.h"
 #include "chip_job_runner.h"
 #include "chip_tasks.h"
@@ -55,7 +56,7 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   // A chip job is running: the chip commands are insensitive, progress is on show.
   bool JobRunning() const { return FJobState.JobRunning(); }
   // Shows bytes from the chip or a file in a box, whatever their encoding.
-  static void ShowText(Gtk::Entry& box, const std::string& bytes) { TAtomPages::ShowText(box, bytes); }
+  static void ShowText(Gtk::Entry& box, const std::string& bytes) { ShowBoxText(box, bytes); }
 
  private:
   void FormCreate();

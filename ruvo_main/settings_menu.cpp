@@ -6,6 +6,7 @@
 #include "i2c_bus_choice.h"
 #include "i2c_buses.h"
 #include "main_window.h"
+#include "registry_password.h"
 #include "window_builder.h"
 #include "window_tell.h"
 
@@ -86,9 +87,9 @@ void TfHatEeprom::miWriteProtectLineClick() {
 }
 
 void TfHatEeprom::miProductionClick() {
-  const std::optional<TProductionSettings> chosen =
+  std::optional<TProductionSettings> chosen =
       FDialogs->ChooseProductionSettings(FSettings.production, ProductionProblem);
-  if (!chosen || *chosen == FSettings.production) return;
+  if (!chosen || !TakePasswordOut(chosen->registry, *FDialogs) || *chosen == FSettings.production) return;
   FSettings.production = *chosen;
   SaveSettings();
 }

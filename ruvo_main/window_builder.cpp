@@ -82,15 +82,26 @@ std::string CaptionName(std::string caption) {
   return caption;
 }
 
+// A name the .ui gives the widget itself stands.
+void NameIfUnnamed(GtkWidget* widget, const std::string& name) {
+  AtkObject* accessible = gtk_widget_get_accessible(widget);
+  const char* own = atk_object_get_name(accessible);
+  if (own == nullptr || *own == '\0') atk_object_set_name(accessible, name.c_str());
+}
+
 // GTK 3 does not name a box after the label whose mnemonic takes it: a screen
-// reader would say only "text". A name the .ui gives the box itself stands.
+// reader would say only "text". A combo box is named too, and the box it holds
+// for typing, else the reader says only the item chosen, or nothing.
 void NameAfterCaption(GtkLabel* caption) {
   GtkWidget* box = gtk_label_get_mnemonic_widget(caption);
-  if (box == nullptr || !GTK_IS_ENTRY(box)) return;
-  AtkObject* accessible = gtk_widget_get_accessible(box);
-  const char* own = atk_object_get_name(accessible);
-  if (own != nullptr && *own != '\0') return;
-  atk_object_set_name(accessible, CaptionName(gtk_label_get_text(caption)).c_str());
+  if (box == nullptr) return;
+  const std::string name = CaptionName(gtk_label_get_text(caption));
+  if (GTK_IS_COMBO_BOX(box)) {
+    NameIfUnnamed(box, name);
+    if (gtk_combo_box_get_has_entry(GTK_COMBO_BOX(box))) NameIfUnnamed(gtk_bin_get_child(GTK_BIN(box)), name);
+  } else if (GTK_IS_ENTRY(box)) {
+    NameIfUnnamed(box, name);
+  }
 }
 }  // namespace
 
@@ -110,8 +121,8 @@ Glib::RefPtr<Gtk::Builder> ResourceBuilder(const char* uiFile) {
   return builder;
 }
 
-Glib::RefPtr<Gtk::Builder> MainWindowBuilder(const TLayoutScale& scale) {
-  const Glib::RefPtr<Gtk::Builder> builder = ResourceBuilder("main_window.ui");
+Glib::RefPtr<Gtk::Builder> WindowUiBuilder(const char* ui, const TLayoutScale& scale) {
+  const Glib::RefPtr<Gtk::Builder> builder = ResourceBuilder(ui);
   GSList* objects = gtk_builder_get_objects(builder->gobj());
   for (GSList* object = objects; object != nullptr; object = object->next) {
     if (!GTK_IS_WIDGET(object->data)) continue;

@@ -3,8 +3,9 @@
 #include <gtkmm.h>
 
 int RunZorvane(TWindowSeams seams, TStartOptions options) {
-  // The layout is placed in screen pixels, which only X11 lets a window choose.
-  gdk_set_allowed_backends("x11");
+  // In a Wayland session the compositor places the window; under X11 it opens
+  // at its own place when it fits there (see PlaceOnScreen).
+  gdk_set_allowed_backends("wayland,x11");
   // Copies started side by side each keep their own window.
   const auto application = Gtk::Application::create("org.zorvane.Zorvane", Gio::APPLICATION_NON_UNIQUE);
   std::unique_ptr<TfHatEeprom> fHatEeprom;

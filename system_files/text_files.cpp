@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 
 #include "number_text.h"
 
@@ -63,6 +64,22 @@ std::string FollowLinks(const std::string& path) {
     current = !next.empty() && next.front() == '/' ? next : FolderOf(current) + "/" + next;
   }
   ThrowWriteError(path, "following its links", ELOOP);
+}
+
+// The descriptor a name such as /dev/stdout or /dev/fd/3 stands for. It is open
+// already, as the shell redirected it: written at its own offset (after what came
+// before it, appended where the shell appends), never replaced by another file.
+std::optional<int> DescriptorNamed(const std::string& path) {
+  if (path == "/dev/stdout") return STDOUT_FILENO;
+  if (path == "/dev/stderr") return STDERR_FILENO;
+  for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (path.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string number = path.substr(prefix.size());
+    if (number.empty() || number.size() > 6 || number.find_first_not_of("0123456789") != std::string::npos)
+      return std::nullopt;
+    return std::stoi(number);
+  }
+  return std::nullopt;
 }
 
 mode_t NewFileMode() {
@@ -181,30 +198,49 @@ std::string ReadFileText(const std::string& path) {
   return text;
 }
 
-void ReplaceFileText(const std::string& path, const std::string& text) {
+namespace {
+// mode: the new file's whatever the old one had; nullopt: the old one's, or 0666 less the umask.
+void Replace(const std::string& path, const std::string& text, std::optional<mode_t> mode) {
   const std::string target = FollowLinks(path);
   struct stat info;
   if (stat(target.c_str(), &info) != 0) {
     if (errno != ENOENT) ThrowWriteError(path, "cannot look at " + target, errno);
-    WriteBeside(path, target, {NewFileMode()}, text);
+    WriteBeside(path, target, {mode.value_or(NewFileMode())}, text);
   } else if (!S_ISREG(info.st_mode)) {
     ThrowWriteFailure(path, NotRegularCause(info.st_mode));
   } else {
-    WriteBeside(path, target, {info.st_mode & 07777, info.st_uid, info.st_gid}, text);
+    WriteBeside(path, target, {mode.value_or(info.st_mode & 07777), info.st_uid, info.st_gid}, text);
   }
 }
+}  // namespace
+
+void ReplaceFileText(const std::string& path, const std::string& text) { Replace(path, text, std::nullopt); }
+
+void ReplacePrivateFileText(const std::string& path, const std::string& text) { Replace(path, text, 0600); }
 
 bool IsStreamFile(const std::string& path) {
+  if (DescriptorNamed(path)) return true;
   struct stat info;
   return stat(path.c_str(), &info) == 0 && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode));
 }
 
+bool IsStandardOutput(const std::string& path) {
+  if (DescriptorNamed(path) == STDOUT_FILENO) return true;
+  struct stat target, out;
+  return stat(path.c_str(), &target) == 0 && fstat(STDOUT_FILENO, &out) == 0 && target.st_dev == out.st_dev &&
+         target.st_ino == out.st_ino;
+}
+
 void WriteOutputText(const std::string& path, const std::string& text) {
-  if (!IsStreamFile(path)) return ReplaceFileText(path, text);
-  // Without waiting: a named pipe that no one reads fails at once (ENXIO).
   const auto failed = [&](int error) {
     return FileFailure(path, "Could not write " + path + ": " + std::strerror(error) + ".", error);
   };
+  if (const std::optional<int> descriptor = DescriptorNamed(path)) {
+    if (const int error = fcntl(*descriptor, F_GETFD) < 0 ? errno : WriteAll(*descriptor, text)) throw failed(error);
+    return;
+  }
+  if (!IsStreamFile(path)) return ReplaceFileText(path, text);
+  // Without waiting: a named pipe that no one reads fails at once (ENXIO).
   const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) throw failed(errno);
   struct stat info;

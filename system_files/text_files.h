@@ -30,12 +30,22 @@ std::string ReadFileText(const std::string& path);
 // (FileError) naming the path and the OS error.
 void ReplaceFileText(const std::string& path, const std::string& text);
 
-// Whether path (its links followed) is a character device or a named pipe, as
-// /dev/null and /dev/stdout are: a write goes straight into it.
+// As ReplaceFileText, for a file that holds a secret: it is 0600 afterwards,
+// whatever it was before.
+void ReplacePrivateFileText(const std::string& path, const std::string& text);
+
+// Whether a write to path goes straight into it: a name of an open descriptor
+// (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N), or a character device or
+// named pipe (its links followed), as /dev/null is.
 bool IsStreamFile(const std::string& path);
 
-// Where an output file goes: a stream file (IsStreamFile) is written directly, a
-// pipe only while a reader holds it open (never waiting for one); anything else
-// through ReplaceFileText. Throws TFailed (FileError) naming the path and the OS
-// error.
+// Whether path is this process's standard output: /dev/stdout and its kin, or the
+// very file, pipe or terminal standard output is.
+bool IsStandardOutput(const std::string& path);
+
+// Where an output file goes: a name of an open descriptor is written into that
+// descriptor, wherever it leads (a file the shell opened keeps what it holds); a
+// character device is written directly, a named pipe only while a reader holds it
+// open (never waiting for one); anything else through ReplaceFileText. Throws
+// TFailed (FileError) naming the path and the OS error.
 void WriteOutputText(const std::string& path, const std::string& text);

@@ -6,6 +6,7 @@
 
 #include "atom_decoder.h"
 #include "cli_rig.h"
+#include "settings_side_files.h"
 
 namespace {
 TDecodedImage Decoded(TCliRig& rig, const std::string& name) {
@@ -143,6 +144,14 @@ TEST(CliAuthoring, SettingsTextOfAHatWithoutLayoutHatIsAUsageError) {
   const TCliResult dt = rig.Run({"build", "--settings", rig / "plain.txt", "--dt", rig / "overlay.dtbo", "-o", rig / "x.eep"});
   EXPECT_EQ(2, dt.status);
   EXPECT_NE(std::string::npos, dt.err.find("add --layout hat (the platform's builder: -v1)")) << dt.err;
+  WriteText(rig / "named.txt", "vendor \"A\"\nproduct \"B\"\n" + DtFileComment("overlay.dtbo"));
+  const TCliResult named = rig.Run({"build", "--settings", rig / "named.txt", "-o", rig / "x.eep"});
+  EXPECT_EQ(2, named.status);
+  EXPECT_NE(std::string::npos, named.err.find("build: " + rig / "named.txt" +
+                                              ": The DT file is a compiled overlay, which only the HAT layout has: a "
+                                              "HAT+ names its overlay in a dt_blob: add --layout hat (the platform's "
+                                              "builder: -v1)."))
+      << named.err;
   EXPECT_EQ(0, rig.Run({"--layout", "hat", "build", "--settings", rig / "gpio.txt", "-o", rig / "x.eep"}).status);
 }
 
@@ -176,6 +185,15 @@ TEST(CliAuthoring, SettingsTextReadsSideFilesOnlyFromItsOwnFolder) {
   }
   WriteText(rig / "texts/board.txt", Text("board-overlay.dtbo"));
   EXPECT_EQ(0, rig.Run({"--layout", "hat", "build", "--settings", rig / "texts/board.txt", "-o", rig / "x.eep"}).status);
+  EXPECT_EQ(atDeviceTree, Decoded(rig, "x.eep").entries.at(2).type);
+  // The same words as a text block's data are data: no file is read for them.
+  const std::string comment = DtFileComment("board-overlay.dtbo");
+  WriteText(rig / "texts/data.txt", "vendor \"A\"\nproduct \"B\"\ncustom_data \"\n" + comment + "\\\"\n");
+  ASSERT_EQ(0, rig.Run({"--layout", "hat", "build", "--settings", rig / "texts/data.txt", "-o", rig / "y.eep"}).status);
+  const TDecodedImage data = Decoded(rig, "y.eep");
+  ASSERT_EQ(3u, data.entries.size());
+  EXPECT_EQ(atCustom, data.entries[2].type);
+  EXPECT_EQ(Bytes(comment), data.atoms.customs.at(0).data);
   rig.input = Text("board-overlay.dtbo");
   const TCliResult piped = rig.Run({"--layout", "hat", "build", "--settings", "-", "-o", rig / "x.eep"});
   EXPECT_EQ(1, piped.status);

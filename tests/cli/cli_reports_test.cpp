@@ -177,3 +177,49 @@ TEST(Output, APipeIsWrittenDirectly) {
   EXPECT_NE(std::string::npos, unread.err.find("No such device or address")) << unread.err;
 }
 }  // namespace
+
+// -o /dev/stdout (or /dev/fd/N) writes into the descriptor the shell opened, as
+// `>> log` would: what the file held stays, and no line of the report goes into
+// the image.
+TEST(Output, TheNameOfAnOpenDescriptorIsWrittenWhereItLeads) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;  // "%name": the file in the test's folder
+    std::string startsWith;         // of what follows the file's first line
+    std::string lacks;
+  } cases[] = {
+      {"convert", {"convert", "%board.eep", "/dev/stdout"}, ":10000000522D5069", ""},
+      {"build", {"build", "--vendor", "V", "--product", "P", "--product-id", "1", "--product-version", "1", "-o",
+                 "/dev/fd/1"},
+       ":10000000522D5069", "UUID"},
+      {"decode --settings",
+       {"decode", "--settings", "%board.eep", "-o", "/dev/stdout"},
+       "# zorvane-cli --layout hat build --settings FILE -o IMAGE builds this",
+       "stdout"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TCliRig rig;
+    BoardFile(rig);
+    const std::string log = rig / "log.txt";
+    WriteText(log, "before\n");
+    std::vector<std::string> args;
+    for (const std::string& arg : c.args) args.push_back(arg[0] == '%' ? rig / arg.substr(1) : arg);
+    fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    const int appended = open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(appended, 0);
+    dup2(appended, STDOUT_FILENO);
+    close(appended);
+    const TCliResult r = rig.Run(args);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    EXPECT_EQ(0, r.status) << r.err;
+    const std::string text = ReadText(log);
+    EXPECT_EQ(0u, text.find("before\n" + c.startsWith)) << text;
+    if (!c.lacks.empty()) {
+      EXPECT_EQ(std::string::npos, text.find(c.lacks)) << text;
+      EXPECT_EQ(std::string::npos, r.out.find(c.lacks)) << r.out;
+    }
+  }
+}

@@ -31,6 +31,10 @@ TEST(FailureText, HintsNameTheFrontEndsSettingOrNoneAndTheChangeComesLast) {
   EXPECT_EQ("Verify failed. Check the board's write-protect jumper or pad. If it is smaller, choose its size. The "
             "chip was not changed.",
             FailureText(failure, nullptr));
+  // A detail that is no sentence yet, as a settings text's refusal is, is closed before its hint.
+  failure = FailureOf(TFailureKind::FormatError, "Line 6: setgpio: this text carries a GPIO map");
+  failure.hints = {THint::ChooseHatLayout};
+  EXPECT_EQ("Line 6: setgpio: this text carries a GPIO map. Choose the HAT layout.", FailureText(failure, nullptr));
 }
 
 TEST(FailureText, TheDriverHintNamesTheKernelsClient) {

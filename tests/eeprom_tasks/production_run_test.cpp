@@ -95,6 +95,9 @@ TEST_F(TProductionRunTest, EveryBoundOfTheRequestIsCheckedOnce) {
        "\"0\" is no number of boards: give 1 or more."},
       {"a namespace that is no UUID", [](auto& r) { r.uuidNamespace = "acme"; }, TRequestField::UuidNamespace,
        TRequestProblemKind::BadValue, "\"acme\" is no UUID."},
+      {"a server URL with a raw / in its password", [](auto& r) { r.registry = "postgresql://line:Secr/3t@db/boards"; },
+       TRequestField::Registry, TRequestProblemKind::BadValue,
+       "the registry URL does not parse; percent-encode the password."},
       {"an image with no vendor atom", [](auto& r) { r.image.assign(4096, 0xFF); }, TRequestField::Image,
        TRequestProblemKind::BadValue, ""},
   };

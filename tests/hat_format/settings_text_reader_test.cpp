@@ -9,6 +9,7 @@
 #include "atom_decoder.h"
 #include "atom_report.h"
 #include "hat_image_writer.h"
+#include "settings_side_files.h"
 #include "uuid_text.h"
 
 namespace {
@@ -191,6 +192,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, SettingsTextRead, testing::ValuesIn(ReadCases),
                          [](const testing::TestParamInfo<TReadCase>& info) { return info.param.name; });
 
 TEST(SettingsTextRead, RefusesWhatTheBuilderWouldSkipOrCannotBuildWithTheLine) {
+  const std::string QuoteLineSkipped =
+      "the line starts with a quote, which the platform's builder skips: a string goes on its keyword's line, as in "
+      "custom_data \"text\"";
   const struct {
     std::string text;
     TImageLayout layout;
@@ -224,14 +228,15 @@ TEST(SettingsTextRead, RefusesWhatTheBuilderWouldSkipOrCannotBuildWithTheLine) {
        "Line 6: a one-line string holds printable ASCII only; use a text block for more"},
       {Head + "custom_data \"\n\\n\n", ilHatPlus,
        "Line 7: unknown escape \"\\n\" in a text block: take \\r, \\\\, \\0 or \\\""},
+      {Head + "custom_data \"\na" + std::string(1, '\0') + "b\n\\\"\n", ilHatPlus,
+       "Line 7: a NUL byte in a text block, where the platform's builder ends the line: write it as \\0"},
+      {Head + "custom_data \"\nsay \\\\\"hi\n\\\"\n", ilHatPlus,
+       "Line 7: \\\\ before a quote in a text block: the line holds \\\", which ends a text block; give such data "
+       "in a hex block"},
       {Head + "custom_data\n:01\n", ilHatPlus, "Line 7: the line starts with \":\", neither a letter nor a digit"},
       // A line starting with a quote the platform's builder skips, in a block or not.
-      {Head + "custom_data\n\"abc\"\nend\n", ilHatPlus,
-       "Line 7: the line starts with a quote, which the platform's builder skips: a string goes on its keyword's "
-       "line, as in custom_data \"text\""},
-      {Head + "dt_blob\n\"\nname\n\\\"\n", ilHatPlus,
-       "Line 7: the line starts with a quote, which the platform's builder skips: a string goes on its keyword's "
-       "line, as in custom_data \"text\""},
+      {Head + "custom_data\n\"abc\"\nend\n", ilHatPlus, "Line 7: " + QuoteLineSkipped},
+      {Head + "dt_blob\n\"\nname\n\\\"\n", ilHatPlus, "Line 7: " + QuoteLineSkipped},
       // Hex data the builder would read otherwise than it looks.
       {Head + "custom_data\n0xde 0xad\n", ilHatPlus,
        "Line 7: a 0x prefix in custom_data data: the platform's builder drops the x and reads the 0 as a digit; "
@@ -273,6 +278,8 @@ TEST(SettingsTextRead, RefusesWhatTheBuilderWouldSkipOrCannotBuildWithTheLine) {
       {Head + "vendor ACME\n", ilHatPlus, "Line 6: vendor takes a text in double quotes"},
       {Head + "product_id 0x12 0x34\n", ilHatPlus, "Line 6: product_id takes one value, not \"0x12 0x34\""},
       {Head + "product_ver 12g\n", ilHatPlus, "Line 6: product_ver \"12g\" is not a hex number"},
+      {Head + DtFileComment("a.dtbo") + DtFileComment("b.dtbo"), ilHat,
+       "Line 7: a second comment naming a DT file: the first is at line 6"},
       {"product_uuid {9b4ef3a0-1c2d-4e5f-8a6b-7c8d9e0f1a2b}\n", ilHatPlus,
        "Line 1: product_uuid \"{9b4ef3a0-1c2d-4e5f-8a6b-7c8d9e0f1a2b}\" is no UUID: give 8-4-4-4-12 hex digits"},
   };
@@ -298,7 +305,7 @@ TEST(SettingsTextRead, FilesBesideTheTextThatTheLayoutRefuses) {
   sources.dtFile = std::vector<uint8_t>{0xD0, 0x0D, 0xFE, 0xED};
   const TSettingsContent plus = ReadSettingsText(sources);
   EXPECT_EQ("The DT file is a compiled overlay, which only the HAT layout has: a HAT+ names its overlay in a "
-            "dt_blob.",
+            "dt_blob",
             plus.failure);
   EXPECT_TRUE(plus.needsHatLayout);
   sources.dtFile.reset();

@@ -96,6 +96,14 @@ TEST(SettingsTextWrite, EveryImageFormBuildsBackToItsBytes) {
     const TSettingsText rewritten = WriteSettingsText(again, "board");
     EXPECT_EQ(written.text, rewritten.text);
   }
+  {
+    // A backslash before a quote would be written as \\", which holds the \" that ends a text block.
+    THatImageWriter w = Image(2, 2);
+    w.Atom(4, 1, Bytes("say \\\"hi\n")).Eeplen();
+    const TSettingsText written = WriteSettingsText(w.Image(), "board");
+    EXPECT_NE(std::string::npos, written.text.find("\ncustom_data\n73 61 79 20 5c 22 68 69 0a\nend\n")) << written.text;
+    EXPECT_EQ(w.Written(), Rebuilt(written));
+  }
   THatImageWriter w = Image(3, 1);
   w.Gpio(1, 0, 0, {}).Atom(3, 2, Overlay).Eeplen();
   const TSettingsText written = WriteSettingsText(w.Image(), "dir/board");

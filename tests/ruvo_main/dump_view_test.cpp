@@ -53,9 +53,9 @@ TEST(DumpView, WholeImageGivesOneLinePerRowAndNoLineFeedAfterTheLast) {
 
 TEST(DumpView, EmptyRangeOnARowBoundaryLeavesTheMemoEmpty) {
   TWindowUnderTest w;
-  auto& mCustom = w.Find<TMemo>("mCustom");
-  w.window->DumpBytes(mCustom, 0x40, 0x3F);
-  EXPECT_EQ(mCustom.get_buffer()->get_text(), "");
+  auto& mDump = w.Find<TMemo>("mDump");
+  w.window->DumpBytes(mDump, 0x40, 0x3F);
+  EXPECT_EQ(mDump.get_buffer()->get_text(), "");
 }
 
 TEST(DumpView, EventsRunWhileRowsGoIn) {
@@ -70,16 +70,20 @@ TEST(DumpView, EventsRunWhileRowsGoIn) {
 
 TEST(DumpView, ANewDumpIntoTheSameMemoSupersedesTheRunningOne) {
   TWindowUnderTest w(PatternChip(ec32));
+  // A load builds the Atoms page, whose memo is the other one here.
+  w.dialogs->AnswerMessage(TMsgButton::OK);
+  w.Find<Gtk::MenuItem>("miLoad").activate();
+  FinishJob(*w.window);
   auto& mDump = w.Find<TMemo>("mDump");
-  auto& mCustom = w.Find<TMemo>("mCustom");
-  // The custom dump in between runs into another memo and does not stop the first.
+  auto& other = w.Find<TMemo>("mAtomData");
+  // The dump in between runs into another memo and does not stop the first.
   AtNextEvents([&] {
-    DumpImage(mCustom, w.ctlr->Buffer(), 0x4A, 0x53, EveryRow);
+    DumpImage(other, w.ctlr->Buffer(), 0x4A, 0x53, EveryRow);
     AtNextEvents([&] { DumpImage(mDump, w.ctlr->Buffer(), 0x100, 0x12F, EveryRow); });
   });
   DumpImage(mDump, w.ctlr->Buffer(), 0, 4095, EveryRow);
   EXPECT_EQ(MemoLines(mDump), Rows(*w.ctlr->Buffer(), 0x100, 0x12F));
-  EXPECT_EQ(MemoLines(mCustom), Rows(*w.ctlr->Buffer(), 0x4A, 0x53));
+  EXPECT_EQ(MemoLines(other), Rows(*w.ctlr->Buffer(), 0x4A, 0x53));
 }
 
 TEST(DumpView, ANewImageArrayLeavesTheRunningDumpOnItsOwn) {

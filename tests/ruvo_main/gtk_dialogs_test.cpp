@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 
+#include "accessible_tree.h"
 #include "temp_dir.h"
 #include "window_harness.h"
 
@@ -272,5 +273,36 @@ TEST_F(GtkFileDialogs, ASettingsDialogThatRefusesAValueStaysOpenAndSaysWhyInside
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ("GPIO26", chosen->line);
   EXPECT_EQ(2, checks);
+}
+
+// Each settings dialog as a screen reader meets it: every field and button has a
+// name, and each box or list is named after its caption.
+TEST_F(GtkFileDialogs, EveryFieldOfEachSettingsDialogHasAName) {
+  const auto accept = [](const auto&) { return TFieldProblem{}; };
+  const std::function<void()> runs[] = {
+      [&] { dialogs.ChooseChipPlace({"/dev/i2c-1", 0x50}, {{1, "bcm2835 (i2c@7e804000)", true}}, accept); },
+      [&] { dialogs.ChooseWriteProtectLine({"GPIO26", false}, accept); },
+      [&] { dialogs.ChooseProductionSettings({}, accept); }};
+  int captioned = 0;
+  for (const auto& run : runs) {
+    std::string title;
+    int fields = 0;
+    TWhenShown whenShown([&](Gtk::Dialog& dialog) {
+      title = dialog.get_title();
+      for (const TAccessibleField& field : ShowingFields(dialog)) {
+        ++fields;
+        EXPECT_FALSE(field.name.empty()) << title << ": " << field.widget->get_name() << " has no name";
+        if (field.caption.empty()) continue;
+        ++captioned;
+        EXPECT_EQ(0u, field.caption.rfind(field.name, 0)) << title << ": " << field.widget->get_name() << " is named \""
+                                                          << field.name << "\" beside \"" << field.caption << "\"";
+      }
+      Press(dialog, "_Cancel");
+    });
+    run();
+    EXPECT_GE(fields, 3) << title;
+  }
+  // Device, Address; the line; serial start and format, MAC block, MACs per board, registry, station.
+  EXPECT_GE(captioned, 9);
 }
 }  // namespace

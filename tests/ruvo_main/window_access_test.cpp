@@ -5,23 +5,16 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "accessible_tree.h"
-#include "hat_image_writer.h"
 #include "window_commands_fixture.h"
 
 namespace {
 class WindowAccess : public WindowCommands {
  protected:
-  // A chip whose image fills every page.
   void LoadFullImage() {
-    THatImageWriter image(4096);
-    image.Crc(TWriterCrc::Arc).Header(3);
-    image.Vendor(0, THatImageWriter::UuidBytes("f325ec9b-256a-49ef-800b-06e10b83ccf4", TWriterUuidOrder::Reversed),
-                 0x1234, 2, "ACME", "Sensor");
-    image.Gpio(1, 0, 0, {}).Atom(4, 2, {'c', 'a', 'l'}).Eeplen();
-    w.chip->Load(0, image.Image());
-    Choose("miLoad");
+    w.LoadImageWithEveryPage();
     ASSERT_EQ((std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Pins", "Custom [0]", "Atoms"}), Tabs());
   }
   // Shows each page in turn, with its tab's caption.
@@ -121,6 +114,12 @@ TEST_F(WindowAccess, TabFollowsEachPageAsItReadsAndSkipsTheReadOnlyBoxes) {
     EXPECT_EQ("pcDatas", stops.front()) << tab;
     EXPECT_EQ(expected.at(tab), std::vector<std::string>(stops.begin() + 1, stops.end())) << tab;
   });
+  // Past by Tab, a read-only box still takes a click, to select and copy its text.
+  for (const char* box : {"eRPi", "eUUID", "eaVendorCRC", "eaGPIOCRC"}) {
+    auto& entry = w.Find<Gtk::Entry>(box);
+    EXPECT_FALSE(entry.get_editable()) << box;
+    EXPECT_TRUE(entry.get_can_focus()) << box;
+  }
 }
 
 TEST_F(WindowAccess, EveryMenuItemHasAMnemonicOfItsOwnInItsMenu) {
@@ -147,13 +146,16 @@ TEST_F(WindowAccess, TheCommandsUsedMostHaveAccelerators) {
       g_signal_stop_emission_by_name(self, "activate");
     }), &reached));
   });
-  const std::pair<const char*, guint> keys[] = {
-      {"miOpen", GDK_KEY_o},     {"miSave", GDK_KEY_s},      {"miQuit", GDK_KEY_q},
-      {"miLoad", GDK_KEY_r},     {"miFlash", GDK_KEY_f},     {"miBlank", GDK_KEY_b},
-      {"miProgramNext", GDK_KEY_n}, {"miInitAtoms", GDK_KEY_i}, {"miValidateAtom", GDK_KEY_Return}};
-  for (const auto& [item, key] : keys) {
+  constexpr auto Control = GDK_CONTROL_MASK;
+  constexpr auto ShiftControl = GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+  const std::tuple<const char*, guint, GdkModifierType> keys[] = {
+      {"miOpen", GDK_KEY_o, Control},        {"miSave", GDK_KEY_s, Control},       {"miQuit", GDK_KEY_q, Control},
+      {"miLoad", GDK_KEY_r, Control},        {"miFlash", GDK_KEY_f, Control},      {"miVerify", GDK_KEY_v, ShiftControl},
+      {"miBlank", GDK_KEY_b, Control},       {"miProgramNext", GDK_KEY_n, Control}, {"miInitAtoms", GDK_KEY_i, Control},
+      {"miValidateAtom", GDK_KEY_Return, Control}};
+  for (const auto& [item, key, modifiers] : keys) {
     reached.clear();
-    EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(w.window->gobj()), key, GDK_CONTROL_MASK)) << item;
+    EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(w.window->gobj()), key, modifiers)) << item;
     EXPECT_EQ(item, reached) << gdk_keyval_name(key);
   }
 }

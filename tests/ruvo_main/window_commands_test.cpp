@@ -69,7 +69,6 @@ TEST_F(BlankChipWindow, LoadShowsTheBlankImageAndSaysItHoldsNoHatData) {
   EXPECT_EQ("\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", Text("eRPi")) << "four bytes 0xFF";
   EXPECT_EQ("{00000000-0000-0000-0000-000000000000}", Text("eUUID"));
   EXPECT_EQ("0x0000", Text("eaVendorCRC"));
-  EXPECT_EQ("0x0000", Text("eaGPIOCRC"));
   EXPECT_EQ("", Text("eVendor"));
   EXPECT_EQ("", Text("eProduct"));
   ASSERT_EQ(1u, Messages().size());

@@ -174,14 +174,15 @@ TEST_F(WindowJobs, CapacityChosenDuringTheDumpOfALoadLeavesThePagesWhole) {
   big.Find<Gtk::MenuItem>("miC256").activate();
 
   auto& dump = big.Find<Gtk::TextView>("mDump");
-  auto& custom = big.Find<Gtk::TextView>("mCustom");
   bool switched = false;
-  // Between the Buffer page's rows and the Custom page's: events run there too.
+  // Between the Buffer page's rows and the Custom page's, which is built for this
+  // image: events run there too.
   const sigc::connection during = Glib::signal_timeout().connect(
       [&] {
         const std::vector<std::string> lines = MemoLines(dump);
+        auto* custom = dynamic_cast<Gtk::TextView*>(FindWidget(*big.window, "mCustom"));
         const bool dumping = !lines.empty() && lines[0].rfind("0000:", 0) == 0 &&
-                             custom.get_buffer()->get_text() == "Custom data";
+                             (custom == nullptr || custom->get_buffer()->get_text() == "Custom data");
         if (!dumping) return true;
         big.Find<Gtk::MenuItem>("miC16").activate();
         big.Find<Gtk::MenuItem>("miC32").activate();
@@ -194,7 +195,7 @@ TEST_F(WindowJobs, CapacityChosenDuringTheDumpOfALoadLeavesThePagesWhole) {
   ASSERT_TRUE(switched);
   EXPECT_EQ(2048u, MemoLines(dump).size());
   EXPECT_EQ(ec32, big.ctlr->Capacity());
-  const std::vector<std::string> payload = MemoLines(custom);
+  const std::vector<std::string> payload = MemoLines(big.Find<Gtk::TextView>("mCustom"));
   ASSERT_FALSE(payload.empty());
   EXPECT_EQ(0u, payload.back().rfind("7F90: 5A", 0)) << payload.back();
 }

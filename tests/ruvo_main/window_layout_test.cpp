@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "hat_image_writer.h"
 #include "window_harness.h"
 
 namespace {
@@ -40,8 +41,9 @@ const TPlace Places[] = {
     {"LabelNum10", 540, 275, 0, Lbl}, {"eaCustomCRC", 600, 269, 80, Box},
 };
 
-// Puts every page on display so that all components are laid out.
+// Builds every page and puts it on display so that all components are laid out.
 void ShowAllPages(TWindowUnderTest& w) {
+  w.LoadImageWithEveryPage();
   auto& pages = w.Find<Gtk::Notebook>("pcDatas");
   for (int i = 0; i < pages.get_n_pages(); ++i) pages.get_nth_page(i)->show();
 }
@@ -108,9 +110,21 @@ TEST(WindowLayout, ScalesWithTheScreenResolution) {
 TEST(WindowLayout, CaptionsInOrder) {
   TWindowUnderTest w;
   auto& pages = w.Find<Gtk::Notebook>("pcDatas");
-  std::vector<std::string> tabs;
-  for (int i = 0; i < pages.get_n_pages(); ++i) tabs.push_back(pages.get_tab_label_text(*pages.get_nth_page(i)));
-  EXPECT_EQ(tabs, (std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Pins", "Custom [0]", "Atoms"}));
+  const auto tabs = [&] {
+    std::vector<std::string> captions;
+    for (int i = 0; i < pages.get_n_pages(); ++i) captions.push_back(pages.get_tab_label_text(*pages.get_nth_page(i)));
+    return captions;
+  };
+  // The other pages are built when first needed, each in its place whatever came first.
+  EXPECT_EQ(tabs(), (std::vector<std::string>{"Buffer", "Header", "Vendor"}));
+  THatImageWriter plus(4096);
+  plus.Crc(TWriterCrc::Arc).Header(2, 0, 2).Vendor(0, {}, 1, 1, "ACME", "Plus").Atom(4, 1, {1}).Eeplen();
+  w.chip->Load(0, plus.Image());
+  w.Find<Gtk::MenuItem>("miLoad").activate();
+  FinishJob(*w.window);
+  EXPECT_EQ(tabs(), (std::vector<std::string>{"Buffer", "Header", "Vendor", "Custom [0]", "Atoms"}));
+  w.LoadImageWithEveryPage();
+  EXPECT_EQ(tabs(), (std::vector<std::string>{"Buffer", "Header", "Vendor", "GPIO", "Pins", "Custom [0]", "Atoms"}));
 
   const std::vector<std::pair<std::string, std::vector<std::string>>> menus = {
       {"File",
@@ -153,11 +167,14 @@ TEST(WindowLayout, CaptionsInOrder) {
   };
   for (const auto& [name, caption] : labels) EXPECT_EQ(w.Find<Gtk::Label>(name).get_text(), caption) << name;
   EXPECT_EQ(w.Find<Gtk::Button>("bNewUUID").get_label(), "New UUID");
-  EXPECT_EQ(w.Find<Gtk::TextView>("mCustom").get_buffer()->get_text(), "Custom data");
 }
 
 TEST(WindowLayout, EditBoxesNamedReadOnlyAndAligned) {
   TWindowUnderTest w;
+  // Until a command fills them, the boxes built with the window show their names.
+  for (const char* name : {"eRPi", "eELen", "eUUID", "eProductID", "eProduct", "eaVendorCRC"})
+    EXPECT_EQ(w.Find<Gtk::Entry>(name).get_text(), name);
+  w.LoadImageWithEveryPage();
   const std::set<std::string> readOnly = {"eRPi",        "eVersion",    "eNumAtoms",   "eELen",     "eUUID",
                                           "eaVendorNo",  "eaVendorLen", "eaVendorCRC", "eaGPIONo",  "eaGPIOLen",
                                           "eaGPIOCRC",   "eaCustomNo",  "eaCustomLen", "eaCustomCRC"};
@@ -169,7 +186,6 @@ TEST(WindowLayout, EditBoxesNamedReadOnlyAndAligned) {
   for (int pin = 0; pin < GpioPinCount; ++pin) boxes.push_back("eaGPIO" + std::to_string(pin));
   for (const std::string& name : boxes) {
     auto& box = w.Find<Gtk::Entry>(name);
-    EXPECT_EQ(box.get_text(), name);
     EXPECT_EQ(box.get_editable(), readOnly.count(name) == 0) << name;
     EXPECT_EQ(box.get_alignment(), notRight.count(name) ? notRight.at(name) : 1.0f) << name;
   }
@@ -178,6 +194,7 @@ TEST(WindowLayout, EditBoxesNamedReadOnlyAndAligned) {
 
 TEST(WindowLayout, EditBoxesNamedByTheirLabelsForScreenReaders) {
   TWindowUnderTest w;
+  w.LoadImageWithEveryPage();
   const std::pair<const char*, const char*> pairs[] = {
       {"Label1", "eRPi"},       {"LabelNum1", "eELen"},       {"Label2", "eUUID"},        {"Label7", "eProduct"},
       {"LabelNum4", "eaVendorCRC"}, {"Label8", "eaGPIOBank"}, {"LabelNum5", "eaGPIONo"}, {"LabelNum9", "eaCustomLen"},

@@ -4,6 +4,8 @@
 // set) and logged in the CSV chosen on first use.
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -221,9 +223,10 @@ TEST_F(WindowProduction, TheRememberedLineAndBoardDataProgramTheBoardThroughTheR
 }
 
 TEST_F(WindowProduction, SettingsThatCannotBeUsedAreRefusedInTheDialogAndNotRemembered) {
-  TProductionSettings badFormat, badBlock;
+  TProductionSettings badFormat, badBlock, badUrl;
   badFormat.serialFormat = "ACME-{:x}";
   badBlock.macBlock = "02:12:34:00:00:01/24";
+  badUrl.registry = "postgresql://line:Secr/3t@db/boards";  // shown, libpq's parser would split the password
   const struct {
     const char* item;
     std::optional<TWriteProtectSetting> line;
@@ -235,6 +238,7 @@ TEST_F(WindowProduction, SettingsThatCannotBeUsedAreRefusedInTheDialogAndNotReme
        "\"gpiochip0:x\" is no GPIO line"},
       {"miProduction", std::nullopt, badFormat, "eSerialFormat", "ACME-{:x}"},
       {"miProduction", std::nullopt, badBlock, "eMacBlock", "02:12:34:00:00:01/24"},
+      {"miProduction", std::nullopt, badUrl, "eRegistry", "does not parse; percent-encode the password"},
   };
   size_t refused = 0;
   for (const auto& c : cases) {
@@ -254,4 +258,33 @@ TEST_F(WindowProduction, SettingsThatCannotBeUsedAreRefusedInTheDialogAndNotReme
   }
   EXPECT_TRUE(Messages().empty()) << "no error box over the dialog";
   EXPECT_FALSE(std::ifstream(w.SettingsPath()).is_open()) << "nothing changed, nothing written";
+}
+
+// A URL typed with its password was once saved whole in settings.ini (0644).
+TEST_F(WindowProduction, APasswordTypedInTheRegistryUrlNeverReachesTheSettings) {
+  const std::string passwords = folder / "pgpass";
+  g_setenv("PGPASSFILE", passwords.c_str(), TRUE);
+  const std::string typed = "postgresql://line:Secr%33t@db.example:5433/boards?sslmode=require";
+  const struct {
+    TMsgButton answer;
+    bool filed;
+  } cases[] = {{TMsgButton::No, false}, {TMsgButton::Yes, true}};
+  for (const auto& c : cases) {
+    TProductionSettings production;
+    production.registry = typed;
+    production.station = c.filed ? "jig 2" : "jig 1";  // a change each time, or nothing is saved
+    w.dialogs->AnswerProductionSettings(production);
+    w.dialogs->AnswerMessage(c.answer);
+    Choose("miProduction");
+    EXPECT_NE(std::string::npos, Messages().back().detail.find(passwords)) << Messages().back().detail;
+    std::vector<std::string> warnings;
+    EXPECT_EQ("postgresql://line@db.example:5433/boards?sslmode=require",
+              LoadSettings(w.SettingsPath(), warnings).production.registry);
+    EXPECT_EQ(std::string::npos, ReadText(w.SettingsPath()).find("Secr")) << ReadText(w.SettingsPath());
+    EXPECT_EQ(c.filed, std::filesystem::exists(passwords));
+  }
+  g_unsetenv("PGPASSFILE");
+  EXPECT_EQ("db.example:5433:boards:line:Secr3t\n", ReadText(passwords));
+  EXPECT_EQ(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+            std::filesystem::status(passwords).permissions());
 }

@@ -116,7 +116,7 @@ TEST_F(WindowSettingsText, ImportReadsNoSideFileOutsideTheTextsFolderAndNamesThe
   Import(dir / "gpio.txt", 1);
   ASSERT_EQ(2u, Messages().size());
   EXPECT_NE(std::string::npos, Messages()[1].detail.find("Line 6: gpio_drive: this text carries a GPIO map, which only "
-                                                         "the HAT layout has Choose the HAT layout (Settings > HAT "
+                                                         "the HAT layout has. Choose the HAT layout (Settings > HAT "
                                                          "layout)."))
       << Messages()[1].detail;
 }

@@ -1,5 +1,7 @@
 #include "window_harness.h"
 
+#include "hat_image_writer.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -112,6 +114,18 @@ TWindowSeams TTestSeams::Seams() {
 TWindowUnderTest::TWindowUnderTest(std::shared_ptr<TSim24Cxx> chip) : TTestSeams(std::move(chip)) {
   window = TfHatEeprom::Create(Seams(), Options());
   window->show();
+  LayOut(*window);
+}
+
+void TWindowUnderTest::LoadImageWithEveryPage() {
+  THatImageWriter image(static_cast<uint32_t>(chip->Memory().size()));
+  image.Crc(TWriterCrc::Arc).Header(3);
+  image.Vendor(0, THatImageWriter::UuidBytes("f325ec9b-256a-49ef-800b-06e10b83ccf4", TWriterUuidOrder::Reversed),
+               0x1234, 2, "ACME", "Sensor");
+  image.Gpio(1, 0, 0, {}).Atom(4, 2, {'c', 'a', 'l'}).Eeplen();
+  chip->Load(0, image.Image());
+  Find<Gtk::MenuItem>("miLoad").activate();
+  FinishJob(*window);
   LayOut(*window);
 }
 

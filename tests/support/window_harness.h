@@ -70,6 +70,9 @@ class TWindowUnderTest : public TTestSeams {
     if (widget == nullptr) throw std::runtime_error("no widget " + name + " of the expected kind");
     return *widget;
   }
+  // Loads a chip image with vendor, GPIO and custom atoms through the menu: the
+  // pages built when first needed are then built, filled and shown.
+  void LoadImageWithEveryPage();
   // Where the widget sits inside the page that holds it, and its size.
   Gdk::Rectangle PlaceOnPage(Gtk::Widget& widget);
 
