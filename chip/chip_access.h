@@ -28,6 +28,8 @@ class TChipAccess {
   TChipAccess& operator=(const TChipAccess&) = delete;
 
   const TChipPlace& Place() const { return FPlace; }
+  // The bus it is reached through, for probes of their own.
+  const std::shared_ptr<TI2cDevice>& Device() const { return FDevice; }
   // Another bus or address: the device is closed, the next transfer opens the new one.
   void SetPlace(const TChipPlace& place);
   // The part's addressing; the next transfer uses it.

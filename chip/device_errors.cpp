@@ -51,10 +51,14 @@ std::string CycleWait(int error) {
 }
 }  // namespace
 
-std::string EnableBusText(const std::string& path) {
+std::string EnableBusText(const std::string& path, const std::string& busNineSetting) {
   // On a Raspberry Pi bus 0 is the HAT's ID bus and bus 1 the GPIO header's.
   const std::optional<int> bus = BusNumber(path);
-  if (bus == 0) return "I2C bus 0 is not enabled: add dtparam=i2c_vc=on to config.txt, then reboot.";
+  // With bus 0 not the kernel's, the platform's own tools reach the ID pins as bus 9.
+  if (bus == 0)
+    return "I2C bus 0 is not there: load i2c-dev (sudo modprobe i2c-dev); or use bus 9" + busNineSetting +
+           ", made first if ls /dev/i2c-9 finds none (sudo dtoverlay i2c-gpio i2c_gpio_sda=0 i2c_gpio_scl=1 bus=9, no "
+           "reboot); or add dtparam=i2c_vc=on to config.txt, then reboot.";
   if (bus == 1) return "I2C bus 1 is not enabled: add dtparam=i2c_arm=on to config.txt, then reboot.";
   return "";
 }
@@ -76,6 +80,7 @@ TFailure OpenFailure(const std::string& path, int error) {
     case EPERM: failure.hints.push_back(THint::Permission); break;
     default: break;
   }
+  failure.hints.push_back(THint::CheckConnection);
   return failure;
 }
 
@@ -88,6 +93,7 @@ TFailure BindFailure(const TChipPlace& place, int chipAddress, int error) {
     failure.address = place.address;
     failure.hints.push_back(THint::AddressBusy);
   }
+  failure.hints.push_back(THint::CheckConnection);
   return failure;
 }
 
@@ -129,6 +135,7 @@ TFailure TransferFailure(const TChipPlace& place, const char* direction, uint32_
     hints.push_back(THint::CheckBoard);
     if (!reading) hints.push_back(THint::WriteProtect);
   }
+  hints.push_back(THint::CheckConnection);
   TFailure failure = DeviceFailure(TFailureKind::TransferFailed, place, error, text);
   failure.hints = std::move(hints);
   return failure;

@@ -37,8 +37,9 @@ std::string BlockAddressedQuestion(TEpromCapacity chosen);
 TFailure PageLargerThanPart(const TChipPlace& place, TEpromCapacity part, uint32_t pageBytes);
 // Whether to write pages of that size all the same.
 std::string PageLargerThanPartQuestion(TEpromCapacity part, uint32_t pageBytes);
-// "I2C bus 0 is not enabled: ...": what EnableBus advises for the device at path.
-std::string EnableBusText(const std::string& path);
+// "I2C bus 0 is not there: ...": what EnableBus advises for the device at path;
+// busNineSetting, where bus 9 is advised, names the setting that chooses it.
+std::string EnableBusText(const std::string& path, const std::string& busNineSetting = "");
 // The kernel's name of the client at address on the device's bus ("0-0050"), or
 // empty for a device that is not /dev/i2c-N.
 std::string ClientName(const std::string& path, int address);

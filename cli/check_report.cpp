@@ -7,20 +7,10 @@
 namespace {
 using Json = nlohmann::ordered_json;
 
-std::string Choice(const TCheckLine& line) {
-  return line.choose ? TCliSession::OptionText(*line.choose, line.chooseValue) : "";
-}
+std::string Choice(const TCheckLine& line) { return CheckChoiceText(line, TCliSession::OptionText); }
 }  // namespace
 
-std::string CheckReportText(const TCheckReport& report) {
-  std::string text;
-  for (const TCheckLine& line : report.lines) {
-    text += std::string(CheckMarkSign(line.mark)) + " " + line.title + ": " + line.seen + "\n";
-    for (const std::string& command : line.mend) text += "    " + command + "\n";
-    if (line.choose) text += "    give " + Choice(line) + "\n";
-  }
-  return text;
-}
+std::string CheckReportText(const TCheckReport& report) { return CheckReportText(report, TCliSession::OptionText); }
 
 std::string CheckReportJson(const TCheckReport& report) {
   Json steps = Json::array();

@@ -20,6 +20,7 @@ std::string OptionOf(TSetting setting, const std::string& value) {
     case TSetting::WriteProtectLine: return "--wp-gpio " + (value.empty() ? "LINE" : value);
     case TSetting::WriteProtectLevel: return "--wp-active-low";
     case TSetting::Layout: return "--layout" + given;
+    case TSetting::ConnectionCheck: return "zorvane-cli doctor";
   }
   return "";
 }

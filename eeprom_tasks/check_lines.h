@@ -30,3 +30,8 @@ struct TCheckReport {
 const char* CheckMarkName(TCheckMark mark);
 // "✓", "✗", "⚠".
 const char* CheckMarkSign(TCheckMark mark);
+// One line per step, "✓ I2C buses: /dev/i2c-1 (...)", and under it, indented,
+// the commands that mend it and the setting to choose, as settings words it.
+std::string CheckReportText(const TCheckReport& report, TSettingWords settings);
+// The setting a line advises, as settings words it: "--device 9".
+std::string CheckChoiceText(const TCheckLine& line, TSettingWords settings);

@@ -89,6 +89,10 @@ std::pair<std::optional<TNode>, TCheckLine> HatBus(const TConnectionRequest& req
   };
   if (!request.devicePath.empty()) {
     TNode node{request.devicePath, request.devicePath, I2cBusNumberOf(request.devicePath)};
+    // A path the system names, not yet under the root, is read there too.
+    const std::string top = request.root.Path("/");
+    if (top != "/" && node.open.front() == '/' && node.open.compare(0, top.size(), top) != 0)
+      node.open = request.root.Path(node.open);
     if (node.bus >= 0 && node.open == request.root.Path(I2cNodePath(node.bus))) node.shown = I2cNodePath(node.bus);
     const TI2cBus* bus = BusNumbered(buses, node.bus);
     if (TSystemRoot{}.Exists(node.open))

@@ -16,8 +16,8 @@
 
 struct TConnectionRequest {
   TSystemRoot root;             // every file read and node opened is under it
-  // The node to open, as --device named it (a number or a name gives one under
-  // root); empty: /dev/i2c-0 under root, or bus 9 when only that is there.
+  // The node to open, as --device named it, under root; empty: /dev/i2c-0, or
+  // bus 9 when only that is there.
   std::string devicePath;
   int address = 0x50;           // the chip to reach
   uid_t user = 0;               // whose access to the node is checked

@@ -24,7 +24,7 @@ std::string GivenIn(TSettingWords settings, TSetting setting) {
 
 std::string HintText(THint hint, const TFailure& failure, TSettingWords settings) {
   switch (hint) {
-    case THint::EnableBus: return EnableBusText(failure.devicePath);
+    case THint::EnableBus: return EnableBusText(failure.devicePath, Where(settings, TSetting::Device, "9"));
     case THint::ChooseDevice:
       return "Check the bus number" + GivenIn(settings, TSetting::Device) +
              " (ls /dev/i2c-*) and that the i2c-dev module is loaded (sudo modprobe i2c-dev).";
@@ -46,6 +46,8 @@ std::string HintText(THint hint, const TFailure& failure, TSettingWords settings
     case THint::ChooseEvenAddress:
       return "Choose address 0x50, 0x52, 0x54 or 0x56" + Where(settings, TSetting::Address) + ".";
     case THint::ChooseHatLayout: return "Choose the HAT layout" + Where(settings, TSetting::Layout, "hat") + ".";
+    case THint::CheckConnection:
+      return settings ? settings(TSetting::ConnectionCheck, "") + " checks each step on the way to the chip." : "";
     case THint::ChoosePageSize: {
       const std::string bytes = std::to_string(failure.pageBytes);
       return "Choose a page size of " + bytes + " bytes" + Where(settings, TSetting::PageSize, bytes) + ".";
@@ -56,9 +58,16 @@ std::string HintText(THint hint, const TFailure& failure, TSettingWords settings
 
 std::string FailureText(const TFailure& failure, TSettingWords settings) {
   std::string text = failure.detail;
+  bool pointer = false;
   for (THint hint : failure.hints) {
+    // The pointer to the check goes after every other hint, once.
+    if (hint == THint::CheckConnection) {
+      pointer = true;
+      continue;
+    }
     const std::string words = HintText(hint, failure, settings);
     if (!words.empty()) text = text.empty() ? words : Closed(text) + " " + words;
   }
+  if (pointer && settings) text += (text.empty() ? "" : " ") + HintText(THint::CheckConnection, failure, settings);
   return text + failure.change;
 }

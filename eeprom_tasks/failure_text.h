@@ -6,7 +6,9 @@
 
 #include "failure.h"
 
-enum class TSetting { Capacity, Device, Address, PageSize, WriteProtectLine, WriteProtectLevel, Layout };
+// ConnectionCheck: not a setting but the check of the way to the chip, as the
+// front end offers it (a command, a menu item).
+enum class TSetting { Capacity, Device, Address, PageSize, WriteProtectLine, WriteProtectLevel, Layout, ConnectionCheck };
 
 // How a front end names a setting: a menu item, an option; nullptr where it names
 // none. value: what the hint advises setting it to, where it advises one.

@@ -36,6 +36,7 @@ enum class THint {
   ChooseAddress,   // the part chosen answers only at 0x50
   ChooseEvenAddress,  // the part chosen takes an even address and the next
   ChoosePageSize,  // the chip's pages are smaller than the writes: pageBytes
+  CheckConnection,  // the chip could not be opened or reached: the check of each step, worded last
   ChooseHatLayout,  // what was given (a GPIO map, a compiled overlay) only the HAT layout holds
 };
 

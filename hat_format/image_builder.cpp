@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "atom_bytes.h"
+#include "atom_text_rules.h"
+#include "escaped_text.h"
 #include "le_bytes.h"
 #include "utf8_prefix.h"
 
@@ -106,6 +108,10 @@ TBuiltImage BuildImage(const TImageContent& content, uint32_t capacity) {
     return Refused("The device tree is not a compiled overlay: it does not start with d0 0d fe ed.");
   if (!dt.empty() && content.layout == ilHatPlus && IsCompiledOverlay(dt))
     return Refused("The device tree is a compiled overlay: a HAT+ names its overlay; it does not embed it.");
+  // Whatever front end gave it, a name the firmware looks up as a file.
+  if (!dt.empty() && !IsCompiledOverlay(dt))
+    if (const std::string problem = OverlayNameProblem(dt); !problem.empty())
+      return Refused("The overlay name \"" + EscapedText(std::string(dt.begin(), dt.end())) + "\" " + problem + ".");
 
   const TLayoutFamily family = FamilyOf(content.layout);
   TAtoms atoms = AtomsOf(content.vendor, content.product, content.pid, content.pver, content.uuid, content.layout,

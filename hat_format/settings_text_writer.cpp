@@ -39,7 +39,6 @@ std::string TextBlock(const std::vector<uint8_t>& data) {
     switch (b) {
       case '\\': text += "\\\\"; break;
       case '\r': text += "\\r"; break;
-      case 0: text += "\\0\n"; break;  // the reader drops what follows \0 on its line
       default: text += static_cast<char>(b);
     }
   }

@@ -101,6 +101,7 @@ void TfHatEeprom::ConnectCommands(const Glib::RefPtr<Gtk::Builder>& builder) {
       {"miI2cDevice", &TfHatEeprom::miI2cDeviceClick, true},
       {"miWriteProtectLine", &TfHatEeprom::miWriteProtectLineClick, true},
       {"miProduction", &TfHatEeprom::miProductionClick, true},
+      {"miCheckConnection", &TfHatEeprom::miCheckConnectionClick, true},
       {"miAbout", &TfHatEeprom::miAboutClick, false},
   };
   for (const TCommand& command : commands) {

@@ -72,6 +72,8 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   void miI2cDeviceClick();
   void miWriteProtectLineClick();
   void miProductionClick();
+  // Help > Check the connection…: the way to the chip, step by step.
+  void miCheckConnectionClick();
   void miAboutClick();
   bool on_delete_event(GdkEventAny* event) override;
   void miOpenClick();

@@ -13,9 +13,12 @@ std::string MenuOf(TSetting setting, const std::string&) {
     case TSetting::WriteProtectLine:
     case TSetting::WriteProtectLevel: return "Settings > Write-protect line…";
     case TSetting::Layout: return "Settings > HAT layout";
+    case TSetting::ConnectionCheck: return "Help > Check the connection…";
   }
   return "";
 }
 }  // namespace
 
 std::string WindowFailureText(const TFailure& failure) { return FailureText(failure, MenuOf); }
+
+std::string WindowSettingText(TSetting setting, const std::string& value) { return MenuOf(setting, value); }

@@ -59,7 +59,9 @@ const TChipPlace Bus7{"/dev/i2c-7", 0x50};
 const FaultCase Cases[] = {
     {"absent_bus_0", Bus0, [](TSim24Cxx& c) { c.SetOpenError(ENOENT); }, Reread, msg::ReadArray,
      TFailureKind::DeviceUnavailable,
-     {"Could not open /dev/i2c-0: No such file or directory. I2C bus 0 is not enabled: add dtparam=i2c_vc=on"}},
+     {"Could not open /dev/i2c-0: No such file or directory. I2C bus 0 is not there: load i2c-dev (sudo modprobe "
+      "i2c-dev); or use bus 9, made first if ls /dev/i2c-9 finds none (sudo dtoverlay i2c-gpio i2c_gpio_sda=0 "
+      "i2c_gpio_scl=1 bus=9, no reboot); or add dtparam=i2c_vc=on"}},
     {"absent_bus_1", Bus1At57, Nothing, Read, msg::ReadArray, TFailureKind::DeviceUnavailable,
      {"Could not open /dev/i2c-1", "add dtparam=i2c_arm=on"}},
     {"absent_bus_7", Bus7, Nothing, Read, msg::ReadArray, TFailureKind::DeviceUnavailable,

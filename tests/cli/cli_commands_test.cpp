@@ -80,7 +80,7 @@ const TCommandCase CommandCases[] = {
     {"read names the device, the cause and the hint",
      [](TCliRig& rig) { rig.chip->SetOpenError(EACCES); }, {"read"}, 1, "",
      "zorvane-cli: cannot read the chip: Could not open /dev/i2c-0: Permission denied. Run as root, or join the i2c "
-     "group (sudo adduser $USER i2c) and log in again.\n"},
+     "group (sudo adduser $USER i2c) and log in again. zorvane-cli doctor checks each step on the way to the chip.\n"},
     {"a 24C16 elsewhere than 0x50: the hint names the option", nullptr,
      {"read", "--capacity", "24c16", "--address", "0x51"}, 1, "",
      "so it cannot be reached at 0x51 on /dev/i2c-0. Choose address 0x50 (--address).\n"},

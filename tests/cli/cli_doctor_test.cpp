@@ -66,7 +66,7 @@ const TDoctorTree Trees[] = {
      },
      0,
      {"⚠ HAT ID bus: no /dev/i2c-0; bus 9 is there, /dev/i2c-9 (i2c-gpio-9), and is checked below",
-      "    give --device 9", "✓ Stack: 0x50 answers (HAT or HAT+)"}},
+      "    use --device 9", "✓ Stack: 0x50 answers (HAT or HAT+)"}},
     {"at24 bound to 0x50",
      [](TFakeSystemTree& tree, TCliRig& rig) {
        PiFour(tree, rig);

@@ -85,7 +85,7 @@ TEST_F(TChipTasks, AMissingDeviceCarriesItsPathTheOsErrorAndTheHint) {
     EXPECT_EQ(TFailureKind::DeviceUnavailable, read.failure.kind) << c.path;
     EXPECT_EQ(c.path, read.failure.devicePath);
     EXPECT_EQ(ENOENT, read.failure.osError) << c.path;
-    EXPECT_EQ(std::vector<THint>{c.hint}, read.failure.hints) << c.path;
+    EXPECT_EQ((std::vector<THint>{c.hint, THint::CheckConnection}), read.failure.hints) << c.path;
     EXPECT_TRUE(read.image.empty());
   }
 }

@@ -212,6 +212,10 @@ TEST_F(WindowCommands, ValidateRefusesWhatTheLayoutCannotHold) {
   } cases[] = {
       {"miLayoutHat", "500", "", "only a HAT+ has a power-supply atom"},
       {"miLayoutClassic", "0", "my-hat", "not a compiled overlay"},
+      // The overlay-name rule of every front end.
+      {"miLayoutHatPlus", "0", "-bad", "The overlay name \"-bad\" starts with \"-\": an overlay's name starts with a "
+                                       "letter or a digit."},
+      {"miLayoutHat", "0", " my-hat", "The overlay name \" my-hat\" starts with \" \""},
   };
   for (const auto& c : cases) {
     Choose(c.layout);
