@@ -20,8 +20,10 @@ class TRegistryRecorder : public TBoardRecorder {
   TFailure Release() override;
 
  private:
+  std::string LogLine(const TBoardOutcome& board, const TBoardFinish& finish) const;
+
   TProductionRegistry& FRegistry;
   TAllocationRequest FRequest;
   TProductionLog* FLog;
-  int64_t FBoardId = 0;
+  TBoardRecord FRow;  // of the board allocated last
 };

@@ -33,6 +33,9 @@ TAllocationRequest AllocationOf(const TProductionRequest& r, const TProductionSe
   if (!r.uuidNamespace.empty()) a.uuidNamespace = ParseUuidText(r.uuidNamespace);
   a.freshUuid = seams.freshUuid ? seams.freshUuid : [] { return SystemUuid(); };
   a.station = r.station.empty() ? g_get_host_name() : r.station;
+  a.operatorName = r.operatorName.empty() ? g_get_user_name() : r.operatorName;
+  a.device = r.place.devicePath;
+  a.address = r.place.address;
   return a;
 }
 
@@ -99,6 +102,9 @@ class TRun : public TProductionRun {
     }
     FRecorder.emplace(*FRegistry, AllocationOf(FRequest, FSeams), FLog ? &*FLog : nullptr);
     if (!FPlan.custom.Any()) opening.notes.push_back(NothingCarriesSerial);
+    if (FLog && FLog->HasThreeColumns())
+      opening.notes.push_back("the log " + *FRequest.log + " has the columns " + ThreeColumnLogHeader +
+                              " alone: its boards get those three, and the registry keeps the rest");
   }
 
   TBoardOutcome ProgramNext(TChipAccess& chip, TChipJob& job, const TWriting& writing) override {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "atom_decoder.h"
+#include "production_log.h"
 #include "production_registry.h"
 #include "temp_dir.h"
 #include "hat_image_writer.h"
@@ -69,7 +70,7 @@ TEST_F(WindowProduction, EveryBoardGetsItsOwnUuidAndALogLineAfterOneQuestion) {
 
   const std::vector<std::string> lines = FileLines(log);
   ASSERT_EQ(3u, lines.size());
-  EXPECT_EQ("time,uuid,result", lines[0]);
+  EXPECT_EQ(ProductionLogHeader, lines[0]);
   EXPECT_NE(std::string::npos, lines[1].find("," + first + ",passed")) << lines[1];
   EXPECT_NE(std::string::npos, lines[2].find("," + second + ",passed")) << lines[2];
   const std::vector<TBoardRecord> rows = OpenRegistry(folder / "production.sqlite")->Boards();
