@@ -186,7 +186,7 @@ void TfHatEeprom::BoardFinished(const TBoardOutcome& board, const TProductionCou
   FPages.ShowAtoms(shown);
   FCtlr->TakeWriteOutcome(msg::WriteArray, board.write);
   if (board.record.Failed()) Tell(*FDialogs, TMsgKind::Error, "The board was not logged.", WindowFailureText(board.record));
-  FProduction.ShowBoard(board.board.serial, board.Passed(), counts);
+  FProduction.ShowBoard(board, counts);
   if (board.Passed()) {
     // The chip holds the image on screen, verified.
     FImage.OnChip();

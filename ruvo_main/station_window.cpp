@@ -76,7 +76,10 @@ TStationWindow::TStationWindow(BaseObjectType* window, const Glib::RefPtr<Gtk::B
 }
 
 void TStationWindow::NextBoard() {
-  if (FState.TakesNextBoard()) FRunner.NextBoard();
+  if (!FState.TakesNextBoard()) return;
+  FState.BoardStarted();
+  FRunner.NextBoard();
+  ShowState();
 }
 
 void TStationWindow::Stop() {
