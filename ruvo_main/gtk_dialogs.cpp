@@ -96,7 +96,10 @@ Gtk::FileChooserDialog& TGtkDialogs::SaveChooser() {
 TMsgButton TGtkDialogs::ShowMessage(const TMessage& message) {
   Gtk::MessageDialog box(FOwner, message.text, false, TypeOf(message.kind), Gtk::BUTTONS_NONE, true);
   box.set_title(AppTitle);
-  if (!message.detail.empty()) box.set_secondary_text(message.detail);
+  if (message.tableDetail)
+    box.set_secondary_text("<tt>" + Glib::Markup::escape_text(message.detail) + "</tt>", true);
+  else if (!message.detail.empty())
+    box.set_secondary_text(message.detail);
   for (TMsgButton button : message.buttons) {
     Gtk::Button* added = box.add_button(FaceOf(button).caption, FaceOf(button).response);
     if (FaceOf(button).destructive) added->get_style_context()->add_class("destructive-action");
