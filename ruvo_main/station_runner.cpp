@@ -41,9 +41,10 @@ class TStationRunner::TKeyArrival : public TBoardArrival {
 };
 
 TStationRunner::TStationRunner(std::shared_ptr<TProductionRun> run, std::shared_ptr<TChipAccess> chip,
-                               THandlers handlers)
-    : FRun(std::move(run)), FChip(std::move(chip)), FHandlers(std::move(handlers)) {
+                               std::shared_ptr<TScannedSerials> serials, THandlers handlers)
+    : FRun(std::move(run)), FChip(std::move(chip)), FSerials(std::move(serials)), FHandlers(std::move(handlers)) {
   FDispatcher.connect([this] { OnDispatch(); });
+  if (FSerials) FSerials->OnAwaited([this] { Post([this] { FHandlers.awaitingScan(); }); });
   FWorker = std::thread([this] { Run(); });
 }
 
@@ -66,6 +67,7 @@ void TStationRunner::Stop() {
     FStop = true;
   }
   FWake.notify_all();
+  if (FSerials) FSerials->Stop();
 }
 
 void TStationRunner::Run() {
