@@ -77,6 +77,8 @@ TStationWindow::TStationWindow(BaseObjectType* window, const Glib::RefPtr<Gtk::B
   FScanner.signal_activate().connect([this] { ScannerEntered(); });
   FNext.signal_clicked().connect([this] { NextBoard(); });
   BuiltWidget<Gtk::Button>(builder, "bStationStop").signal_clicked().connect([this] { Stop(); });
+  // A keyboard-wedge scanner types wherever the focus is: keep it in the box.
+  FScanner.grab_focus();
   ShowState();
 }
 
@@ -115,8 +117,8 @@ bool TStationWindow::on_key_press_event(GdkEventKey* event) {
     Stop();
     return true;
   }
-  // Space anywhere but in the scanner box, before a focused button could take it.
-  if (event->keyval == GDK_KEY_space && get_focus() != &FScanner) {
+  // Space anywhere but in a serial being typed, before a focused button could take it.
+  if (event->keyval == GDK_KEY_space && (get_focus() != &FScanner || FScanner.get_text().empty())) {
     NextBoard();
     return true;
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <glib.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <fstream>
@@ -287,4 +288,25 @@ TEST_F(WindowProduction, APasswordTypedInTheRegistryUrlNeverReachesTheSettings) 
   EXPECT_EQ("db.example:5433:boards:line:Secr3t\n", ReadText(passwords));
   EXPECT_EQ(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
             std::filesystem::status(passwords).permissions());
+}
+
+// A board passed but lost with the registry once counted as neither good nor failed.
+TEST_F(WindowProduction, ABoardPassedButNotRecordedIsCountedApart) {
+  const std::string registry = folder / "production.sqlite";
+  OpenRegistry(registry, TRegistryOpening::CreateIfMissing);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(registry.c_str(), &db));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db,
+                                    "CREATE TRIGGER lost BEFORE UPDATE ON boards"
+                                    " BEGIN SELECT RAISE(FAIL, 'disk full'); END",
+                                    nullptr, nullptr, nullptr));
+  sqlite3_close(db);
+  w.dialogs->AnswerLogFile(log);
+  w.dialogs->AnswerMessage(TMsgButton::Yes);
+  w.dialogs->AnswerMessage(TMsgButton::OK);
+  Choose("miProgramNext");
+  ASSERT_EQ(2u, Messages().size());
+  EXPECT_EQ("The board was not logged.", Messages()[1].text);
+  EXPECT_NE(std::string::npos, Messages()[1].detail.find("disk full")) << Messages()[1].detail;
+  EXPECT_EQ("Board 1 written and verified, not recorded; 0 good, 0 failed, 1 passed, not recorded", Status());
 }

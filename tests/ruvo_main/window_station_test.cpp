@@ -106,6 +106,7 @@ TEST_F(WindowStation, SpaceProgramsEachBoardAPassInGreenAFailInRedWithItsReason)
   EXPECT_GE(FindWidget(station, "lStationWord")->get_allocated_height(),
             2 * FindWidget(station, "lStationHint")->get_allocated_height())
       << "the verdict is read from across the bench";
+  EXPECT_EQ(station.get_focus(), FindWidget(station, "eStationScanner")) << "where a barcode scanner types";
 
   Press(station, GDK_KEY_space);
   ASSERT_TRUE(RunUntil([&] { return station.State().Phase() == TStationPhase::Pass; }));
