@@ -15,6 +15,9 @@ class TStationRunner::TObserver : public TProductionObserver {
   void Finished(int64_t number, const TBoardOutcome& board, const TProductionCounts& counts) override {
     FRunner.Post([&runner = FRunner, number, board, counts] { runner.FHandlers.finished(number, board, counts); });
   }
+  void SerialRefused(int64_t, const TFailure& why) override {
+    FRunner.Post([&runner = FRunner, why] { runner.FHandlers.serialRefused(why); });
+  }
   bool StopWanted() override {
     std::lock_guard<std::mutex> lock(FRunner.FMutex);
     return FRunner.FStop;

@@ -21,6 +21,8 @@ class TStationRunner {
     std::function<void(bool forPlacement)> waiting;
     // The run waits for the board's serial from the scanner.
     std::function<void()> awaitingScan;
+    // The serial scanned for the board was refused: another is scanned for it.
+    std::function<void(const TFailure& why)> serialRefused;
     std::function<void(int64_t number, const TBoardData& board)> writing;
     std::function<void(int64_t number, const TBoardOutcome& board, const TProductionCounts& counts)> finished;
     // The run has ended and its worker is joined.

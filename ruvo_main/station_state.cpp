@@ -38,6 +38,17 @@ void TStationState::AwaitingScan() {
   FAwaitingScan = true;
 }
 
+void TStationState::SerialRefused(const TFailure& why) {
+  FAwaiting = false;
+  FAwaitingScan = true;
+  // Not a verdict: the board in the jig is not written yet.
+  FPhase = TStationPhase::Waiting;
+  FSerial.clear();
+  FMacs.clear();
+  FNextSerial.clear();
+  FReason = WindowFailureText(why);
+}
+
 void TStationState::Writing(int64_t, const TBoardData& board) {
   FAwaiting = false;
   FAwaitingScan = false;

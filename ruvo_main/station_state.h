@@ -31,6 +31,8 @@ class TStationState {
   void AwaitingScan();
   // A serial was scanned for the next board.
   void Scanned(const std::string& serial) { FNextSerial = serial; }
+  // The serial scanned for the board in the jig was refused; another is awaited.
+  void SerialRefused(const TFailure& why);
   void Writing(int64_t number, const TBoardData& board);
   void Finished(int64_t number, const TBoardOutcome& board, const TProductionCounts& counts);
   // Escape: the run stops after the board in progress.

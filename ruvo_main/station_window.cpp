@@ -59,6 +59,10 @@ TStationWindow::TStationWindow(BaseObjectType* window, const Glib::RefPtr<Gtk::B
                  FState.AwaitingScan();
                  ShowState();
                },
+               [this](const TFailure& why) {
+                 FState.SerialRefused(why);
+                 ShowState();
+               },
                [this](int64_t number, const TBoardData& board) {
                  FState.Writing(number, board);
                  ShowState();

@@ -109,6 +109,14 @@ TEST(StationState, AScannedSerialIsAskedForAndNamedUntilItsBoardIsWritten) {
     s.AwaitingScan();
     EXPECT_EQ(s.Hint(), "Scan the board's serial into the scanner box");
     EXPECT_FALSE(s.TakesNextBoard());
+    TFailure taken;
+    taken.kind = TFailureKind::Declined;
+    taken.detail = "ACME-7 is a passed board's serial.";
+    s.SerialRefused(taken);
+    EXPECT_STREQ(s.Word(), "WAITING") << "no verdict: the board is not written";
+    EXPECT_EQ(s.Serial(), "");
+    EXPECT_EQ(s.Reason().rfind("ACME-7 is a passed board's serial.", 0), 0u) << s.Reason();
+    EXPECT_EQ(s.Hint(), "Scan the board's serial into the scanner box");
     s.StopAsked();
     EXPECT_EQ(s.Hint(), "Stopping");
   }

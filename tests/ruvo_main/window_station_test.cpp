@@ -225,6 +225,14 @@ TEST_F(WindowStation, TheScannerBoxGivesEachBoardItsSerial) {
   Press(station, GDK_KEY_space);
   ASSERT_TRUE(RunUntil([&] { return station.State().Hint() == "Scan the board's serial into the scanner box"; }));
   Press(station, GDK_KEY_space);
+  // A passed board's serial is refused, and another is scanned for the board.
+  scanner.set_text("ACME-0042");
+  scanner.activate();
+  ASSERT_TRUE(RunUntil([&] { return !station.State().Reason().empty(); }));
+  RunPendingEvents();
+  EXPECT_EQ(Label(station, "lStationWord"), "WAITING");
+  EXPECT_NE(Label(station, "lStationReason").find("ACME-0042"), std::string::npos) << Label(station, "lStationReason");
+  EXPECT_EQ(Label(station, "lStationHint"), "Scan the board's serial into the scanner box");
   scanner.set_text("ACME-0043");
   scanner.activate();
   ASSERT_TRUE(RunUntil([&] { return station.State().CountsText() == "2 passed, 0 failed"; }));
