@@ -54,6 +54,8 @@ void PrepareGtkTestEnvironment() {
     return pattern;
   }();
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  // Nor the user's recent files, to which every file chosen in a test was added.
+  setenv("XDG_DATA_HOME", config.c_str(), 1);
   g_log_set_writer_func(FailOnWarnings, nullptr, nullptr);
   // Listing the tests, as the build does, needs no display.
   if (!testing::GTEST_FLAG(list_tests)) OpenTestDisplay();
