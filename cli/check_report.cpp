@@ -18,6 +18,11 @@ std::string CheckReportJson(const TCheckReport& report) {
     Json step = {{"step", line.key}, {"title", line.title}, {"result", CheckMarkName(line.mark)},
                  {"seen", line.seen}, {"mend", line.mend}};
     if (line.choose) step["choose"] = Choice(line);
+    if (line.compared) {
+      step["pi"] = line.compared->pi;
+      step["board"] = line.compared->board;
+    }
+    if (!line.maybe.empty()) step["maybe"] = line.maybe;
     steps.push_back(step);
   }
   return Json{{"passed", report.passed}, {"steps", steps}}.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";

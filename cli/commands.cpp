@@ -14,6 +14,7 @@ const std::vector<TCommand>& Commands() {
        RunProduction},
       {"registry", "export|show [KEY]", "Export the board registry as CSV, or show one board's row", RunRegistry},
       {"doctor", "", "Walk the way to the chip step by step, and say what mends each", RunDoctor},
+      {"pi-check", "[IMAGE]", "Compare what the Pi read of the board at boot with the chip, or IMAGE", RunPiCheck},
   };
   return commands;
 }

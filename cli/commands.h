@@ -29,4 +29,5 @@ int RunErase(const TCommand& command, TCliSession& session, const std::vector<st
 int RunConvert(const TCommand& command, TCliSession& session, const std::vector<std::string>& words);
 int RunProduction(const TCommand& command, TCliSession& session, const std::vector<std::string>& words);
 int RunDoctor(const TCommand& command, TCliSession& session, const std::vector<std::string>& words);
+int RunPiCheck(const TCommand& command, TCliSession& session, const std::vector<std::string>& words);
 int RunRegistry(const TCommand& command, TCliSession& session, const std::vector<std::string>& words);

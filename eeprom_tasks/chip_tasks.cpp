@@ -66,7 +66,10 @@ TWriteOutcome RewriteChip(TChipAccess& chip, const TEpromBuffer& image, uint32_t
     outcome.failure = AfterWrites(std::move(failure), operation, outcome.written);
     return outcome;
   }
-  if (std::equal(held.begin(), held.end(), image.begin())) return outcome;
+  if (std::equal(held.begin(), held.end(), image.begin())) {
+    outcome.readBack = std::move(held);
+    return outcome;
+  }
   if (askOnWrap) {
     const std::optional<TEpromCapacity> seen = WrappedCapacity(held.data(), length);
     if (seen && !job.Confirm(WrapQuestion(*seen, chip.Capacity()))) {
@@ -93,6 +96,7 @@ TWriteOutcome RewriteChip(TChipAccess& chip, const TEpromBuffer& image, uint32_t
     return outcome;
   }
   const TImageDifference difference = CompareImages(image.data(), back.data(), length);
+  outcome.readBack = back;
   if (difference.count > 0) {
     outcome.failure = Mismatch(chip, difference, image.data(), back.data(), length);
     outcome.failure.written = outcome.written;

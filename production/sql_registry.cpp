@@ -7,12 +7,37 @@
 #include "postgres_connection.h"
 #include "production_log.h"
 #include "production_registry.h"
+#include "registry_csv.h"
 #include "sqlite_connection.h"
 #include "uuid_text.h"
 
 namespace {
 constexpr const char* BoardColumns =
-    "id, time, station, uuid, serial_number, serial, macs, result, image_sha256";
+    "id, time, station, uuid, serial_number, serial, macs, result, image_sha256, operator, device, address, reason,"
+    " readback_sha256, seconds, note";
+
+// The tables of each schema; @TABLE, @ID and @BOARDS stand for the table's
+// name, the database's own id column and the boards' table.
+constexpr const char* BoardsV1 =
+    "CREATE TABLE IF NOT EXISTS @TABLE (id @ID, time TEXT NOT NULL, station TEXT NOT NULL, uuid TEXT NOT NULL UNIQUE,"
+    " serial_number BIGINT NOT NULL UNIQUE, serial TEXT NOT NULL UNIQUE, macs TEXT NOT NULL,"
+    " result TEXT NOT NULL, image_sha256 TEXT)";
+// A serial scanned has no number, and one that only failed boards had is given
+// again: neither serial nor UUID is unique by itself any more.
+constexpr const char* BoardsV2 =
+    "CREATE TABLE @TABLE (id @ID, time TEXT NOT NULL, station TEXT NOT NULL, operator TEXT NOT NULL DEFAULT '',"
+    " device TEXT NOT NULL DEFAULT '', address INTEGER NOT NULL DEFAULT 0, uuid TEXT NOT NULL,"
+    " serial_number BIGINT UNIQUE, serial TEXT NOT NULL, macs TEXT NOT NULL, result TEXT NOT NULL,"
+    " reason TEXT NOT NULL DEFAULT '', image_sha256 TEXT, readback_sha256 TEXT NOT NULL DEFAULT '',"
+    " seconds DOUBLE PRECISION NOT NULL DEFAULT 0, note TEXT NOT NULL DEFAULT '')";
+constexpr const char* BoardMacs =
+    "CREATE TABLE IF NOT EXISTS @TABLE (mac BIGINT PRIMARY KEY, board_id BIGINT NOT NULL REFERENCES @BOARDS (id))";
+
+std::string Replaced(std::string sql, const std::string& word, const std::string& by) {
+  for (size_t at = sql.find(word); at != std::string::npos; at = sql.find(word, at + by.size()))
+    sql.replace(at, word.size(), by);
+  return sql;
+}
 
 std::vector<std::string> Split(const std::string& text) {
   std::vector<std::string> items;
@@ -72,13 +97,20 @@ TBoardRecord RecordOf(const TSqlRow& row, const std::string& place) {
   r.station = row[2].value_or("");
   r.uuid = row[3].value_or("");
   if (!ParseUuidText(r.uuid)) reader.Refuse("uuid", row[3]);
-  r.serialNumber = reader.Number<int64_t>(row[4], "serial_number");
+  if (row[4]) r.serialNumber = reader.Number<int64_t>(row[4], "serial_number");
   r.serial = row[5].value_or("");
   r.macs = Split(row[6].value_or(""));
   for (const std::string& mac : r.macs)
     if (!ParseMac(mac)) reader.Refuse("macs", row[6]);
   r.result = row[7].value_or("");
   r.imageSha256 = row[8].value_or("");
+  r.operatorName = row[9].value_or("");
+  r.device = row[10].value_or("");
+  r.address = reader.Number<int>(row[11], "address");
+  r.reason = row[12].value_or("");
+  r.readBackSha256 = row[13].value_or("");
+  r.seconds = reader.Number<double>(row[14], "seconds");
+  r.note = row[15].value_or("");
   return r;
 }
 
@@ -86,24 +118,26 @@ class TSqlRegistry : public TProductionRegistry {
  public:
   TSqlRegistry(std::unique_ptr<TSqlConnection> db, std::string place) : FDb(std::move(db)), FPlace(std::move(place)) {
     // Read first, as readers never wait for a station's allocation: a
-    // registry that has its tables opens while another holds the lock.
-    if (HasTables()) return;
-    // Two stations starting on a new registry at once: one makes the tables.
-    Exclusively({}, [&] {
-      FDb->Run(std::string("CREATE TABLE IF NOT EXISTS boards (id ") + FDb->IdColumn() +
-               ", time TEXT NOT NULL, station TEXT NOT NULL, uuid TEXT NOT NULL UNIQUE,"
-               " serial_number BIGINT NOT NULL UNIQUE, serial TEXT NOT NULL UNIQUE, macs TEXT NOT NULL,"
-               " result TEXT NOT NULL, image_sha256 TEXT)");
-      FDb->Run("CREATE TABLE IF NOT EXISTS board_macs (mac BIGINT PRIMARY KEY,"
-               " board_id BIGINT NOT NULL REFERENCES boards (id))");
-    });
+    // registry of this schema opens while another holds the lock.
+    if (IsCurrent()) return;
+    // Two stations starting on a registry at once: one makes or migrates the tables.
+    Exclusively({}, [&] { BringSchemaUp(); });
   }
 
   TBoardRecord Allocate(const TAllocationRequest& request) override {
     TBoardRecord board;
     Exclusively(request.stopRequested, [&] {
-      board.serialNumber = std::max(request.serialStart, NextSerialNumber(request.serialStart));
-      board.serial = request.serialFormat.Format(board.serialNumber);
+      if (request.scannedSerial) {
+        board.serial = *request.scannedSerial;
+        RefuseTakenSerial(board.serial);
+      } else {
+        board.serialNumber = std::max(request.serialStart, NextSerialNumber(request.serialStart));
+        board.serial = request.serialFormat.Format(*board.serialNumber);
+        // A counted serial is never given twice, whatever became of its board.
+        if (!FDb->Run("SELECT id FROM boards WHERE serial = ?", {board.serial}).empty())
+          throw TRegistryError("The serial " + board.serial + " is given already in the registry " + FPlace +
+                               ": the serial format makes serials given before.");
+      }
       std::vector<uint64_t> macs;
       if (request.macBlock && request.macsPerBoard > 0) {
         const TMacBlock& block = *request.macBlock;
@@ -121,11 +155,15 @@ class TSqlRegistry : public TProductionRegistry {
                                                            : request.freshUuid());
       board.time = ProductionTimeText(request.when);
       board.station = request.station;
+      board.operatorName = request.operatorName;
+      board.device = request.device;
+      board.address = request.address;
       board.result = BoardInProgress;
       const auto id = FDb->Run(
-          "INSERT INTO boards (time, station, uuid, serial_number, serial, macs, result)"
-          " VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id",
-          {board.time, board.station, board.uuid, std::to_string(board.serialNumber), board.serial,
+          "INSERT INTO boards (time, station, operator, device, address, uuid, serial_number, serial, macs, result)"
+          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
+          {board.time, board.station, board.operatorName, board.device, std::to_string(board.address), board.uuid,
+           board.serialNumber ? TSqlValue(std::to_string(*board.serialNumber)) : std::nullopt, board.serial,
            MacListText(board.macs), board.result});
       board.id = TRowReader(FPlace, "boards", "of serial " + board.serial).Number<int64_t>(id.front().front(), "id");
       for (const uint64_t mac : macs)
@@ -135,8 +173,11 @@ class TSqlRegistry : public TProductionRegistry {
     return board;
   }
 
-  void Finish(int64_t id, const std::string& result, const std::string& imageSha256) override {
-    FDb->Run("UPDATE boards SET result = ?, image_sha256 = ? WHERE id = ?", {result, imageSha256, std::to_string(id)});
+  void Finish(int64_t id, const TBoardFinish& f) override {
+    FDb->Run(
+        "UPDATE boards SET result = ?, reason = ?, image_sha256 = ?, readback_sha256 = ?, seconds = ?, note = ?"
+        " WHERE id = ?",
+        {f.result, f.reason, f.imageSha256, f.readBackSha256, SecondsText(f.seconds), f.note, std::to_string(id)});
   }
 
   void Release(int64_t id) override {
@@ -149,26 +190,68 @@ class TSqlRegistry : public TProductionRegistry {
   std::vector<TBoardRecord> Boards() override { return Records(" ORDER BY id", {}); }
   std::vector<TBoardRecord> Unfinished() override { return Records(" WHERE result = ? ORDER BY id", {BoardInProgress}); }
 
-  std::optional<TBoardRecord> Find(const std::string& key) override {
+  std::vector<TBoardRecord> Find(const std::string& key) override {
     const std::optional<TGUID> uuid = ParseUuidText(key);
     const std::optional<uint64_t> mac = ParseMac(key);
-    const auto rows = FDb->Run(std::string("SELECT ") + BoardColumns +
-                                   " FROM boards WHERE serial = ? OR uuid = ?"
-                                   " OR id IN (SELECT board_id FROM board_macs WHERE mac = ?) ORDER BY id",
-                               {key, uuid ? TSqlValue(CanonicalUuidText(*uuid)) : std::nullopt,
-                                mac ? TSqlValue(std::to_string(*mac)) : std::nullopt});
-    if (rows.empty()) return std::nullopt;
-    return RecordOf(rows.front(), FPlace);
+    return Records(" WHERE serial = ? OR uuid = ? OR id IN (SELECT board_id FROM board_macs WHERE mac = ?) ORDER BY id",
+                   {key, uuid ? TSqlValue(CanonicalUuidText(*uuid)) : std::nullopt,
+                    mac ? TSqlValue(std::to_string(*mac)) : std::nullopt});
   }
 
  private:
-  bool HasTables() {
+  // A registry without a version is of the first schema (made so when new),
+  // and is brought to this one in the transaction that reads its version.
+  void BringSchemaUp() {
+    FDb->Run("CREATE TABLE IF NOT EXISTS registry_schema (version INTEGER NOT NULL)");
+    const auto rows = FDb->Run("SELECT version FROM registry_schema");
+    const int version =
+        rows.empty() ? 1 : TRowReader(FPlace, "registry_schema", "1").Number<int>(rows.front().front(), "version");
+    if (version > RegistrySchemaVersion)
+      throw TRegistryError("The registry " + FPlace + " is of schema " + std::to_string(version) +
+                           ", newer than this Zorvane's " + std::to_string(RegistrySchemaVersion) +
+                           ": update Zorvane on this station.");
+    if (version == RegistrySchemaVersion) return;
+    FDb->Run(Table(BoardsV1, "boards"));
+    FDb->Run(Replaced(Table(BoardMacs, "board_macs"), "@BOARDS", "boards"));
+    // Rebuilt beside the old tables and renamed over them; the new rows get
+    // new ids, in the old order, and each MAC follows its board by its UUID,
+    // which the first schema held once.
+    FDb->Run(Table(BoardsV2, "boards_v2"));
+    FDb->Run(Replaced(Table(BoardMacs, "board_macs_v2"), "@BOARDS", "boards_v2"));
+    FDb->Run("INSERT INTO boards_v2 (time, station, uuid, serial_number, serial, macs, result, image_sha256)"
+             " SELECT time, station, uuid, serial_number, serial, macs, result, image_sha256 FROM boards ORDER BY id");
+    FDb->Run("INSERT INTO board_macs_v2 (mac, board_id) SELECT m.mac, n.id FROM board_macs m"
+             " JOIN boards o ON o.id = m.board_id JOIN boards_v2 n ON n.uuid = o.uuid");
+    FDb->Run("DROP TABLE board_macs");
+    FDb->Run("DROP TABLE boards");
+    FDb->Run("ALTER TABLE boards_v2 RENAME TO boards");
+    FDb->Run("ALTER TABLE board_macs_v2 RENAME TO board_macs");
+    // Unique no more, but still how a board is found: as fast at a million rows as at ten.
+    FDb->Run("CREATE INDEX boards_serial_index ON boards (serial)");
+    FDb->Run("CREATE INDEX boards_uuid_index ON boards (uuid)");
+    FDb->Run("DELETE FROM registry_schema");
+    FDb->Run("INSERT INTO registry_schema (version) VALUES (?)", {std::to_string(RegistrySchemaVersion)});
+  }
+
+  std::string Table(const char* sql, const char* name) const {
+    return Replaced(Replaced(sql, "@TABLE", name), "@ID", FDb->IdColumn());
+  }
+
+  // A scanned serial a passed board has, or one being programmed, is not given again.
+  void RefuseTakenSerial(const std::string& serial) {
+    const auto rows = FDb->Run("SELECT result FROM boards WHERE serial = ? AND result <> ?", {serial, BoardFailed});
+    if (!rows.empty())
+      throw TSerialTaken("The serial " + serial + " is taken: a board " +
+                           (rows.front().front().value_or("") == BoardInProgress ? "being programmed" : "that passed") +
+                           " has it in the registry " + FPlace + ".");
+  }
+
+  bool IsCurrent() {
     try {
-      FDb->Run("SELECT id FROM boards LIMIT 0");
-      FDb->Run("SELECT mac FROM board_macs LIMIT 0");
-      return true;
+      const auto rows = FDb->Run("SELECT version FROM registry_schema");
+      return !rows.empty() && rows.front().front() == std::to_string(RegistrySchemaVersion);
     } catch (const TRegistryError&) {
-      return false;  // made next, or the failure to make them says why
+      return false;  // made or migrated next, or the failure to do so says why
     }
   }
 
@@ -182,7 +265,8 @@ class TSqlRegistry : public TProductionRegistry {
   // The highest row's number and one; the highest of all when a number is not
   // one (SQLite sorts a text after every number), so that it is named.
   int64_t NextSerialNumber(int64_t start) {
-    const auto rows = FDb->Run("SELECT id, serial, uuid, serial_number FROM boards ORDER BY serial_number DESC LIMIT 1");
+    const auto rows = FDb->Run("SELECT id, serial, uuid, serial_number FROM boards WHERE serial_number IS NOT NULL"
+                               " ORDER BY serial_number DESC LIMIT 1");
     if (rows.empty()) return start;
     const TSqlRow& row = rows.front();
     const int64_t highest = TRowReader(FPlace, "boards", BoardRowName(row[0], row[1], row[2]))

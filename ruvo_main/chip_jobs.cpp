@@ -179,7 +179,7 @@ void TfHatEeprom::BoardFinished(const TBoardOutcome& board, const TProductionCou
   FPages.ShowAtoms(shown);
   FCtlr->TakeWriteOutcome(msg::WriteArray, board.write);
   if (board.record.Failed()) Tell(*FDialogs, TMsgKind::Error, "The board was not logged.", WindowFailureText(board.record));
-  FProduction.ShowBoard(board.board.serial, board.Passed(), counts);
+  FProduction.ShowBoard(board, counts);
   if (board.Passed()) return;
   if (FCtlr->LastFailureKind() == TFailureKind::Cancelled)
     Tell(*FDialogs, TMsgKind::Warning, StoppedText(FJobState.Kind()), WindowFailureText(FCtlr->LastFailure()));

@@ -22,6 +22,7 @@ struct TMessage {
   std::string detail;  // a second, smaller paragraph; empty for none
   std::vector<TMsgButton> buttons{TMsgButton::OK};
   TMsgButton defaultButton = TMsgButton::OK;
+  bool tableDetail = false;  // the detail has columns: shown in a fixed-width font
 };
 
 // The files chosen for one command each, beside the image files.

@@ -94,7 +94,10 @@ Gtk::FileChooserDialog& TGtkDialogs::SaveChooser() {
 TMsgButton TGtkDialogs::ShowMessage(const TMessage& message) {
   Gtk::MessageDialog box(FOwner, message.text, false, TypeOf(message.kind), Gtk::BUTTONS_NONE, true);
   box.set_title(AppTitle);
-  if (!message.detail.empty()) box.set_secondary_text(message.detail);
+  if (message.tableDetail)
+    box.set_secondary_text("<tt>" + Glib::Markup::escape_text(message.detail) + "</tt>", true);
+  else if (!message.detail.empty())
+    box.set_secondary_text(message.detail);
   for (TMsgButton button : message.buttons) box.add_button(FaceOf(button).caption, FaceOf(button).response);
   box.set_default_response(FaceOf(message.defaultButton).response);
   const int response = box.run();

@@ -69,7 +69,11 @@ std::string QuitQuestion(TJobKind kind) {
          (WritesChip(kind) ? " after the page in progress" : "") + " and quit?";
 }
 
-std::string BoardStatusText(const std::string& serial, bool passed, int64_t good, int64_t failed) {
-  return "Board " + serial + (passed ? " written and verified; " : " failed; ") + std::to_string(good) + " good, " +
-         std::to_string(failed) + " failed";
+std::string BoardStatusText(const std::string& serial, bool passed, bool recorded, const TProductionCounts& counts) {
+  const char* result = !passed    ? " failed; "
+                       : recorded ? " written and verified; "
+                                  : " written and verified, not recorded; ";
+  return "Board " + serial + result + std::to_string(counts.passed) + " good, " + std::to_string(counts.failed) +
+         " failed" +
+         (counts.passedUnrecorded ? ", " + std::to_string(counts.passedUnrecorded) + " passed, not recorded" : "");
 }

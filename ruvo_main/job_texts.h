@@ -5,6 +5,7 @@
 #include <string>
 
 #include "job_progress.h"
+#include "production_run.h"
 #include "write_tally.h"
 
 // What a screen reader calls the progress bar: "Flash progress".
@@ -20,5 +21,6 @@ std::string StoppedText(TJobKind kind);
 // Asked when the window is closed while a job runs.
 std::string QuitQuestion(TJobKind kind);
 // The status beside the menu after "Program next board".
-// "Board ACME-000041 written and verified; 3 good, 1 failed"
-std::string BoardStatusText(const std::string& serial, bool passed, int64_t good, int64_t failed);
+// "Board ACME-000041 written and verified; 3 good, 1 failed"; a board that
+// passed but that the registry could not take is counted apart.
+std::string BoardStatusText(const std::string& serial, bool passed, bool recorded, const TProductionCounts& counts);

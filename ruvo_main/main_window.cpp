@@ -100,6 +100,7 @@ void TfHatEeprom::ConnectCommands(const Glib::RefPtr<Gtk::Builder>& builder) {
       {"miWriteProtectLine", &TfHatEeprom::miWriteProtectLineClick, true},
       {"miProduction", &TfHatEeprom::miProductionClick, true},
       {"miCheckConnection", &TfHatEeprom::miCheckConnectionClick, true},
+      {"miCheckPi", &TfHatEeprom::miCheckPiClick, true},
       {"miAbout", &TfHatEeprom::miAboutClick, false},
   };
   for (const TCommand& command : commands) {

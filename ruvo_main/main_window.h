@@ -74,6 +74,8 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   void miProductionClick();
   // Help > Check the connection…: the way to the chip, step by step.
   void miCheckConnectionClick();
+  // Help > Check the Pi…: what the firmware read at boot against the chip, read in a job.
+  void miCheckPiClick();
   void miAboutClick();
   bool on_delete_event(GdkEventAny* event) override;
   void miOpenClick();

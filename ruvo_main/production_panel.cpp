@@ -2,8 +2,8 @@
 
 #include "job_texts.h"
 
-void TProductionPanel::ShowBoard(const std::string& serial, bool passed, const TProductionCounts& counts) {
-  const std::string text = BoardStatusText(serial, passed, counts.passed, counts.failed);
+void TProductionPanel::ShowBoard(const TBoardOutcome& board, const TProductionCounts& counts) {
+  const std::string text = BoardStatusText(board.board.serial, board.Passed(), !board.record.Failed(), counts);
   FStatus.set_text(text);
   // The status's tooltip holds it whole: a long one gives way to the menu.
   FStatus.set_tooltip_text(text);

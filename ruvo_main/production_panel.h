@@ -13,7 +13,7 @@ class TProductionPanel {
   explicit TProductionPanel(Gtk::Label& status) : FStatus(status) {}
 
   // The board just programmed, and the run's counts with it.
-  void ShowBoard(const std::string& serial, bool passed, const TProductionCounts& counts);
+  void ShowBoard(const TBoardOutcome& board, const TProductionCounts& counts);
 
  private:
   Gtk::Label& FStatus;

@@ -23,6 +23,8 @@ class TStationState {
   explicit TStationState(bool waitsForBoard) : FWaitsForBoard(waitsForBoard) {}
 
   void Waiting(bool forPlacement);
+  // Space or Enter was taken: a second press before the board is written starts no other.
+  void BoardStarted() { FAwaiting = false; }
   void Writing(int64_t number, const TBoardData& board);
   void Finished(int64_t number, const TBoardOutcome& board, const TProductionCounts& counts);
   // Escape: the run stops after the board in progress.

@@ -72,11 +72,16 @@ TStationWindow::TStationWindow(BaseObjectType* window, const Glib::RefPtr<Gtk::B
   });
   FNext.signal_clicked().connect([this] { NextBoard(); });
   BuiltWidget<Gtk::Button>(builder, "bStationStop").signal_clicked().connect([this] { Stop(); });
+  // A keyboard-wedge scanner types wherever the focus is: keep it in the box.
+  FScanner.grab_focus();
   ShowState();
 }
 
 void TStationWindow::NextBoard() {
-  if (FState.TakesNextBoard()) FRunner.NextBoard();
+  if (!FState.TakesNextBoard()) return;
+  FState.BoardStarted();
+  FRunner.NextBoard();
+  ShowState();
 }
 
 void TStationWindow::Stop() {
@@ -94,8 +99,8 @@ bool TStationWindow::on_key_press_event(GdkEventKey* event) {
     Stop();
     return true;
   }
-  // Space anywhere but in the scanner box, before a focused button could take it.
-  if (event->keyval == GDK_KEY_space && get_focus() != &FScanner) {
+  // Space anywhere but in a serial being typed, before a focused button could take it.
+  if (event->keyval == GDK_KEY_space && (get_focus() != &FScanner || FScanner.get_text().empty())) {
     NextBoard();
     return true;
   }

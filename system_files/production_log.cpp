@@ -40,8 +40,19 @@ std::string ProductionTimeText(std::time_t when) {
   return time;
 }
 
-std::string ProductionLogLine(std::time_t when, const std::string& uuid, bool passed) {
-  return ProductionTimeText(when) + "," + uuid + "," + (passed ? BoardPassed : BoardFailed);
+std::string CsvLine(const std::vector<std::string>& fields) {
+  std::string line;
+  for (const std::string& field : fields) {
+    if (&field != &fields.front()) line += ',';
+    if (field.find_first_of(",\"\r\n") == std::string::npos) {
+      line += field;
+      continue;
+    }
+    line += '"';
+    for (const char c : field) line += c == '"' ? std::string("\"\"") : std::string(1, c);
+    line += '"';
+  }
+  return line;
 }
 
 TProductionLog::TProductionLog(const std::string& path) : FPath(path) {
@@ -61,7 +72,14 @@ TProductionLog::TProductionLog(const std::string& path) : FPath(path) {
     close(FFd);
     throw FileFailure(path, "Could not use the log " + path + ": it is not a regular file.");
   }
-  if (!created) return;
+  if (!created) {
+    // Its first line tells its columns: a header of three goes on with three.
+    char head[64] = {};
+    const ssize_t got = pread(FFd, head, sizeof head - 1, 0);
+    const std::string first(head, got > 0 ? static_cast<size_t>(got) : 0);
+    FThreeColumns = first.substr(0, first.find('\n')) == ThreeColumnLogHeader;
+    return;
+  }
   try {
     Append(ProductionLogHeader);
   } catch (...) {

@@ -1,21 +1,28 @@
-// The log of a production run: one line per board, "time,uuid,result", in a CSV
-// file that gets its header line when this run creates it. Each line is on disk
+// The log of a production run: one line per board, "time,uuid,result" and the
+// rest of its record after them, in a CSV file that gets its header line when
+// this run creates it; a log of the first three columns alone goes on so. Each line is on disk
 // before the next board, so that nothing is lost when the run is killed; runs
 // sharing a log take turns line by line.
 #pragma once
 
 #include <ctime>
 #include <string>
+#include <vector>
 
-constexpr const char* ProductionLogHeader = "time,uuid,result";
+constexpr const char* ProductionLogHeader =
+    "time,uuid,result,serial,macs,station,operator,device,address,reason,image_sha256,readback_sha256,seconds,note";
+// The header of the logs written before the rest of the record was.
+constexpr const char* ThreeColumnLogHeader = "time,uuid,result";
+constexpr size_t ThreeColumns = 3;
 constexpr const char* BoardPassed = "passed";
 constexpr const char* BoardFailed = "failed";
 
 // "2026-12-21T14:03:05+01:00": the local time with its offset from UTC.
 std::string ProductionTimeText(std::time_t when);
 
-// "2026-12-21T14:03:05+01:00,f325ec9b-256a-49ef-800b-06e10b83ccf4,passed".
-std::string ProductionLogLine(std::time_t when, const std::string& uuid, bool passed);
+// The fields as one CSV line: a field holding a comma, a quote or a line end
+// in quotes, its quotes doubled.
+std::string CsvLine(const std::vector<std::string>& fields);
 
 class TProductionLog {
  public:
@@ -29,6 +36,9 @@ class TProductionLog {
   TProductionLog(const TProductionLog&) = delete;
   TProductionLog& operator=(const TProductionLog&) = delete;
 
+  // The log was made with time,uuid,result alone: its lines keep to those.
+  bool HasThreeColumns() const { return FThreeColumns; }
+
   // Appends line under an advisory lock and syncs it. A line torn by an earlier
   // failure gets its line end first; a write that fails cuts the file back to
   // where it was. Throws TFailed (FileError).
@@ -39,6 +49,7 @@ class TProductionLog {
 
   std::string FPath;
   int FFd = -1;
+  bool FThreeColumns = false;
 };
 
 // One line into the log at path, opened for it alone.

@@ -12,6 +12,7 @@
 
 #include "atom_decoder.h"
 #include "name_uuid.h"
+#include "production_log.h"
 #include "production_registry.h"
 #include "cli_rig.h"
 #include "hex_text.h"
@@ -146,8 +147,12 @@ TEST(Production, BoardsComeAndGoOneWriteProtectedIsRecordedAsFailedItsSerialNeve
   // wait before each, the failure's reason and a summary.
   const std::vector<std::string> logLines = Lines(ReadText(log));
   ASSERT_EQ(4u, logLines.size()) << ReadText(log);
-  EXPECT_EQ("time,uuid,result", logLines[0]);
-  const std::regex line("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d,([0-9a-f-]{36}),(passed|failed)");
+  EXPECT_EQ(ProductionLogHeader, logLines[0]);
+  // time,uuid,result first, then the serial, MACs, station, operator, device,
+  // address, reason, both digests, the seconds and the note.
+  const std::regex line("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d,([0-9a-f-]{36}),(passed|failed),"
+                        "ACME-00000\\d,,[^,]+,[^,]+,/dev/i2c-0,0x50,(|\"Verify failed[^\"]*\"),[0-9a-f]{64},[0-9a-f]{64},"
+                        "\\d+\\.\\d{3},");
   std::vector<std::string> uuids, results;
   for (size_t i = 1; i < logLines.size(); ++i) {
     std::smatch m;
@@ -392,6 +397,12 @@ TEST(Production, WhatCannotBeSetUpStopsTheRunBeforeTheFirstBoard) {
       {{"--custom-from", "false", "--custom-template", "t"}, 2,
        "zorvane-cli: production: give one of --custom-template and --custom-from."},
       {{"--custom-template", "/nonexistent/atom.txt"}, 1, "zorvane-cli: Could not read /nonexistent/atom.txt"},
+      {{"--serial-from", "-", "--serial-start", "5"}, 2,
+       "zorvane-cli: production: give one of --serial-from and --serial-start."},
+      {{"--serial-from", "/nonexistent/serials.txt"}, 1,
+       "zorvane-cli: The serials file /nonexistent/serials.txt cannot be read. Nothing was written."},
+      {{"--on-board", "lamp 'on"}, 2, "zorvane-cli: production: --on-board \"lamp 'on\" is no command: "},
+      {{"--on-board-timeout", "5"}, 2, "zorvane-cli: production: --on-board-timeout needs --on-board."},
   };
   for (const auto& c : cases) {
     TJigRig rig;
@@ -406,6 +417,42 @@ TEST(Production, WhatCannotBeSetUpStopsTheRunBeforeTheFirstBoard) {
     EXPECT_EQ(0u, r.err.find(c.err)) << r.err;
     EXPECT_TRUE(rig.jig->Chip(0).Log().empty()) << c.err;
   }
+}
+
+// Serials typed by a scanner, a line a board: one a passed board has is
+// refused and another read for the same board; the verdict of each on
+// standard output; the command after each board told its values, its failure
+// a warning on the board's line.
+TEST(Production, ScannedSerialsVerdictsAndTheCommandAfterEachBoard) {
+  TJigRig rig;
+  for (const int on : {1000, 6000, 11000}) rig.jig->Add({{milliseconds(on), milliseconds(on + 3000)}});
+  rig.input = "SN-1\nSN-1\n\nSN-2\n";
+  const std::string told = rig / "told.txt";
+  const TCliResult r =
+      rig.Run({"production", rig / "board.hex", "--serial-from", "-", "--verdict", "--registry", rig / "line.sqlite",
+               "--new-registry", "--on-board",
+               "sh -c 'echo \"$ZORVANE_RESULT $ZORVANE_SERIAL\" >> " + told + "; test $ZORVANE_SERIAL = SN-1'"});
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ("PASS SN-1\nPASS SN-2\n", r.out);
+  EXPECT_EQ("passed SN-1\npassed SN-2\n", ReadText(told));
+  size_t waits = 0;
+  const std::vector<std::string> said = Said(r.err, waits);
+  EXPECT_EQ(3u, waits) << r.err;
+  ASSERT_EQ(5u, said.size()) << r.err;
+  EXPECT_TRUE(std::regex_match(said[0], std::regex("Board 1: SN-1 [0-9a-f-]{36} passed \\d+\\.\\d s"))) << said[0];
+  EXPECT_EQ("zorvane-cli: board 2: The serial SN-1 is taken: a board that passed has it in the registry " +
+                rig / "line.sqlite" + ". Scan another.",
+            said[1]);
+  EXPECT_TRUE(std::regex_match(said[2], std::regex("Board 2: SN-2 [0-9a-f-]{36} passed \\d+\\.\\d s; warning: "
+                                                   "the command after the board, sh, failed \\(exit status 1\\)")))
+      << said[2];
+  EXPECT_EQ("The serials ran out before board 3.", said[3]);
+  EXPECT_EQ("2 good, 0 failed.", said[4]);
+  const std::vector<TBoardRecord> rows = OpenRegistry(rig / "line.sqlite")->Boards();
+  ASSERT_EQ(2u, rows.size());
+  EXPECT_EQ("", rows[0].note);
+  EXPECT_EQ("the command after the board, sh, failed (exit status 1)", rows[1].note);
+  EXPECT_TRUE(rig.jig->Chip(2).Writes().empty()) << "no serial left for it";
 }
 
 TEST(Production, ACustomCommandThatFailsFailsTheBoardAndStopsTheRun) {
@@ -505,7 +552,8 @@ TEST(Production, ABoardPassedButNotRecordedIsCountedSoAndItsRowReportedAtTheNext
   EXPECT_EQ("zorvane-cli: The registry " + path + " refused a change: disk full. Board 1 passed but is not recorded; "
             "the run stops.", said[1]);
   EXPECT_EQ("0 good, 0 failed, 1 passed-not-recorded; the log is " + log + ".", said[2]);
-  EXPECT_TRUE(std::regex_search(ReadText(log), std::regex(",passed\n$")));
+  // The log takes the board whatever the registry did.
+  EXPECT_TRUE(std::regex_search(ReadText(log), std::regex("\n[^,\n]+,[0-9a-f-]{36},passed,1,[^\n]*\n$"))) << ReadText(log);
 
   ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "DROP TRIGGER lost", nullptr, nullptr, nullptr));
   sqlite3_close(db);
@@ -546,6 +594,32 @@ TEST(Production, ADeviceThatCannotBeUsedEndsTheRunWithTheWindowsWords) {
   const TCliResult r = rig.Run({"production", rig / "board.eep", "--log", rig / "boards.csv"});
   EXPECT_EQ(1, r.status);
   EXPECT_NE(std::string::npos, r.err.find("zorvane-cli: cannot read the chip: Could not open /dev/i2c-0")) << r.err;
-  EXPECT_EQ("time,uuid,result\n", ReadText(rig / "boards.csv")) << "opened before the first board, no board in it";
+  EXPECT_EQ(std::string(ProductionLogHeader) + "\n", ReadText(rig / "boards.csv"))
+      << "opened before the first board, no board in it";
+}
+}  // namespace
+
+namespace {
+// A log from before the rest of the record was logged goes on with its three
+// columns, and the run says so once; an image with nowhere for the serial and
+// MACs is warned of before the first board.
+TEST(Production, AThreeColumnLogGoesOnSoAndWhatOnlyTheRegistryHoldsIsSaidFirst) {
+  TJigRig rig;
+  rig.jig->Add({{milliseconds(1000), milliseconds(4000)}});
+  rig.jig->Add({{milliseconds(6000), milliseconds(9000)}});
+  const std::string log = rig / "boards.csv";
+  WriteText(log, "time,uuid,result\n2026-12-21T14:03:05+01:00,3f1c27e4-8a0b-5f6e-9d21-5b7a0c9e4d13,passed\n");
+  const TCliResult r = rig.Run({"production", rig / "board.hex", "--log", log, "--count", "2"});
+  EXPECT_EQ(0, r.status) << r.err;
+  const std::vector<std::string> err = Lines(r.err);
+  ASSERT_LE(2u, err.size());
+  EXPECT_EQ(RegistryOnlyWarning, err[0]);
+  EXPECT_EQ("zorvane-cli: warning: the log " + log +
+                " has the columns time,uuid,result alone: its boards get those three, and the registry keeps the rest.",
+            err[1]);
+  const std::vector<std::string> lines = Lines(ReadText(log));
+  ASSERT_EQ(4u, lines.size());
+  for (size_t i = 1; i < lines.size(); ++i)
+    EXPECT_TRUE(std::regex_match(lines[i], std::regex("[^,]+,[0-9a-f-]{36},passed"))) << lines[i];
 }
 }  // namespace

@@ -75,6 +75,6 @@ TEST(PostgresRegistry, AConnectionTheServerEndedIsMadeAgainOnceAndTheBoardRecord
   TOtherStation other(url);
   ASSERT_TRUE(other.Run("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
                         " WHERE pid <> pg_backend_pid() AND datname = current_database()"));
-  registry->Finish(board.id, "passed", std::string(64, '0'));
-  EXPECT_EQ("passed", registry->Find(board.serial)->result);
+  registry->Finish(board.id, {"passed", "", std::string(64, '0'), "", 0, ""});
+  EXPECT_EQ("passed", registry->Find(board.serial).at(0).result);
 }

@@ -25,7 +25,7 @@ int Race(const std::string& where, const std::string& station, int boards) {
   request.station = station;
   for (int i = 1; i <= boards; ++i) {
     const TBoardRecord board = registry->Allocate(request);
-    registry->Finish(board.id, i % 5 == 0 ? "failed" : "passed", std::string(64, '0'));
+    registry->Finish(board.id, {i % 5 == 0 ? "failed" : "passed", "", std::string(64, '0'), "", 0, ""});
   }
   return 0;
 }
@@ -35,7 +35,7 @@ int Check(const std::string& where, size_t total) {
   std::set<int64_t> numbers;
   std::set<std::string> serials, uuids, macs, stations;
   for (const TBoardRecord& b : boards) {
-    numbers.insert(b.serialNumber);
+    numbers.insert(b.serialNumber.value_or(-1));
     serials.insert(b.serial);
     uuids.insert(b.uuid);
     stations.insert(b.station);

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -37,12 +38,12 @@ TEST(Registry, EachBoardGetsTheNextSerialAndMacsAFailedBoardsAreNeverHandedOutAg
   EXPECT_EQ("ACME-000001", first.serial);
   EXPECT_EQ((std::vector<std::string>{"02:12:34:00:00:00", "02:12:34:00:00:01"}), first.macs);
   EXPECT_EQ(BoardInProgress, first.result);
-  registry->Finish(first.id, "failed", "");
+  registry->Finish(first.id, {"failed", "Verify failed.", "", "", 0, ""});
   const TBoardRecord second = registry->Allocate(Request());
   EXPECT_EQ("ACME-000002", second.serial);
   EXPECT_EQ((std::vector<std::string>{"02:12:34:00:00:02", "02:12:34:00:00:03"}), second.macs);
   EXPECT_NE(first.uuid, second.uuid);
-  registry->Finish(second.id, "passed", std::string(64, 'a'));
+  registry->Finish(second.id, {"passed", "", std::string(64, 'a'), std::string(64, 'b'), 0.035, ""});
 
   // Opened again, as after a restart: it goes on where it stood; a later start
   // number jumps ahead, an earlier one does not go back.
@@ -80,13 +81,118 @@ TEST(Registry, FoundBySerialByUuidInAnyFormAndByAnyOfItsMacs) {
   const TBoardRecord board = registry->Allocate(Request());
   const std::string braced = UuidText(*ParseUuidText(board.uuid));
   for (const std::string& key : {board.serial, board.uuid, braced, board.macs[1], std::string("02-12-34-00-00-03")}) {
-    const std::optional<TBoardRecord> found = registry->Find(key);
-    ASSERT_TRUE(found) << key;
-    EXPECT_EQ(board.id, found->id) << key;
-    EXPECT_EQ(board.macs, found->macs) << key;
+    const std::vector<TBoardRecord> found = registry->Find(key);
+    ASSERT_EQ(1u, found.size()) << key;
+    EXPECT_EQ(board.id, found[0].id) << key;
+    EXPECT_EQ(board.macs, found[0].macs) << key;
   }
-  EXPECT_FALSE(registry->Find("ACME-000099"));
-  EXPECT_FALSE(registry->Find("02:12:34:00:00:09"));
+  EXPECT_TRUE(registry->Find("ACME-000099").empty());
+  EXPECT_TRUE(registry->Find("02:12:34:00:00:09").empty());
+}
+
+TEST(Registry, ARowKeepsWhoProgrammedTheBoardWhereHowItEndedAndHowLongItTook) {
+  TTempDir dir;
+  auto registry = OpenRegistry(dir / "production.sqlite");
+  TAllocationRequest request = Request();
+  request.operatorName = "ana";
+  request.device = "/dev/i2c-0";
+  request.address = 0x51;
+  const TBoardRecord board = registry->Allocate(request);
+  registry->Finish(board.id, {"failed", "Verify failed at 0x0010.", std::string(64, 'a'), std::string(64, 'b'), 0.125,
+                              "the command after the board failed"});
+  const TBoardRecord row = registry->Boards().at(0);
+  EXPECT_EQ("ana", row.operatorName);
+  EXPECT_EQ("/dev/i2c-0", row.device);
+  EXPECT_EQ(0x51, row.address);
+  EXPECT_EQ("failed", row.result);
+  EXPECT_EQ("Verify failed at 0x0010.", row.reason);
+  EXPECT_EQ(std::string(64, 'b'), row.readBackSha256);
+  EXPECT_DOUBLE_EQ(0.125, row.seconds);
+  EXPECT_EQ("the command after the board failed", row.note);
+}
+
+// A scanned serial: one a passed board has is refused; one only failed boards
+// had is the same board tried again, and every row of it is found.
+TEST(Registry, AScannedSerialIsGivenAgainOnlyAfterFailures) {
+  TTempDir dir;
+  auto registry = OpenRegistry(dir / "production.sqlite");
+  TAllocationRequest scanned = Request();
+  scanned.scannedSerial = "SN-7";
+  const TBoardRecord first = registry->Allocate(scanned);
+  EXPECT_EQ("SN-7", first.serial);
+  EXPECT_FALSE(first.serialNumber);
+  try {
+    registry->Allocate(scanned);
+    ADD_FAILURE() << "a serial in progress given again";
+  } catch (const TRegistryError& error) {
+    EXPECT_NE(std::string::npos, std::string(error.what()).find("being programmed")) << error.what();
+  }
+  registry->Finish(first.id, {"failed", "Verify failed.", "", "", 0, ""});
+  const TBoardRecord again = registry->Allocate(scanned);
+  registry->Finish(again.id, {"passed", "", "", "", 0, ""});
+  try {
+    registry->Allocate(scanned);
+    ADD_FAILURE() << "a passed board's serial given again";
+  } catch (const TRegistryError& error) {
+    EXPECT_EQ("The serial SN-7 is taken: a board that passed has it in the registry " + dir / "production.sqlite" + ".",
+              std::string(error.what()));
+  }
+  const std::vector<TBoardRecord> rows = registry->Find("SN-7");
+  ASSERT_EQ(2u, rows.size());
+  EXPECT_EQ("failed", rows[0].result);
+  EXPECT_EQ("passed", rows[1].result);
+  EXPECT_EQ("ACME-000001", registry->Allocate(Request()).serial) << "counting is not moved by scanned serials";
+}
+
+// A registry of the first schema (no version; serials and UUIDs unique) is
+// brought to the new one in place when first opened, every row and MAC kept.
+TEST(Registry, ARegistryOfTheFirstSchemaIsMigratedInPlace) {
+  TTempDir dir;
+  const std::string path = dir / "production.sqlite";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
+  ASSERT_EQ(SQLITE_OK,
+            sqlite3_exec(db,
+                         "CREATE TABLE boards (id INTEGER PRIMARY KEY, time TEXT NOT NULL, station TEXT NOT NULL,"
+                         " uuid TEXT NOT NULL UNIQUE, serial_number BIGINT NOT NULL UNIQUE, serial TEXT NOT NULL UNIQUE,"
+                         " macs TEXT NOT NULL, result TEXT NOT NULL, image_sha256 TEXT);"
+                         "CREATE TABLE board_macs (mac BIGINT PRIMARY KEY, board_id BIGINT NOT NULL REFERENCES boards (id));"
+                         "INSERT INTO boards VALUES (3, '2026-12-21T14:03:05+01:00', 'jig-1',"
+                         " 'f325ec9b-256a-49ef-800b-06e10b83ccf4', 7, 'ACME-000007', '02:12:34:00:00:00', 'passed', 'aa');"
+                         "INSERT INTO board_macs VALUES (2277205082112, 3);",
+                         nullptr, nullptr, nullptr));
+  sqlite3_close(db);
+
+  auto registry = OpenRegistry(path, TRegistryOpening::MustExist);
+  const std::vector<TBoardRecord> rows = registry->Find("02:12:34:00:00:00");
+  ASSERT_EQ(1u, rows.size()) << "the MAC follows its board";
+  EXPECT_EQ("ACME-000007", rows[0].serial);
+  EXPECT_EQ("passed", rows[0].result);
+  EXPECT_EQ("aa", rows[0].imageSha256);
+  EXPECT_EQ("", rows[0].operatorName);
+  const TBoardRecord next = registry->Allocate(Request());
+  EXPECT_EQ("ACME-000008", next.serial);
+  EXPECT_EQ("02:12:34:00:00:01", next.macs[0]);
+
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "SELECT version FROM registry_schema", -1, &statement, nullptr);
+  ASSERT_EQ(SQLITE_ROW, sqlite3_step(statement));
+  EXPECT_EQ(RegistrySchemaVersion, sqlite3_column_int(statement, 0));
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  EXPECT_EQ(2u, OpenRegistry(path)->Boards().size()) << "opened again: migrated once";
+}
+
+TEST(Registry, AFileThatMustExistIsNeverMade) {
+  TTempDir dir;
+  try {
+    OpenRegistry(dir / "typo.sqlite", TRegistryOpening::MustExist);
+    ADD_FAILURE() << "opened";
+  } catch (const TRegistryMissing& missing) {
+    EXPECT_EQ("The registry " + dir / "typo.sqlite" + " does not exist.", std::string(missing.what()));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "typo.sqlite"));
 }
 
 TEST(Registry, UuidsFromTheSerialInANamespace) {
@@ -205,7 +311,7 @@ TEST(Registry, AStopWhileAnotherStationHoldsTheLockGivesUpAtOnceAndTakesNothing)
 TEST(Registry, AReleasedBoardLeavesNoRowAndItsSerialAndMacsGoToTheNext) {
   TTempDir dir;
   auto registry = OpenRegistry(dir / "production.sqlite");
-  registry->Finish(registry->Allocate(Request()).id, "passed", "");
+  registry->Finish(registry->Allocate(Request()).id, {"passed", "", "", "", 0, ""});
   const TBoardRecord stopped = registry->Allocate(Request());
   EXPECT_EQ(1u, registry->Unfinished().size());
   registry->Release(stopped.id);

@@ -29,6 +29,8 @@ TEST(StationState, SpaceStartsEachBoardAndTheVerdictStaysUntilTheNext) {
   s.Waiting(true);
   EXPECT_TRUE(s.TakesNextBoard());
   EXPECT_EQ(s.Hint(), "Press Space (or Enter in the scanner box) to program the next board");
+  s.BoardStarted();
+  EXPECT_FALSE(s.TakesNextBoard()) << "a second Space would write the same board again";
 
   s.Writing(1, Board("ACME-000001"));
   EXPECT_STREQ(s.Word(), "WRITING");

@@ -141,7 +141,7 @@ TEST(WindowLayout, CaptionsInOrder) {
         "Classic layout", "miLayoutHat", "HAT layout", "miLayoutHatPlus", "HAT+ layout", "FDeviceSeparator", "",
         "miI2cDevice", "I2C device…", "miWriteProtectLine", "Write-protect line…", "FProductionSeparator", "",
         "miProduction", "Production…"}},
-      {"Help", {"miCheckConnection", "Check the connection…", "miAbout", "About Zorvane"}},
+      {"Help", {"miCheckConnection", "Check the connection…", "miCheckPi", "Check the Pi…", "miAbout", "About Zorvane"}},
   };
   auto& bar = w.Find<Gtk::MenuBar>("hexMenu");
   const std::vector<Gtk::Widget*> tops = bar.get_children();

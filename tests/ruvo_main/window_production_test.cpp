@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <glib.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "atom_decoder.h"
+#include "production_log.h"
 #include "production_registry.h"
 #include "temp_dir.h"
 #include "hat_image_writer.h"
@@ -69,7 +71,7 @@ TEST_F(WindowProduction, EveryBoardGetsItsOwnUuidAndALogLineAfterOneQuestion) {
 
   const std::vector<std::string> lines = FileLines(log);
   ASSERT_EQ(3u, lines.size());
-  EXPECT_EQ("time,uuid,result", lines[0]);
+  EXPECT_EQ(ProductionLogHeader, lines[0]);
   EXPECT_NE(std::string::npos, lines[1].find("," + first + ",passed")) << lines[1];
   EXPECT_NE(std::string::npos, lines[2].find("," + second + ",passed")) << lines[2];
   const std::vector<TBoardRecord> rows = OpenRegistry(folder / "production.sqlite")->Boards();
@@ -286,4 +288,51 @@ TEST_F(WindowProduction, APasswordTypedInTheRegistryUrlNeverReachesTheSettings) 
   EXPECT_EQ("db.example:5433:boards:line:Secr3t\n", ReadText(passwords));
   EXPECT_EQ(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
             std::filesystem::status(passwords).permissions());
+}
+
+// A board passed but lost with the registry once counted as neither good nor failed.
+TEST_F(WindowProduction, ABoardPassedButNotRecordedIsCountedApart) {
+  const std::string registry = folder / "production.sqlite";
+  OpenRegistry(registry, TRegistryOpening::CreateIfMissing);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(registry.c_str(), &db));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db,
+                                    "CREATE TRIGGER lost BEFORE UPDATE ON boards"
+                                    " BEGIN SELECT RAISE(FAIL, 'disk full'); END",
+                                    nullptr, nullptr, nullptr));
+  sqlite3_close(db);
+  w.dialogs->AnswerLogFile(log);
+  w.dialogs->AnswerMessage(TMsgButton::Yes);
+  w.dialogs->AnswerMessage(TMsgButton::OK);
+  Choose("miProgramNext");
+  ASSERT_EQ(2u, Messages().size());
+  EXPECT_EQ("The board was not logged.", Messages()[1].text);
+  EXPECT_NE(std::string::npos, Messages()[1].detail.find("disk full")) << Messages()[1].detail;
+  EXPECT_EQ("Board 1 written and verified, not recorded; 0 good, 0 failed, 1 passed, not recorded", Status());
+}
+
+// Cancel once waited for another station's lock, and the board then took a
+// serial and was logged "failed" though it was never written.
+TEST_F(WindowProduction, CancelWhileAnotherStationHoldsTheRegistryTakesNothing) {
+  const std::string registry = folder / "production.sqlite";
+  OpenRegistry(registry, TRegistryOpening::CreateIfMissing);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(registry.c_str(), &other));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+  w.dialogs->AnswerLogFile(log);
+  w.dialogs->AnswerMessage(TMsgButton::Yes);
+  w.dialogs->AnswerMessage(TMsgButton::OK);
+  Start("miProgramNext");
+  ASSERT_TRUE(w.window->JobRunning());
+  w.Find<Gtk::Button>("bCancel").clicked();
+  FinishJob(*w.window);
+  ASSERT_EQ(2u, Messages().size());
+  EXPECT_EQ(TMsgKind::Warning, Messages()[1].kind);
+  EXPECT_EQ("The board was not programmed.", Messages()[1].text);
+  EXPECT_NE(std::string::npos, Messages()[1].detail.find("nothing was taken")) << Messages()[1].detail;
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr));
+  sqlite3_close(other);
+  EXPECT_TRUE(OpenRegistry(registry)->Boards().empty());
+  EXPECT_TRUE(w.chip->Writes().empty());
+  EXPECT_GE(1u, FileLines(log).size()) << "no line for a board never written";
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "chip_clock.h"
 #include "station_window.h"
 #include "temp_dir.h"
 #include "window_commands_fixture.h"
@@ -12,21 +13,39 @@
 namespace {
 class WindowStation : public WindowCommands {
  protected:
-  WindowStation() { InitAndValidate("ACME", "Board", "1", "1"); }
+  explicit WindowStation(std::shared_ptr<TSim24Cxx> chip = TSim24Cxx::For(ec32)) : WindowCommands(std::move(chip)) {
+    InitAndValidate("ACME", "Board", "1", "1");
+  }
 
-  // Opens the station view for a jig whose boards Space starts.
-  TStationWindow& OpenStation() {
-    TProductionSettings production;
-    production.waitForBoard = false;
-    w.dialogs->AnswerProductionSettings(production);
-    Choose("miProduction");
+  // Opens the station view for a jig whose boards Space starts, unless the
+  // settings say otherwise.
+  TStationWindow& OpenStation(TProductionSettings production = Spaced()) {
+    Remember(production);
     w.dialogs->AnswerLogFile(log);
     w.dialogs->AnswerMessage(TMsgButton::Yes);
     Choose("miStation");
     TStationWindow* station = Station();
     if (station == nullptr) throw std::runtime_error("no station view");
-    EXPECT_TRUE(RunUntil([&] { return station->State().TakesNextBoard(); })) << "the run does not wait for a board";
+    EXPECT_TRUE(RunUntil([&] {
+      return station->State().TakesNextBoard() || station->State().Hint() == "Put the next board on the jig";
+    })) << "the run does not wait for a board";
     return *station;
+  }
+  static TProductionSettings Spaced() {
+    TProductionSettings production;
+    production.waitForBoard = false;
+    return production;
+  }
+  void Remember(const TProductionSettings& production) {
+    w.dialogs->AnswerProductionSettings(production);
+    Choose("miProduction");
+  }
+  // Changes the board on the jig while the run's probe waits at the gate.
+  void OnTheJig(const std::function<void(TSim24Cxx&)>& change) {
+    w.gate->HoldAt(0);
+    w.gate->WaitUntilHeld();
+    change(*w.chip);
+    w.gate->Release();
   }
   static TStationWindow* Station() {
     for (Gtk::Window* window : Gtk::Window::list_toplevels())
@@ -63,6 +82,17 @@ class WindowStation : public WindowCommands {
   TTempDir folder;
   const std::string log = folder / "boards.csv";
 };
+
+// A jig that sees its boards come and go: probed in real time, as on the bench.
+class WindowStationOnAJig : public WindowStation {
+ protected:
+  WindowStationOnAJig() : WindowStation(RealTimeChip()) {}
+  static std::shared_ptr<TSim24Cxx> RealTimeChip() {
+    auto chip = TSim24Cxx::For(ec32, SystemClock());
+    chip->SetWriteCycle(std::chrono::microseconds(0));
+    return chip;
+  }
+};
 }  // namespace
 
 TEST_F(WindowStation, SpaceProgramsEachBoardAPassInGreenAFailInRedWithItsReason) {
@@ -73,6 +103,7 @@ TEST_F(WindowStation, SpaceProgramsEachBoardAPassInGreenAFailInRedWithItsReason)
   EXPECT_GE(FindWidget(station, "lStationWord")->get_allocated_height(),
             2 * FindWidget(station, "lStationHint")->get_allocated_height())
       << "the verdict is read from across the bench";
+  EXPECT_EQ(station.get_focus(), FindWidget(station, "eStationScanner")) << "where a barcode scanner types";
 
   Press(station, GDK_KEY_space);
   ASSERT_TRUE(RunUntil([&] { return station.State().Phase() == TStationPhase::Pass; }));
@@ -130,4 +161,37 @@ TEST_F(WindowStation, EscapeWhileABoardIsWrittenLetsItFinishThenStops) {
   ASSERT_TRUE(RunUntil([&] { return station.State().RunEnded(); }));
   EXPECT_STREQ(station.State().Word(), "PASS") << "the board in progress was finished";
   EXPECT_EQ(station.State().CountsText(), "1 passed, 0 failed");
+}
+
+TEST_F(WindowStationOnAJig, EachBoardPutOnTheJigIsProgrammedAndItsVerdictStaysUntilItIsTakenOff) {
+  w.chip->SetPresent(false);
+  TStationWindow& station = OpenStation(TProductionSettings{});
+  EXPECT_EQ(Label(station, "lStationHint"), "Put the next board on the jig");
+  Press(station, GDK_KEY_space);
+  EXPECT_FALSE(station.State().TakesNextBoard()) << "Space is for a jig without presence detection";
+  EXPECT_EQ(station.State().Phase(), TStationPhase::Waiting);
+
+  OnTheJig([](TSim24Cxx& chip) { chip.SetPresent(true); });
+  ASSERT_TRUE(RunUntil([&] { return station.State().Hint() == "Take the board off the jig"; }));
+  EXPECT_EQ(Label(station, "lStationWord"), "PASS");
+  EXPECT_EQ(Label(station, "lStationSerial"), "Serial 1");
+
+  OnTheJig([](TSim24Cxx& chip) { chip.SetPresent(false); });
+  ASSERT_TRUE(RunUntil([&] { return station.State().Phase() == TStationPhase::Waiting; }));
+  EXPECT_EQ(Label(station, "lStationSerial"), "");
+
+  OnTheJig([](TSim24Cxx& chip) {
+    chip.Fill(0xFF);
+    chip.SetWriteProtect(true);
+    chip.SetPresent(true);
+  });
+  ASSERT_TRUE(RunUntil([&] { return station.State().Hint() == "Take the board off the jig"; }));
+  EXPECT_EQ(Label(station, "lStationWord"), "FAIL");
+  EXPECT_EQ(Label(station, "lStationSerial"), "Serial 2");
+  EXPECT_FALSE(Label(station, "lStationReason").empty());
+  EXPECT_EQ(Label(station, "lStationCounts"), "1 passed, 1 failed");
+
+  Press(station, GDK_KEY_Escape);
+  ASSERT_TRUE(RunUntil([&] { return station.State().RunEnded(); }));
+  EXPECT_STREQ(station.State().Word(), "FAIL") << "the last verdict stays in view";
 }

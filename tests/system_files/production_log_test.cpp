@@ -17,12 +17,17 @@
 #include "temp_dir.h"
 #include "text_files.h"
 
+namespace {
+// A new log's text: its header line, then these lines.
+std::string Headed(const std::string& lines) { return std::string(ProductionLogHeader) + "\n" + lines; }
+}  // namespace
+
 TEST(ProductionLog, ANewLogGetsItsHeaderThenEveryBoardALine) {
   TTempDir dir;
   const std::string path = dir / "boards.csv";
   AppendProductionLine(path, "first");
   AppendProductionLine(path, "second");
-  EXPECT_EQ("time,uuid,result\nfirst\nsecond\n", ReadText(path));
+  EXPECT_EQ(Headed("first\nsecond\n"), ReadText(path));
 }
 
 // Two runs starting together on a new log once both wrote the header.
@@ -32,7 +37,7 @@ TEST(ProductionLog, OnlyTheRunThatCreatesTheLogWritesTheHeader) {
   TProductionLog first(path), second(path);
   second.Append("b");
   first.Append("a");
-  EXPECT_EQ("time,uuid,result\nb\na\n", ReadText(path));
+  EXPECT_EQ(Headed("b\na\n"), ReadText(path));
 
   const std::string made = dir / "made.csv";
   WriteText(made, "");
@@ -78,21 +83,30 @@ TEST(ProductionLog, AnAppendWaitsForTheLockAnotherRunHolds) {
     _exit(0);
   }
   usleep(100 * 1000);
-  EXPECT_EQ("time,uuid,result\n", ReadText(path)) << "written past the lock";
+  EXPECT_EQ(Headed(""), ReadText(path)) << "written past the lock";
   flock(other, LOCK_UN);
   close(other);
   int status = -1;
   waitpid(child, &status, 0);
-  EXPECT_EQ("time,uuid,result\nwaited\n", ReadText(path));
+  EXPECT_EQ(Headed("waited\n"), ReadText(path));
 }
 
-TEST(ProductionLog, ALineHoldsTheLocalTimeWithItsOffsetTheUuidAndTheResult) {
+TEST(ProductionLog, ALineHoldsTheLocalTimeWithItsOffsetAndItsFieldsQuotedWhereTheyMustBe) {
   setenv("TZ", "CET-1", 1);
   tzset();
   const std::time_t noonUtc = 1797854400;  // 2026-12-21 12:00:00 UTC
-  EXPECT_EQ("2026-12-21T13:00:00+01:00,f325ec9b-256a-49ef-800b-06e10b83ccf4,passed",
-            ProductionLogLine(noonUtc, "f325ec9b-256a-49ef-800b-06e10b83ccf4", true));
-  EXPECT_TRUE(std::regex_search(ProductionLogLine(noonUtc, "u", false), std::regex(",u,failed$")));
+  EXPECT_EQ("2026-12-21T13:00:00+01:00", ProductionTimeText(noonUtc));
+  EXPECT_EQ("a,\"02:00,02:01\",\"said \"\"no\"\"\",,\"two\nlines\"",
+            CsvLine({"a", "02:00,02:01", "said \"no\"", "", "two\nlines"}));
+}
+
+TEST(ProductionLog, ALogOfTheFirstThreeColumnsIsToldApart) {
+  TTempDir dir;
+  WriteText(dir / "old.csv", "time,uuid,result\n2026-12-21T13:00:00+01:00,u,passed\n");
+  EXPECT_TRUE(TProductionLog(dir / "old.csv").HasThreeColumns());
+  EXPECT_FALSE(TProductionLog(dir / "new.csv").HasThreeColumns());
+  EXPECT_FALSE(TProductionLog(dir / "new.csv").HasThreeColumns()) << "made with every column";
+  EXPECT_EQ(std::string(ProductionLogHeader) + "\n", ReadText(dir / "new.csv"));
 }
 
 // Run as root on a jig, a log linked to /etc/passwd once took a line there.
