@@ -86,8 +86,11 @@ fuzz:
 bench:
 	@tools/install-deps $(TEST_DEBS)
 	cmake -S . -B $(BUILD) $(BUILD_CONFIG)
-	cmake --build $(BUILD) -j $(JOBS) --target zorvane zorvane_bench bare_window flash_bench
+	cmake --build $(BUILD) -j $(JOBS) --target zorvane zorvane-cli zorvane_bench bare_window flash_bench \
+		production_bench cli_start_bench
 	$(BUILD)/bench/flash_bench
+	$(BUILD)/bench/production_bench
+	$(BUILD)/bench/cli_start_bench $(BUILD)/cli/zorvane-cli
 	$(XVFB) $(BUILD)/bench/zorvane_bench $(BUILD)/app/zorvane $(BUILD)/bench/bare_window
 
 # Builds what is not built yet (no packages are installed), then installs.

@@ -27,6 +27,7 @@ struct TCliEnvironment {
   std::ostream& err;
   bool inIsTerminal = false;   // questions can be asked on standard input
   bool errIsTerminal = false;  // progress is shown on standard error
+  bool outIsTerminal = false;  // standard output may use the terminal's colours and large type
   const std::atomic<int>& stop;  // the signal that asked to stop (SIGINT: Ctrl-C), 0 until one did
   std::shared_ptr<TGpioLines> gpio = LinuxGpioLines();  // the write-protect line's
   TSystemRoot root;  // where the system's files are read: /sys for the adapters' names

@@ -1,6 +1,7 @@
 // production FILE [--log CSV] [--count N] [--range RANGE] [board data, registry, WP options]: the jig loop
 // over the production run's use case.
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <ostream>
 
@@ -25,10 +26,21 @@ std::string Seconds(std::chrono::microseconds span) {
   return text;
 }
 
-// A line per board on standard error, and the wait for the next.
+// The verdict in large type on a terminal: the line twice, its top half and
+// its bottom half at double size, on green for a pass and red for a failure;
+// elsewhere as plain words.
+std::string VerdictText(bool passed, const std::string& serial, bool terminal) {
+  const std::string words = std::string(passed ? "PASS" : "FAIL") + " " + serial;
+  if (!terminal) return words + "\n";
+  const std::string shown = std::string(passed ? "\033[1;97;42m" : "\033[1;97;41m") + " " + words + " \033[0m\n";
+  return "\033#3" + shown + "\033#4" + shown;
+}
+
+// A line per board on standard error, and the wait for the next; with
+// --verdict, the verdict on standard output.
 class TCliProduction : public TProductionObserver {
  public:
-  TCliProduction(TCliSession& session) : FSession(session) {}
+  TCliProduction(TCliSession& session, bool verdict) : FSession(session), FVerdict(verdict) {}
 
   void Waiting(bool forPlacement) override {
     TCliEnvironment& env = FSession.Env();
@@ -50,8 +62,11 @@ class TCliProduction : public TProductionObserver {
   void Finished(int64_t number, const TBoardOutcome& board, const TProductionCounts&) override {
     const char* result = board.Passed() ? BoardPassed : BoardFailed;
     const bool recorded = !board.record.Failed();
-    FSession.Env().err << "Board " << number << ": " << board.board.serial << ' ' << board.uuid << ' ' << result
-                       << (recorded ? "" : NotRecorded) << ' ' << Seconds(board.took) << std::endl;
+    TCliEnvironment& env = FSession.Env();
+    env.err << "Board " << number << ": " << board.board.serial << ' ' << board.uuid << ' ' << result
+            << (recorded ? "" : NotRecorded) << ' ' << Seconds(board.took)
+            << (board.note.empty() ? "" : "; warning: " + board.note) << std::endl;
+    if (FVerdict) env.out << VerdictText(board.Passed(), board.board.serial, env.outIsTerminal) << std::flush;
     if (!board.Passed()) {
       const TFailure& write = board.write.failure;
       // A board that could not be set up was never written: its cause alone says it.
@@ -66,6 +81,10 @@ class TCliProduction : public TProductionObserver {
       FSession.Say("The run stops: the next board would fail the same way.");
   }
 
+  void SerialRefused(int64_t number, const TFailure& why) override {
+    FSession.Say("board " + std::to_string(number) + ": " + why.detail + " Scan another.");
+  }
+
   bool StopWanted() override { return FSession.Interrupted(); }
 
   void ClearTakeOff() {
@@ -75,13 +94,14 @@ class TCliProduction : public TProductionObserver {
 
  private:
   TCliSession& FSession;
+  bool FVerdict;
   int64_t FLast = 0;
   bool FTakeOffShown = false;
 };
 }  // namespace
 
 int RunProduction(const TCommand& command, TCliSession& session, const std::vector<std::string>& words) {
-  bool force = false;
+  bool force = false, verdict = false;
   TProductionOptions boardOptions;
   TWriteProtectOptions wpOptions;
   TCommandOptions options(
@@ -94,6 +114,7 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
       "failed, its serial and MACs never handed out again, and the loop goes on. Ctrl-C stops after the board "
       "in progress.");
   options.Flag("force", 0, "Program an image with problems; flash onto a chip whose contents repeat", force);
+  options.Flag("verdict", 0, "Print each board's verdict, PASS or FAIL and its serial, large on a terminal", verdict);
   boardOptions.Bind(options);
   wpOptions.Bind(options);
   // A board fresh from the reel is blank, and the Pi reads nothing after the image.
@@ -131,6 +152,23 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
   TProductionSeams seams;
   seams.gpio = session.Env().gpio;
   seams.clock = session.Env().clock;
+  // The serials scanned: a line each of standard input (a keyboard-wedge scanner) or of a file.
+  std::ifstream serialFile;
+  if (const std::optional<std::string>& from = boardOptions.serialFrom; from && *from != "-") {
+    serialFile.open(*from);
+    if (!serialFile) {
+      session.Say("The serials file " + *from + " cannot be read. Nothing was written.");
+      return ExitFailure;
+    }
+  }
+  if (request.serialsScanned)
+    seams.scanSerial = [&session, &serialFile, scanned = boardOptions.serialFrom == "-"]() -> std::optional<std::string> {
+      std::istream& in = scanned ? session.Env().in : serialFile;
+      if (scanned && session.Env().inIsTerminal) session.Env().err << "Scan the board's serial: " << std::flush;
+      std::string line;
+      if (!std::getline(in, line)) return std::nullopt;
+      return line;
+    };
   TRunOpening opening = OpenProductionRun(request, seams);
   if (opening.problem) return session.UsageError(command.name, "production: " + RequestProblemText(*opening.problem));
   if (!opening.run) {
@@ -140,7 +178,7 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
   }
   for (const std::string& note : opening.notes) session.Warn(note + ".");
 
-  TCliProduction observer(session);
+  TCliProduction observer(session, verdict);
   const std::unique_ptr<TBoardArrival> arrival =
       JigPresence(session.Chip(), seams.clock, request.settle, [&session] { return session.Interrupted(); });
   // Ctrl-C finishes a board once written; the run stops after it.
@@ -153,6 +191,8 @@ int RunProduction(const TCommand& command, TCliSession& session, const std::vect
   if (summary.end == TRunEnd::NoBoardData)
     session.Say(summary.failure.detail + " The run stops before board " + std::to_string(summary.counts.Boards() + 1) +
                 ".");
+  if (summary.end == TRunEnd::SerialsEnded)
+    session.Env().err << "The serials ran out before board " << summary.counts.Boards() + 1 << "." << std::endl;
   const bool interrupted = summary.end == TRunEnd::Stopped;
   std::ostream& err = session.Env().err;
   const int64_t unrecorded = summary.counts.passedUnrecorded;

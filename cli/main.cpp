@@ -15,5 +15,6 @@ int main(int argc, char** argv) {
                       CatchStopSignals());
   env.inIsTerminal = isatty(STDIN_FILENO) == 1;
   env.errIsTerminal = isatty(STDERR_FILENO) == 1;
+  env.outIsTerminal = isatty(STDOUT_FILENO) == 1;
   return RunCli(argc, argv, env);
 }

@@ -16,6 +16,8 @@ const char* OptionOf(TRequestField field) {
     case TRequestField::CustomCommand: return "--custom-from";
     case TRequestField::CustomIndex: return "--custom-index";
     case TRequestField::CustomTimeout: return "--custom-timeout";
+    case TRequestField::OnBoardCommand: return "--on-board";
+    case TRequestField::OnBoardTimeout: return "--on-board-timeout";
     case TRequestField::WriteProtectLine: return "--wp-gpio";
     case TRequestField::Registry: return "--registry";
     case TRequestField::Log: return "--log";
@@ -53,6 +55,15 @@ void TProductionOptions::Bind(TCommandOptions& options) {
   options.Value("custom-index", 0, "N", "Replace custom atom N (from 0) rather than add one", customIndex);
   options.Value("custom-timeout", 0, "SECONDS",
                 "End COMMAND and fail the board when it runs longer than SECONDS (default 10)", customTimeout);
+  options.Value("serial-from", 0, "-|FILE",
+                "Each board's serial from the next line of standard input (a barcode scanner) or FILE, not counted",
+                serialFrom);
+  options.Value("on-board", 0, "COMMAND",
+                "Run COMMAND (no shell) after each board, with ZORVANE_RESULT, ZORVANE_SERIAL, ZORVANE_MACS, "
+                "ZORVANE_UUID and ZORVANE_REASON set; its failure is a warning",
+                onBoard);
+  options.Value("on-board-timeout", 0, "SECONDS", "End the --on-board COMMAND after SECONDS (default 30)",
+                onBoardTimeout);
   options.Value("registry", 0, "FILE|URL", "The SQLite file or postgresql:// URL of the board registry", registry);
   options.Flag("new-registry", 0, "Create the registry --registry names when it does not exist", newRegistry);
   options.Value("station", 0, "NAME", "This station's name in the registry (default the host name)", station);
@@ -67,8 +78,15 @@ bool TProductionOptions::Fill(TProductionRequest& r, std::string& problem) const
   if (!Number(serialStart, "--serial-start", start, problem) || !Number(macsPerBoard, "--macs-per-board", r.macsPerBoard, problem) ||
       !Number(customIndex, "--custom-index", index, problem) ||
       !Number(customTimeout, "--custom-timeout", r.customTimeout, problem) || !Number(settle, "--settle", settleMs, problem) ||
-      !Number(count, "--count", r.count, problem))
+      !Number(count, "--count", r.count, problem) ||
+      !Number(onBoardTimeout, "--on-board-timeout", r.onBoardTimeout, problem))
     return false;
+  if (serialFrom && (serialStart || serialFormat)) {
+    problem = std::string("give one of --serial-from and ") + (serialStart ? "--serial-start." : "--serial-format.");
+    return false;
+  }
+  r.serialsScanned = serialFrom.has_value();
+  r.onBoardCommand = onBoard.value_or("");
   if (start) r.serialStart = *start;
   if (settleMs) r.settle = std::chrono::milliseconds(*settleMs);
   r.customIndex = index;

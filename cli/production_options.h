@@ -12,7 +12,7 @@
 struct TProductionOptions {
   std::optional<std::string> serialStart, serialFormat, macBlock, macsPerBoard, uuidFromSerial;
   std::optional<std::string> customTemplate, customFrom, customIndex, customTimeout, registry, station, operatorName, settle;
-  std::optional<std::string> log, count;
+  std::optional<std::string> log, count, serialFrom, onBoard, onBoardTimeout;
   bool newRegistry = false;
 
   void Bind(TCommandOptions& options);

@@ -26,6 +26,8 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PROJECT_HOMEPAGE_URL}")
 # Each package depends on the libraries its own programs link, as
 # dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The PostgreSQL client is loaded, not linked, for a registry on a server.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpq5")
 
 set(zorvane_about "Zorvane reads, decodes, builds and flashes the ID EEPROM that tells a
 Raspberry Pi which HAT expansion board sits on its header. It works over the

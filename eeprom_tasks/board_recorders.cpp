@@ -17,6 +17,7 @@ TBoardFinish FinishOf(const TBoardOutcome& board) {
   if (!board.image.empty()) f.imageSha256 = ImageSha256(board.image);
   if (!board.write.readBack.empty()) f.readBackSha256 = ImageSha256(board.write.readBack);
   f.seconds = static_cast<double>(board.took.count()) / 1e6;
+  f.note = board.note;
   return f;
 }
 }  // namespace
@@ -24,6 +25,7 @@ TBoardFinish FinishOf(const TBoardOutcome& board) {
 TFailure TRegistryRecorder::Allocate(TBoardData& board, const std::function<bool()>& stop) {
   FRequest.when = std::time(nullptr);
   FRequest.stopRequested = stop;
+  FSerialTaken = false;
   try {
     FRow = FRegistry.Allocate(FRequest);
     board.serial = FRow.serial;
@@ -37,6 +39,9 @@ TFailure TRegistryRecorder::Allocate(TBoardData& board, const std::function<bool
     board.when = FRequest.when;
   } catch (const TRegistryStopped& stopped) {
     return FailureOf(TFailureKind::Cancelled, stopped.what());
+  } catch (const TSerialTaken& taken) {
+    FSerialTaken = true;
+    return FailureOf(TFailureKind::Declined, taken.what());
   } catch (const TRegistryError& error) {
     return RegistryFailure(error);
   }

@@ -18,6 +18,10 @@ class TRegistryRecorder : public TBoardRecorder {
   TFailure Allocate(TBoardData& board, const std::function<bool()>& stop) override;
   TFailure Record(const TBoardOutcome& board) override;
   TFailure Release() override;
+  // The next board's serial as scanned, in place of the next number.
+  void ScannedSerial(std::string serial) { FRequest.scannedSerial = std::move(serial); }
+  // The last Allocate refused its scanned serial: a passed board has it.
+  bool SerialTaken() const { return FSerialTaken; }
 
  private:
   std::string LogLine(const TBoardOutcome& board, const TBoardFinish& finish) const;
@@ -26,4 +30,5 @@ class TRegistryRecorder : public TBoardRecorder {
   TAllocationRequest FRequest;
   TProductionLog* FLog;
   TBoardRecord FRow;  // of the board allocated last
+  bool FSerialTaken = false;
 };

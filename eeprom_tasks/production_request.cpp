@@ -1,6 +1,8 @@
 // The production request's bounds and forms, the one place they are written.
 #include <cstdint>
 
+#include "board_command.h"
+#include "libpq_library.h"
 #include "mac_block.h"
 #include "production_registry.h"
 #include "production_run.h"
@@ -58,12 +60,25 @@ std::optional<TRequestProblem> CheckProductionRequest(const TProductionRequest& 
     if (auto p = OutOf(TRequestField::CustomTimeout, *r.customTimeout, "time limit in seconds", 1, MostCustomSeconds))
       return p;
   }
+  if (!r.onBoardCommand.empty()) {
+    std::string split;
+    const auto words = BoardCommandWords(r.onBoardCommand, split);
+    if (!words || words->empty())
+      return BadValue(TRequestField::OnBoardCommand,
+                      "\"" + r.onBoardCommand + "\" is no command" + (split.empty() ? "" : ": " + split) + ".");
+  }
+  if (r.onBoardTimeout) {
+    if (r.onBoardCommand.empty()) return Needs(TRequestField::OnBoardTimeout, TRequestField::OnBoardCommand);
+    if (auto p = OutOf(TRequestField::OnBoardTimeout, *r.onBoardTimeout, "time limit in seconds", 1, MostCustomSeconds))
+      return p;
+  }
   if (!r.wpLine.empty() && !ParseGpioLineSpec(r.wpLine))
     return BadValue(TRequestField::WriteProtectLine,
                     "\"" + r.wpLine +
                         "\" is no GPIO line: give a name such as GPIO26, or CHIP:OFFSET such as gpiochip0:26.");
-  // Refused unread: its own text may be all that shows the password.
-  if (r.registry && IsServerRegistry(*r.registry) && !ParseServerUrl(*r.registry))
+  // Refused unread: its own text may be all that shows the password. Without
+  // the PostgreSQL client, opening the registry says so.
+  if (r.registry && IsServerRegistry(*r.registry) && LibpqLoads() && !ParseServerUrl(*r.registry))
     return BadValue(TRequestField::Registry, UnparsedUrlText);
   if (auto p = OutOf(TRequestField::Settle, r.settle.count(), "settle time in milliseconds", 0, MostSettleMs))
     return p;

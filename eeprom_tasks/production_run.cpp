@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "attempt.h"
+#include "board_command.h"
 #include "board_recorders.h"
 #include "custom_template.h"
 #include "mac_block.h"
@@ -16,6 +17,10 @@
 #include "uuid_text.h"
 
 namespace {
+constexpr int64_t DefaultOnBoardSeconds = 30;
+// A scanned serial longer than this is no label's.
+constexpr size_t MostScannedSerial = 64;
+
 constexpr const char* NothingCarriesSerial =
     "the serial and MACs are only in the registry: nothing on the board will carry them";
 
@@ -39,6 +44,28 @@ TAllocationRequest AllocationOf(const TProductionRequest& r, const TProductionSe
   return a;
 }
 
+// The line a scanner typed, without the spaces and line end around it; empty
+// for a blank line.
+std::string Trimmed(const std::string& line) {
+  const size_t first = line.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  return line.substr(first, line.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// Why a scanned serial cannot be a board's, or empty: it goes into the
+// registry, the CSV log and the board's custom atom.
+std::string ScannedSerialProblem(const std::string& serial) {
+  if (serial.size() > MostScannedSerial)
+    return "The serial scanned, \"" + serial.substr(0, MostScannedSerial) + "…\", is longer than " +
+           std::to_string(MostScannedSerial) + " characters: no serial.";
+  for (const char c : serial)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      return "The serial scanned holds a control character: no serial.";
+  if (!g_utf8_validate(serial.data(), static_cast<gssize>(serial.size()), nullptr))
+    return "The serial scanned is no UTF-8 text: no serial.";
+  return "";
+}
+
 TBoardPlan PlanOf(const TProductionRequest& r, const TProductionSeams& seams) {
   TBoardPlan plan;
   plan.custom.command = r.customCommand;
@@ -47,6 +74,11 @@ TBoardPlan PlanOf(const TProductionRequest& r, const TProductionSeams& seams) {
   if (!r.wpLine.empty()) {
     plan.writeProtect.line = TWriteProtectLine{*ParseGpioLineSpec(r.wpLine), r.wpActiveLow};
     plan.writeProtect.gpio = seams.gpio;
+  }
+  if (!r.onBoardCommand.empty()) {
+    std::string unused;
+    plan.afterBoard = *BoardCommandWords(r.onBoardCommand, unused);
+    plan.afterBoardTimeout = std::chrono::seconds(r.onBoardTimeout.value_or(DefaultOnBoardSeconds));
   }
   plan.fallback = r.fallback;
   plan.range = r.range;
@@ -101,17 +133,42 @@ class TRun : public TProductionRun {
       return;
     }
     FRecorder.emplace(*FRegistry, AllocationOf(FRequest, FSeams), FLog ? &*FLog : nullptr);
-    if (!FPlan.custom.Any()) opening.notes.push_back(NothingCarriesSerial);
+    // A scanned serial is on the board's label; MACs handed out would not be.
+    if (!FPlan.custom.Any() && (!FRequest.serialsScanned || !FRequest.macBlock.empty()))
+      opening.notes.push_back(NothingCarriesSerial);
     if (FLog && FLog->HasThreeColumns())
       opening.notes.push_back("the log " + *FRequest.log + " has the columns " + ThreeColumnLogHeader +
                               " alone: its boards get those three, and the registry keeps the rest");
   }
 
   TBoardOutcome ProgramNext(TChipAccess& chip, TChipJob& job, const TWriting& writing) override {
+    FSerialRefused = false;
+    if (FRequest.serialsScanned) {
+      std::optional<std::string> serial;
+      // A blank line is a scan that read nothing: the next one is waited for.
+      while ((serial = FSeams.scanSerial ? FSeams.scanSerial() : std::nullopt) && Trimmed(*serial).empty()) {
+      }
+      TBoardOutcome none;
+      if (!serial) {
+        // Stopped while the scanner waited: the board got nothing, and counts for nothing.
+        if (job.StopRequested())
+          none.setup = FailureOf(TFailureKind::Cancelled, "Stopped before the board was given a serial.");
+        else
+          FSerialsEnded = true;
+        return none;
+      }
+      if (const std::string why = ScannedSerialProblem(Trimmed(*serial)); !why.empty()) {
+        FSerialRefused = true;
+        none.setup = FailureOf(TFailureKind::Declined, why);
+        return none;
+      }
+      FRecorder->ScannedSerial(Trimmed(*serial));
+    }
     chip.SetCapacity(FRequest.capacity);
     chip.SetPageSize(FRequest.pageSize);
     TTellingRecorder recorder(*FRecorder, writing);
     TBoardOutcome outcome = ProgramBoard(chip, FRequest.image, FPlan, recorder, job);
+    FSerialRefused = FRecorder->SerialTaken();
     // A board stopped unwritten took nothing and counts for nothing.
     if (outcome.allocated && !outcome.StoppedUnwritten())
       ++(!outcome.Passed() ? FCounts.failed : outcome.record.Failed() ? FCounts.passedUnrecorded : FCounts.passed);
@@ -119,6 +176,7 @@ class TRun : public TProductionRun {
   }
 
   bool SerialsEnded() const override { return FSerialsEnded; }
+  bool SerialRefused() const override { return FSerialRefused; }
   const TProductionCounts& Counts() const override { return FCounts; }
   const TProductionRequest& Request() const override { return FRequest; }
   const std::string& RegistryPlace() const override { return FRegistryPlace; }
@@ -154,6 +212,7 @@ class TRun : public TProductionRun {
   std::optional<TRegistryRecorder> FRecorder;
   TProductionCounts FCounts;
   bool FSerialsEnded = false;
+  bool FSerialRefused = false;
 };
 }  // namespace
 

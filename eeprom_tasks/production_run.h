@@ -44,6 +44,11 @@ struct TProductionRequest {
   std::string customTemplate;   // a file; or
   std::string customCommand;    // a command for /bin/sh; at most one of the two
   std::optional<int64_t> customIndex;  // the custom atom replaced; nullopt: one added
+  // Run after each board, split into words as a shell splits them (no shell),
+  // with the board's values in its environment; empty: none. Its failure is a
+  // warning beside the board's result, never its result.
+  std::string onBoardCommand;
+  std::optional<int64_t> onBoardTimeout;  // seconds it may take; nullopt: 30
   std::optional<int64_t> customTimeout;  // seconds the command may take; nullopt: DefaultCustomTimeout
 
   std::optional<std::string> log;       // the CSV log; none: no log
@@ -62,7 +67,7 @@ struct TProductionRequest {
 // (an option, a field of Settings > Production…).
 enum class TRequestField {
   Image, SerialStart, SerialFormat, SerialSource, MacBlock, MacsPerBoard, UuidNamespace, CustomTemplate,
-  CustomCommand, CustomIndex, CustomTimeout, WriteProtectLine, Registry, Log, Settle, Count
+  CustomCommand, CustomIndex, CustomTimeout, OnBoardCommand, OnBoardTimeout, WriteProtectLine, Registry, Log, Settle, Count
 };
 
 enum class TRequestProblemKind {
@@ -130,6 +135,10 @@ class TProductionRun {
   virtual TBoardOutcome ProgramNext(TChipAccess& chip, TChipJob& job, const TWriting& writing) = 0;
   // The scanned serials ran out: the board ProgramNext returned got nothing.
   virtual bool SerialsEnded() const = 0;
+  // The board ProgramNext returned got nothing as its scanned serial was
+  // refused (setup says why): a passed board has it, or it is no serial. The
+  // board is still on the jig: the next ProgramNext scans another for it.
+  virtual bool SerialRefused() const = 0;
   virtual const TProductionCounts& Counts() const = 0;
   virtual const TProductionRequest& Request() const = 0;
   // The place the registry is at, as the run opened it (the default resolved).
@@ -165,6 +174,8 @@ class TProductionObserver {
   virtual void Finished(int64_t number, const TBoardOutcome& board, const TProductionCounts& counts) {
     (void)number, (void)board, (void)counts;
   }
+  // The serial scanned for board number was refused; another is scanned for it.
+  virtual void SerialRefused(int64_t number, const TFailure& why) { (void)number, (void)why; }
   // Polled after each board: true ends the run there.
   virtual bool StopWanted() { return false; }
 };

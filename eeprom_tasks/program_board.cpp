@@ -1,6 +1,9 @@
 #include "program_board.h"
 
 #include "attempt.h"
+#include "board_command.h"
+#include "mac_block.h"
+#include "production_log.h"
 #include "chip_tasks.h"
 #include "image_content.h"
 #include "image_edits.h"
@@ -57,6 +60,13 @@ TFailure MakeBoardImage(const TEpromBuffer& image, const TBoardPlan& plan, TBoar
   outcome.image = std::move(edited.image);
   return {};
 }
+
+// The values the command after the board is given.
+TBoardCommandValues AfterBoardValues(const TBoardOutcome& board) {
+  return {board.Passed() ? BoardPassed : BoardFailed, board.board.serial, MacListText(board.board.macs),
+          CanonicalUuidText(board.board.uuid),
+          board.setup.Failed() ? board.setup.detail : board.write.failure.detail};
+}
 }  // namespace
 
 TFailure BoardImageFailure(const TEpromBuffer& image, TLayoutFamily fallback) {
@@ -87,6 +97,8 @@ TBoardOutcome ProgramBoard(TChipAccess& chip, const TEpromBuffer& image, const T
     }
   }
   if (plan.clock) outcome.took = plan.clock->Now() - start;
+  if (!plan.afterBoard.empty() && !outcome.StoppedUnwritten())
+    outcome.note = RunBoardCommand(plan.afterBoard, plan.afterBoardTimeout, AfterBoardValues(outcome));
   outcome.record = outcome.StoppedUnwritten() ? recorder.Release() : recorder.Record(outcome);
   return outcome;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board_data.h"
 #include "chip_access.h"
@@ -40,6 +41,9 @@ struct TBoardPlan {
   TLayoutFamily fallback = TLayoutFamily::Classic;  // the layout when no atom's CRC tells
   TFlashRange range = frChip;  // what of the chip the flash covers
   std::shared_ptr<TClock> clock;  // times each board; none: took stays 0
+  // Run after each board with its values (RunBoardCommand); empty: none.
+  std::vector<std::string> afterBoard;
+  std::chrono::milliseconds afterBoardTimeout{30000};
 };
 
 struct TBoardOutcome {
@@ -53,6 +57,7 @@ struct TBoardOutcome {
   TWriteOutcome write;
   TFailure record;  // the board could not be recorded
   std::chrono::microseconds took{0};  // from its data to its verify's end
+  std::string note;  // a warning beside its result: the command after it failed
 
   bool Passed() const { return allocated && !setup.Failed() && !write.failure.Failed(); }
   // Stopped when asked before its first write: never programmed, and its

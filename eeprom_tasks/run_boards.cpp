@@ -17,8 +17,12 @@ TRunSummary RunBoards(TProductionRun& run, TChipAccess& chip, TBoardArrival& arr
     if (placed == TArrival::Stopped) return ended(TRunEnd::Stopped);
     if (placed == TArrival::DeviceFailure) return ended(TRunEnd::DeviceFailed, failure);
 
-    const TBoardOutcome board =
-        run.ProgramNext(chip, job, [&](const TBoardData& data) { observer.Writing(number, data); });
+    TBoardOutcome board;
+    for (;;) {
+      board = run.ProgramNext(chip, job, [&](const TBoardData& data) { observer.Writing(number, data); });
+      if (!run.SerialRefused()) break;
+      observer.SerialRefused(number, board.setup);
+    }
     // Stopped before its first write: not a board of the run; failure says
     // when its allocation could not be taken back.
     if (board.StoppedUnwritten()) return ended(TRunEnd::Stopped, board.record);

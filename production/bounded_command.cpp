@@ -47,10 +47,12 @@ class TChild {
   // closed. Output beyond keep bytes is dropped; more than keep + 1 is never held.
   bool Read(int waitMs, size_t keep, std::string& out, std::string& err) {
     if (FFds[0].fd < 0 && FFds[1].fd < 0) return false;
-    if (poll(FFds, 2, waitMs) < 0 && errno != EINTR) {
-      for (pollfd& fd : FFds) fd.revents = 0;
-      return true;
-    }
+    // Polled in a local copy: GCC 12 built for ThreadSanitizer takes the
+    // member array for its first field and stops the build on a warning.
+    pollfd polled[2] = {FFds[0], FFds[1]};
+    const bool failed = poll(polled, 2, waitMs) < 0 && errno != EINTR;
+    for (int i = 0; i < 2; ++i) FFds[i].revents = failed ? 0 : polled[i].revents;
+    if (failed) return true;
     for (int i = 0; i < 2; ++i) {
       if (FFds[i].fd < 0 || FFds[i].revents == 0) continue;
       std::string& into = i == 0 ? out : err;

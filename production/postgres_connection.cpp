@@ -1,10 +1,10 @@
 #include "postgres_connection.h"
 
-#include <libpq-fe.h>
 
 #include <chrono>
 #include <thread>
 
+#include "libpq_library.h"
 #include "production_registry.h"
 #include "server_url.h"
 
@@ -34,16 +34,16 @@ std::string Trimmed(const char* message) {
 class TPostgresConnection : public TSqlConnection {
  public:
   explicit TPostgresConnection(const std::string& url) : FRawUrl(url), FParsed(Parsed(url)), FUrl(ServerUrlText(FParsed)) {
-    FConn = PQconnectdb(url.c_str());
-    if (!FConn || PQstatus(FConn) != CONNECTION_OK) {
-      const std::string why = FConn ? Said(PQerrorMessage(FConn)) : "out of memory";
-      PQfinish(FConn);
+    FConn = Libpq().connectdb(url.c_str());
+    if (!FConn || Libpq().status(FConn) != CONNECTION_OK) {
+      const std::string why = FConn ? Said(Libpq().errorMessage(FConn)) : "out of memory";
+      Libpq().finish(FConn);
       throw TRegistryError("Could not reach the registry " + FUrl + ": " + why + ".");
     }
     // "relation already exists, skipping" and the like are no news for an operator.
-    PQsetNoticeProcessor(FConn, IgnoreNotice, nullptr);
+    Libpq().setNoticeProcessor(FConn, IgnoreNotice, nullptr);
   }
-  ~TPostgresConnection() override { PQfinish(FConn); }
+  ~TPostgresConnection() override { Libpq().finish(FConn); }
 
   std::vector<TSqlRow> Run(const std::string& sql, const std::vector<TSqlValue>& params) override {
     const bool inTransaction = FInTransaction;
@@ -53,25 +53,25 @@ class TPostgresConnection : public TSqlConnection {
     // A connection the server ended (a restart, a timeout, an administrator)
     // is made again once, and the statement sent again, unless it was part of
     // a transaction the server has rolled back with it.
-    if (!Succeeded(result) && PQstatus(FConn) != CONNECTION_OK && !inTransaction) {
-      PQclear(result);
-      PQreset(FConn);
-      result = PQstatus(FConn) == CONNECTION_OK ? Exec(sql, params) : nullptr;
+    if (!Succeeded(result) && Libpq().status(FConn) != CONNECTION_OK && !inTransaction) {
+      Libpq().clear(result);
+      Libpq().reset(FConn);
+      result = Libpq().status(FConn) == CONNECTION_OK ? Exec(sql, params) : nullptr;
     }
     if (!Succeeded(result)) {
-      const std::string why = Said(result ? PQresultErrorMessage(result) : PQerrorMessage(FConn));
-      PQclear(result);
-      if (PQstatus(FConn) != CONNECTION_OK) throw TRegistryError("Lost the registry " + FUrl + ": " + why + ".");
+      const std::string why = Said(result ? Libpq().resultErrorMessage(result) : Libpq().errorMessage(FConn));
+      Libpq().clear(result);
+      if (Libpq().status(FConn) != CONNECTION_OK) throw TRegistryError("Lost the registry " + FUrl + ": " + why + ".");
       throw TRegistryError("The registry " + FUrl + " refused a change: " + why + ".");
     }
     std::vector<TSqlRow> rows;
-    for (int r = 0; r < PQntuples(result); ++r) {
+    for (int r = 0; r < Libpq().ntuples(result); ++r) {
       TSqlRow row;
-      for (int c = 0; c < PQnfields(result); ++c)
-        row.push_back(PQgetisnull(result, r, c) ? std::nullopt : TSqlValue(PQgetvalue(result, r, c)));
+      for (int c = 0; c < Libpq().nfields(result); ++c)
+        row.push_back(Libpq().getisnull(result, r, c) ? std::nullopt : TSqlValue(Libpq().getvalue(result, r, c)));
       rows.push_back(std::move(row));
     }
-    PQclear(result);
+    Libpq().clear(result);
     return rows;
   }
 
@@ -99,15 +99,16 @@ class TPostgresConnection : public TSqlConnection {
   PGresult* Exec(const std::string& sql, const std::vector<TSqlValue>& params) {
     std::vector<const char*> values;
     for (const TSqlValue& p : params) values.push_back(p ? p->c_str() : nullptr);
-    return PQexecParams(FConn, Numbered(sql).c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+    return Libpq().execParams(FConn, Numbered(sql).c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
                         nullptr, 0);
   }
   static bool Succeeded(const PGresult* result) {
-    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    const ExecStatusType status = result ? Libpq().resultStatus(result) : PGRES_FATAL_ERROR;
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
   }
 
   static TServerUrl Parsed(const std::string& url) {
+    Libpq();  // its own failure first: without the library no URL parses
     const std::optional<TServerUrl> parsed = ParseServerUrl(url);
     if (!parsed) throw TRegistryError(UnparsedUrlText);
     return *parsed;

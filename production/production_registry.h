@@ -27,6 +27,11 @@ struct TRegistryStopped : TRegistryError {
   using TRegistryError::TRegistryError;
 };
 
+// A scanned serial refused: a passed board, or one being programmed, has it.
+struct TSerialTaken : TRegistryError {
+  using TRegistryError::TRegistryError;
+};
+
 // The registry named is not there, and was not to be made.
 struct TRegistryMissing : TRegistryError {
   using TRegistryError::TRegistryError;

@@ -1,12 +1,13 @@
 #include "server_url.h"
 
 #include <glib.h>
-#include <libpq-fe.h>
 
 #include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "libpq_library.h"
 
 namespace {
 // Percent-encoded, a password holds neither: raw, the first / ends the
@@ -21,18 +22,19 @@ bool RawSlashOrAtInUserPart(const std::string& url) {
 }
 
 struct TOptionsFree {
-  void operator()(PQconninfoOption* options) const { PQconninfoFree(options); }
+  void operator()(PQconninfoOption* options) const { Libpq().conninfoFree(options); }
 };
 
 using TOptions = std::vector<std::pair<std::string, std::string>>;
 
 // The keywords the URL gives, in libpq's order, with their values decoded.
 std::optional<TOptions> GivenOptions(const std::string& url) {
-  if (url.find("://") == std::string::npos || RawSlashOrAtInUserPart(url)) return std::nullopt;
+  // Without the client library no URL is read; opening the registry says why.
+  if (url.find("://") == std::string::npos || RawSlashOrAtInUserPart(url) || !LibpqLoads()) return std::nullopt;
   char* error = nullptr;
-  const std::unique_ptr<PQconninfoOption, TOptionsFree> options(PQconninfoParse(url.c_str(), &error));
+  const std::unique_ptr<PQconninfoOption, TOptionsFree> options(Libpq().conninfoParse(url.c_str(), &error));
   // Its error quotes the part it could not read, the password among them.
-  PQfreemem(error);
+  Libpq().freemem(error);
   if (!options) return std::nullopt;
   TOptions given;
   for (const PQconninfoOption* option = options.get(); option->keyword; ++option)

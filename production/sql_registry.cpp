@@ -241,7 +241,7 @@ class TSqlRegistry : public TProductionRegistry {
   void RefuseTakenSerial(const std::string& serial) {
     const auto rows = FDb->Run("SELECT result FROM boards WHERE serial = ? AND result <> ?", {serial, BoardFailed});
     if (!rows.empty())
-      throw TRegistryError("The serial " + serial + " is taken: a board " +
+      throw TSerialTaken("The serial " + serial + " is taken: a board " +
                            (rows.front().front().value_or("") == BoardInProgress ? "being programmed" : "that passed") +
                            " has it in the registry " + FPlace + ".");
   }

@@ -76,6 +76,8 @@ std::string ProductionProblemText(const TRequestProblem& problem) {
     // Values the window does not give.
     case TRequestField::Image:
     case TRequestField::SerialSource:
+    case TRequestField::OnBoardCommand:
+    case TRequestField::OnBoardTimeout:
     case TRequestField::UuidNamespace:
     case TRequestField::CustomCommand:
     case TRequestField::CustomIndex:

@@ -397,6 +397,12 @@ TEST(Production, WhatCannotBeSetUpStopsTheRunBeforeTheFirstBoard) {
       {{"--custom-from", "false", "--custom-template", "t"}, 2,
        "zorvane-cli: production: give one of --custom-template and --custom-from."},
       {{"--custom-template", "/nonexistent/atom.txt"}, 1, "zorvane-cli: Could not read /nonexistent/atom.txt"},
+      {{"--serial-from", "-", "--serial-start", "5"}, 2,
+       "zorvane-cli: production: give one of --serial-from and --serial-start."},
+      {{"--serial-from", "/nonexistent/serials.txt"}, 1,
+       "zorvane-cli: The serials file /nonexistent/serials.txt cannot be read. Nothing was written."},
+      {{"--on-board", "lamp 'on"}, 2, "zorvane-cli: production: --on-board \"lamp 'on\" is no command: "},
+      {{"--on-board-timeout", "5"}, 2, "zorvane-cli: production: --on-board-timeout needs --on-board."},
   };
   for (const auto& c : cases) {
     TJigRig rig;
@@ -411,6 +417,42 @@ TEST(Production, WhatCannotBeSetUpStopsTheRunBeforeTheFirstBoard) {
     EXPECT_EQ(0u, r.err.find(c.err)) << r.err;
     EXPECT_TRUE(rig.jig->Chip(0).Log().empty()) << c.err;
   }
+}
+
+// Serials typed by a scanner, a line a board: one a passed board has is
+// refused and another read for the same board; the verdict of each on
+// standard output; the command after each board told its values, its failure
+// a warning on the board's line.
+TEST(Production, ScannedSerialsVerdictsAndTheCommandAfterEachBoard) {
+  TJigRig rig;
+  for (const int on : {1000, 6000, 11000}) rig.jig->Add({{milliseconds(on), milliseconds(on + 3000)}});
+  rig.input = "SN-1\nSN-1\n\nSN-2\n";
+  const std::string told = rig / "told.txt";
+  const TCliResult r =
+      rig.Run({"production", rig / "board.hex", "--serial-from", "-", "--verdict", "--registry", rig / "line.sqlite",
+               "--new-registry", "--on-board",
+               "sh -c 'echo \"$ZORVANE_RESULT $ZORVANE_SERIAL\" >> " + told + "; test $ZORVANE_SERIAL = SN-1'"});
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ("PASS SN-1\nPASS SN-2\n", r.out);
+  EXPECT_EQ("passed SN-1\npassed SN-2\n", ReadText(told));
+  size_t waits = 0;
+  const std::vector<std::string> said = Said(r.err, waits);
+  EXPECT_EQ(3u, waits) << r.err;
+  ASSERT_EQ(5u, said.size()) << r.err;
+  EXPECT_TRUE(std::regex_match(said[0], std::regex("Board 1: SN-1 [0-9a-f-]{36} passed \\d+\\.\\d s"))) << said[0];
+  EXPECT_EQ("zorvane-cli: board 2: The serial SN-1 is taken: a board that passed has it in the registry " +
+                rig / "line.sqlite" + ". Scan another.",
+            said[1]);
+  EXPECT_TRUE(std::regex_match(said[2], std::regex("Board 2: SN-2 [0-9a-f-]{36} passed \\d+\\.\\d s; warning: "
+                                                   "the command after the board, sh, failed \\(exit status 1\\)")))
+      << said[2];
+  EXPECT_EQ("The serials ran out before board 3.", said[3]);
+  EXPECT_EQ("2 good, 0 failed.", said[4]);
+  const std::vector<TBoardRecord> rows = OpenRegistry(rig / "line.sqlite")->Boards();
+  ASSERT_EQ(2u, rows.size());
+  EXPECT_EQ("", rows[0].note);
+  EXPECT_EQ("the command after the board, sh, failed (exit status 1)", rows[1].note);
+  EXPECT_TRUE(rig.jig->Chip(2).Writes().empty()) << "no serial left for it";
 }
 
 TEST(Production, ACustomCommandThatFailsFailsTheBoardAndStopsTheRun) {

@@ -41,7 +41,7 @@ struct TCliRig {
       std::make_shared<TRecordingGpioLines>([clock = clock] { return static_cast<uint64_t>(clock->Now().count()); });
   std::atomic<int> stop{0};  // the stop signal, as the handlers store it
   std::string input;  // standard input
-  bool inIsTerminal = false, errIsTerminal = false;
+  bool inIsTerminal = false, errIsTerminal = false, outIsTerminal = false;
   TTempDir dir;
   TSystemRoot root;  // where the adapters' names are read
   uid_t user = 0;    // whose access the checks look at
@@ -54,6 +54,7 @@ struct TCliRig {
     TCliEnvironment env(device, clock, in, out, err, stop);
     env.inIsTerminal = inIsTerminal;
     env.errIsTerminal = errIsTerminal;
+    env.outIsTerminal = outIsTerminal;
     env.gpio = gpio;
     env.root = root;
     env.user = user;

@@ -8,6 +8,7 @@
 
 #include "atom_decoder.h"
 #include "hat_image_writer.h"
+#include "production_log.h"
 #include "production_registry.h"
 #include "production_run.h"
 #include "sim_24cxx.h"
@@ -87,6 +88,15 @@ TEST_F(TProductionRunTest, EveryBoundOfTheRequestIsCheckedOnce) {
        TRequestField::CustomTimeout, TRequestProblemKind::BadValue, "\"0\" is no time limit in seconds: give 1 to 3600."},
       {"a time limit with no command", [](auto& r) { r.customTimeout = 5; }, TRequestField::CustomTimeout,
        TRequestProblemKind::Needs, ""},
+      {"a command after the board that does not split", [](auto& r) { r.onBoardCommand = "lamp 'on"; },
+       TRequestField::OnBoardCommand, TRequestProblemKind::BadValue, ""},
+      {"a command after the board of no word", [](auto& r) { r.onBoardCommand = "  "; },
+       TRequestField::OnBoardCommand, TRequestProblemKind::BadValue, ""},
+      {"a time limit with nothing after the board", [](auto& r) { r.onBoardTimeout = 5; },
+       TRequestField::OnBoardTimeout, TRequestProblemKind::Needs, ""},
+      {"a command after the board given no time", [](auto& r) { r.onBoardCommand = "true", r.onBoardTimeout = 0; },
+       TRequestField::OnBoardTimeout, TRequestProblemKind::BadValue,
+       "\"0\" is no time limit in seconds: give 1 to 3600."},
       {"a template and a command", [](auto& r) { r.customTemplate = "t", r.customCommand = "c"; },
        TRequestField::CustomTemplate, TRequestProblemKind::OneOf, ""},
       {"a settle time of minutes", [](auto& r) { r.settle = milliseconds(60000); }, TRequestField::Settle,
@@ -108,7 +118,7 @@ TEST_F(TProductionRunTest, EveryBoundOfTheRequestIsCheckedOnce) {
     ASSERT_TRUE(opening.problem) << c.what;
     EXPECT_EQ(c.field, opening.problem->field) << c.what;
     EXPECT_EQ(c.kind, opening.problem->kind) << c.what;
-    if (c.field != TRequestField::Image) {
+    if (!c.detail.empty()) {
       EXPECT_EQ(c.detail, opening.problem->detail) << c.what;
     }
     EXPECT_FALSE(opening.run) << c.what;
@@ -220,4 +230,67 @@ TEST_F(TProductionRunTest, BoardAfterBoardOnTheJigEachSeenWithinAProbeAndTheSett
     EXPECT_GE(observer.starts[b], placed + request.settle) << b;
     EXPECT_LE(observer.starts[b], placed + request.settle + JigProbeInterval + milliseconds(2)) << b;
   }
+}
+
+// Serials from a scanner: one a passed board has is refused and another
+// scanned for the same board, one only a failed board had is taken again; the
+// command after each board is told its values, and its failure is a note only.
+TEST_F(TProductionRunTest, ScannedSerialsAndTheCommandAfterEachBoard) {
+  const std::string told = folder / "told.txt";
+  request.serialsScanned = true;
+  request.onBoardCommand = "sh -c 'echo \"$ZORVANE_RESULT $ZORVANE_SERIAL $ZORVANE_MACS [$ZORVANE_REASON]\" >> " +
+                           told + "; test $ZORVANE_RESULT = passed'";
+  request.macBlock = "02:12:34:00:00:00/24";
+  std::vector<std::optional<std::string>> scans = {"SN-1", "SN-1", "bad\x01", " \r", "SN-2\r", "SN-2", std::nullopt};
+  TProductionSeams seams;
+  seams.scanSerial = [&scans, next = size_t{0}]() mutable { return scans.at(next++); };
+  TRunOpening opening = OpenProductionRun(request, seams);
+  ASSERT_TRUE(opening.run) << opening.failure.detail;
+
+  struct TBoards : TProductionObserver, TBoardArrival {
+    explicit TBoards(TSim24Cxx& sim) : sim(sim) {}
+    TArrival Await(bool placed, TFailure&) override { return placed ? TArrival::Placed : TArrival::Removed; }
+    // The second board is write-protected.
+    void Writing(int64_t number, const TBoardData&) override {
+      sim.Fill(0xFF);
+      sim.SetWriteProtect(number == 2);
+    }
+    void SerialRefused(int64_t number, const TFailure& why) override { refused.emplace_back(number, why.detail); }
+    void Finished(int64_t, const TBoardOutcome& board, const TProductionCounts&) override {
+      ended.emplace_back(board.board.serial, board.Passed());
+      notes.push_back(board.note);
+    }
+    TSim24Cxx& sim;
+    std::vector<std::pair<int64_t, std::string>> refused;
+    std::vector<std::pair<std::string, bool>> ended;
+    std::vector<std::string> notes;
+  } boards(*sim);
+  const TRunSummary summary = RunBoards(*opening.run, chip, boards, boards, NoChipJob());
+  EXPECT_EQ(TRunEnd::SerialsEnded, summary.end) << summary.failure.detail;
+  EXPECT_EQ(2, summary.counts.passed);
+  EXPECT_EQ(1, summary.counts.failed);
+  EXPECT_EQ((std::vector<std::pair<std::string, bool>>{{"SN-1", true}, {"SN-2", false}, {"SN-2", true}}), boards.ended);
+  ASSERT_EQ(2u, boards.refused.size());
+  EXPECT_EQ(2, boards.refused[0].first);
+  EXPECT_NE(std::string::npos, boards.refused[0].second.find("The serial SN-1 is taken: a board that passed has it"))
+      << boards.refused[0].second;
+  EXPECT_EQ(std::make_pair(int64_t{2}, std::string("The serial scanned holds a control character: no serial.")),
+            boards.refused[1]);
+  EXPECT_EQ("", boards.notes[0]);
+  EXPECT_EQ("the command after the board, sh, failed (exit status 1)", boards.notes[1]);
+
+  std::ifstream file(told);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  ASSERT_EQ(3u, lines.size());
+  EXPECT_EQ("passed SN-1 02:12:34:00:00:00 []", lines[0]);
+  EXPECT_EQ(0u, lines[1].find("failed SN-2 02:12:34:00:00:01 [Verify failed")) << lines[1];
+  EXPECT_EQ("passed SN-2 02:12:34:00:00:02 []", lines[2]);
+
+  // The registry keeps both tries of SN-2, the failed one with its note.
+  const std::vector<TBoardRecord> rows = OpenRegistry(opening.run->RegistryPlace())->Find("SN-2");
+  ASSERT_EQ(2u, rows.size());
+  EXPECT_EQ(BoardFailed, rows[0].result);
+  EXPECT_EQ(boards.notes[1], rows[0].note);
+  EXPECT_EQ(BoardPassed, rows[1].result);
 }

@@ -310,3 +310,29 @@ TEST_F(WindowProduction, ABoardPassedButNotRecordedIsCountedApart) {
   EXPECT_NE(std::string::npos, Messages()[1].detail.find("disk full")) << Messages()[1].detail;
   EXPECT_EQ("Board 1 written and verified, not recorded; 0 good, 0 failed, 1 passed, not recorded", Status());
 }
+
+// Cancel once waited for another station's lock, and the board then took a
+// serial and was logged "failed" though it was never written.
+TEST_F(WindowProduction, CancelWhileAnotherStationHoldsTheRegistryTakesNothing) {
+  const std::string registry = folder / "production.sqlite";
+  OpenRegistry(registry, TRegistryOpening::CreateIfMissing);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(registry.c_str(), &other));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+  w.dialogs->AnswerLogFile(log);
+  w.dialogs->AnswerMessage(TMsgButton::Yes);
+  w.dialogs->AnswerMessage(TMsgButton::OK);
+  Start("miProgramNext");
+  ASSERT_TRUE(w.window->JobRunning());
+  w.Find<Gtk::Button>("bCancel").clicked();
+  FinishJob(*w.window);
+  ASSERT_EQ(2u, Messages().size());
+  EXPECT_EQ(TMsgKind::Warning, Messages()[1].kind);
+  EXPECT_EQ("The board was not programmed.", Messages()[1].text);
+  EXPECT_NE(std::string::npos, Messages()[1].detail.find("nothing was taken")) << Messages()[1].detail;
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr));
+  sqlite3_close(other);
+  EXPECT_TRUE(OpenRegistry(registry)->Boards().empty());
+  EXPECT_TRUE(w.chip->Writes().empty());
+  EXPECT_GE(1u, FileLines(log).size()) << "no line for a board never written";
+}
