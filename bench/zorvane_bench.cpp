@@ -44,11 +44,11 @@ void RunPendingEvents() {
   while (context->pending()) context->iteration(false);
 }
 
-// Says OK or Yes to every box, as a person confirming a flash would.
+// Says OK, Yes, Flash or Erase to every box, as a person confirming a flash would.
 class TAgreeingDialogs : public TDialogs {
  public:
   TMsgButton ShowMessage(const TMessage& message) override {
-    for (TMsgButton button : {TMsgButton::OK, TMsgButton::Yes})
+    for (TMsgButton button : {TMsgButton::OK, TMsgButton::Yes, TMsgButton::Flash, TMsgButton::Erase})
       if (std::find(message.buttons.begin(), message.buttons.end(), button) != message.buttons.end()) return button;
     return TMsgButton::Closed;
   }

@@ -162,25 +162,39 @@ void TChipAccess::WriteBlock(uint32_t address, const uint8_t* data, uint32_t cou
   FLastPageAddress = address;
 }
 
-void TChipAccess::WritePages(uint32_t address, const uint8_t* data, uint32_t length, TChipJob& job,
-                             TWriteTally& tally, const uint8_t* held) {
-  struct TPiece {
-    uint32_t at, count;
-  };
-  // The pieces to write first: the progress counts their bytes only.
+std::vector<TChipAccess::TPiece> TChipAccess::Pieces(uint32_t address, const uint8_t* data, uint32_t length,
+                                                    const uint8_t* held) const {
   std::vector<TPiece> pieces;
-  uint32_t total = 0;
   const uint32_t end = address + length;
   const uint32_t pageBytes = PageBytes(FCapacity, FPageSize);
   for (uint32_t cur = address; cur < end;) {
     const uint32_t n = std::min(pageBytes - cur % pageBytes, end - cur);
     const uint32_t offset = cur - address;
-    if (!held || !std::equal(data + offset, data + offset + n, held + offset)) {
-      pieces.push_back({cur, n});
-      total += n;
-    }
+    if (!held || !std::equal(data + offset, data + offset + n, held + offset)) pieces.push_back({cur, n});
     cur += n;
   }
+  return pieces;
+}
+
+TWriteTally TChipAccess::PlannedWrites(uint32_t address, const uint8_t* data, uint32_t length,
+                                       const uint8_t* held) const {
+  TWriteTally planned;
+  for (const TPiece& piece : Pieces(address, data, length, held)) Count(planned, piece);
+  return planned;
+}
+
+void TChipAccess::Count(TWriteTally& tally, const TPiece& piece) {
+  if (tally.pages++ == 0) tally.first = piece.at;
+  tally.bytes += piece.count;
+  tally.last = piece.at + piece.count - 1;
+}
+
+void TChipAccess::WritePages(uint32_t address, const uint8_t* data, uint32_t length, TChipJob& job,
+                             TWriteTally& tally, const uint8_t* held) {
+  // The pieces to write first: the progress counts their bytes only.
+  const std::vector<TPiece> pieces = Pieces(address, data, length, held);
+  uint32_t total = 0;
+  for (const TPiece& piece : pieces) total += piece.count;
   if (pieces.empty()) return;
   CheckPageSize(job);
   OpenOrThrow();
@@ -189,9 +203,7 @@ void TChipAccess::WritePages(uint32_t address, const uint8_t* data, uint32_t len
   for (const TPiece& piece : pieces) {
     StopIfAsked(job);
     WriteBlock(piece.at, data + (piece.at - address), piece.count);
-    if (tally.pages++ == 0) tally.first = piece.at;
-    tally.bytes += piece.count;
-    tally.last = piece.at + piece.count - 1;
+    Count(tally, piece);
     done += piece.count;
     job.Progress(TChipPhase::Writing, done, total);
   }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "chip_addressing.h"
 #include "chip_clock.h"
@@ -69,10 +70,19 @@ class TChipAccess {
   // bytes already are left out. tally counts what was written.
   void WritePages(uint32_t address, const uint8_t* data, uint32_t length, TChipJob& job, TWriteTally& tally,
                   const uint8_t* held = nullptr);
+  // What WritePages would write of the same arguments, without a transfer.
+  TWriteTally PlannedWrites(uint32_t address, const uint8_t* data, uint32_t length, const uint8_t* held) const;
   // Returns once the chip has finished the write cycle of the last page written.
   void AwaitWriteCycle();
 
  private:
+  struct TPiece {
+    uint32_t at, count;
+  };
+  // The page pieces of data to write; with held, those that differ from it only.
+  std::vector<TPiece> Pieces(uint32_t address, const uint8_t* data, uint32_t length, const uint8_t* held) const;
+  static void Count(TWriteTally& tally, const TPiece& piece);
+
   void OpenOrThrow();
   // The check before the first two-byte address write; see above.
   void CheckPart(TChipJob& job);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "write_tally.h"
+
 enum class TChipPhase { Reading, Writing, Verifying };
 
 // "Reading", "Writing", "Verifying": the phase as progress shows it.
@@ -20,6 +22,10 @@ class TChipJob {
   // A question the operation needs answered before it goes on (yes: true).
   // Without someone to ask, the answer is no.
   virtual bool Confirm(const std::string& /*question*/) { return false; }
+  // Asked by an operation told to show what it will write, once it has read the
+  // chip and before its first write: the pages that differ (yes: true). Without
+  // someone to ask, the answer is no.
+  virtual bool ConfirmWrites(const TWriteTally& /*planned*/) { return false; }
 };
 
 // A job that reports to no one and is never stopped.

@@ -32,3 +32,7 @@ std::string WrapQuestion(TEpromCapacity seen, TEpromCapacity chosen) {
 std::string DeclinedWrapText() {
   return "The flash was not started: the chip may be smaller than the size chosen.";
 }
+
+std::string DeclinedWritesText(const char* operation) {
+  return std::string("The ") + operation + " was not started: not a byte was written.";
+}

@@ -19,3 +19,5 @@ std::string StoppedReadText();
 // The chip holds a smaller part's contents, repeated: flashing the chosen part's image would wrap.
 std::string WrapQuestion(TEpromCapacity seen, TEpromCapacity chosen);
 std::string DeclinedWrapText();
+// The pages to write were shown and not confirmed.
+std::string DeclinedWritesText(const char* operation);

@@ -58,7 +58,7 @@ TFailure Mismatch(const TChipAccess& chip, const TImageDifference& difference, c
 // holds them already is not written, and the first read is its verify.
 // operation names it in the messages.
 TWriteOutcome RewriteChip(TChipAccess& chip, const TEpromBuffer& image, uint32_t length, const char* operation,
-                          bool askOnWrap, TChipJob& job) {
+                          bool askOnWrap, bool showWrites, TChipJob& job) {
   TWriteOutcome outcome;
   TEpromBuffer held(length);
   if (TFailure failure = Attempt([&] { chip.Read(0, length, held.data(), job, TChipPhase::Reading); });
@@ -77,6 +77,11 @@ TWriteOutcome RewriteChip(TChipAccess& chip, const TEpromBuffer& image, uint32_t
       outcome.failure.change = ChangeText(outcome.written);
       return outcome;
     }
+  }
+  if (showWrites && !job.ConfirmWrites(chip.PlannedWrites(0, image.data(), length, held.data()))) {
+    outcome.failure = FailureOf(TFailureKind::Declined, DeclinedWritesText(operation));
+    outcome.failure.change = ChangeText(outcome.written);
+    return outcome;
   }
   if (TFailure failure = Attempt([&] {
         chip.WritePages(0, image.data(), length, job, outcome.written, held.data());
@@ -127,12 +132,12 @@ uint32_t RangeBytes(const TChipAccess& chip, const TEpromBuffer& image, TFlashRa
 }
 
 TWriteOutcome FlashImage(TChipAccess& chip, const TEpromBuffer& image, TChipJob& job, TFlashRange range,
-                         bool askOnWrap) {
-  return RewriteChip(chip, image, RangeBytes(chip, image, range), "flash", askOnWrap, job);
+                         bool askOnWrap, bool showWrites) {
+  return RewriteChip(chip, image, RangeBytes(chip, image, range), "flash", askOnWrap, showWrites, job);
 }
 
 TWriteOutcome EraseChip(TChipAccess& chip, TChipJob& job) {
-  return RewriteChip(chip, TEpromBuffer(ChipBytes(chip), 0xFF), ChipBytes(chip), "erase", false, job);
+  return RewriteChip(chip, TEpromBuffer(ChipBytes(chip), 0xFF), ChipBytes(chip), "erase", false, false, job);
 }
 
 TVerifyOutcome VerifyChip(TChipAccess& chip, const TEpromBuffer& expected, TChipJob& job, TFlashRange range) {

@@ -31,11 +31,13 @@ TReadOutcome ReadChip(TChipAccess& chip, TChipJob& job);
 uint32_t RangeBytes(const TChipAccess& chip, const TEpromBuffer& image, TFlashRange range);
 // Brings the chip to image (the chip's size) over range: reads it, asks job
 // before writing onto a chip whose contents repeat like a smaller part's (when
-// askOnWrap), writes the pages that differ and reads them back. Succeeds only
-// when they match; a chip that holds them already is neither written nor read
-// again. The outcome says what was written either way.
+// askOnWrap), and with showWrites asks job to confirm the pages that differ;
+// writes them and reads them back. Succeeds only when they match; a chip that
+// holds them already is neither written nor read again, and nothing is asked.
+// A question answered no is kind Declined. The outcome says what was written
+// either way.
 TWriteOutcome FlashImage(TChipAccess& chip, const TEpromBuffer& image, TChipJob& job, TFlashRange range = frChip,
-                         bool askOnWrap = true);
+                         bool askOnWrap = true, bool showWrites = false);
 // The same with 0xFF throughout, and no question: a blank chip of any size is blank.
 TWriteOutcome EraseChip(TChipAccess& chip, TChipJob& job);
 // Reads the chip and compares it with expected, byte for byte over range: the

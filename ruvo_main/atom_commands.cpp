@@ -8,6 +8,7 @@
 #include "attempt.h"
 #include "decode_messages.h"
 #include "joined_lines.h"
+#include "lose_changes.h"
 #include "rebuild_losses.h"
 #include "settings_file_tasks.h"
 #include "text_files.h"
@@ -30,6 +31,7 @@ bool TfHatEeprom::ReportFailure() {
 }
 
 void TfHatEeprom::miInitAtomsClick() {
+  if (!MayLoseChanges(*FDialogs, FPages.VendorPageTyped(), TChangeLoser::InitAtoms)) return;
   FPages.ShowNewBoard();
   bNewUUIDClick();
 }
@@ -42,8 +44,11 @@ bool TfHatEeprom::BuildFromVendorPage() {
       return false;
     }
     const TMsgButton answer = FDialogs->ShowMessage(
-        {TMsgKind::Error, refusal->text, "", {TMsgButton::OK, TMsgButton::Abort}, TMsgButton::OK});
-    if (answer == TMsgButton::Abort) std::_Exit(EXIT_FAILURE);
+        {TMsgKind::Error, refusal->text, refusal->detail, {TMsgButton::OK, TMsgButton::Abort}, TMsgButton::OK});
+    // Abort ends the program at once, but never over changes it did not ask about.
+    if (answer == TMsgButton::Abort && MayLoseChanges(*FDialogs, FImage.Changed(), TChangeLoser::Quit))
+      std::_Exit(EXIT_FAILURE);
+    FPages.FocusVendorBox(refusal->field);
     return false;
   }
   const auto gpio = FPages.ReadGpioPage();

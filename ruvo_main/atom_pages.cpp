@@ -32,6 +32,8 @@ TAtomPages::TAtomPages(const Glib::RefPtr<Gtk::Builder>& builder, const TLayoutS
       FOverlayName(BuiltWidget<Gtk::Entry>(builder, "eOverlayName")) {
   const auto box = [&](const char* id) { return &BuiltWidget<Gtk::Entry>(builder, id); };
   FVendorRow = {box("eaVendorNo"), box("eaVendorLen"), box("eaVendorCRC")};
+  FTypedBoxes = {&FProductId, &FProductVer, &FVendor, &FProduct, &FCurrentSupply, &FOverlayName};
+  NoteTypedBoxes();
   using T = TAtomPageTexts;
   FBoxes = {{box("eRPi"), &T::rpi},           {box("eVersion"), &T::version},
             {box("eNumAtoms"), &T::numAtoms}, {box("eELen"), &T::eLen},
@@ -53,6 +55,7 @@ void TAtomPages::ShowAtoms(const TShownImage& shown) {
   FHeaderPage.show();
   FVendorPage.show();
   for (const auto& [box, text] : FBoxes) ShowBoxText(*box, t.*text);
+  NoteTypedBoxes();
   MarkUuidPending(false);
   // Zeros would look like a GPIO map the image does not have.
   if (t.hasGpio)
@@ -82,6 +85,7 @@ void TAtomPages::ShowNewBoard() {
   FProduct.set_text("< your product name>");
   FCurrentSupply.set_text("0");
   FOverlayName.set_text("");
+  NoteTypedBoxes();
   if (FGpio) FGpio->Page().hide();
   if (FPinsPage) FPinsPage->ShowBank1(std::nullopt);
   if (FCustom) FCustom->Page().hide();
@@ -90,6 +94,25 @@ void TAtomPages::ShowNewBoard() {
 void TAtomPages::ShowPendingUuid(const std::string& uuid) {
   ShowBoxText(FUuid, uuid);
   MarkUuidPending(true);
+}
+
+void TAtomPages::NoteTypedBoxes() {
+  for (size_t i = 0; i < FTypedBoxes.size(); ++i) FTypedShown[i] = FTypedBoxes[i]->get_text().raw();
+}
+
+bool TAtomPages::VendorPageTyped() const {
+  if (!FVendorPage.get_visible()) return false;
+  for (size_t i = 0; i < FTypedBoxes.size(); ++i)
+    if (FTypedBoxes[i]->get_text().raw() != FTypedShown[i]) return true;
+  return false;
+}
+
+void TAtomPages::FocusVendorBox(const std::string& field) {
+  for (Gtk::Entry* box : FTypedBoxes) {
+    if (box->get_name() != field) continue;
+    FNotebook.set_current_page(FNotebook.page_num(FVendorPage));
+    box->grab_focus();
+  }
 }
 
 std::variant<TVendorInputs, TInputRefusal> TAtomPages::ReadVendorPage() const {

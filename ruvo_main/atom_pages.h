@@ -37,6 +37,10 @@ class TAtomPages {
   void ShowNewBoard();
   // The UUID box shows a UUID that is not in the image yet.
   void ShowPendingUuid(const std::string& uuid);
+  // The Vendor page's box of that widget name on display with the focus, as a refusal names it.
+  void FocusVendorBox(const std::string& field);
+  // A box of the Vendor page holds other than what the pages last put there.
+  bool VendorPageTyped() const;
   // The Vendor page's values, checked.
   std::variant<TVendorInputs, TInputRefusal> ReadVendorPage() const;
   // The GPIO page's map, checked; nothing while the page is hidden, as after
@@ -51,6 +55,8 @@ class TAtomPages {
 
  private:
   void MarkUuidPending(bool pending);
+  // What the typed boxes hold now is what the pages put there.
+  void NoteTypedBoxes();
   // The pages built when first needed, each put in its place among the tabs.
   TGpioPage& Gpio();
   TCustomPage& Custom();
@@ -65,6 +71,9 @@ class TAtomPages {
   Gtk::Button& FNewUuid;
   Gtk::Entry &FUuid, &FProductId, &FProductVer, &FVendor, &FProduct, &FCurrentSupply, &FOverlayName;
   std::array<Gtk::Entry*, 3> FVendorRow;
+  // The boxes a user types a new board's values into, and what the pages last put in them.
+  std::array<Gtk::Entry*, 6> FTypedBoxes;
+  std::array<std::string, 6> FTypedShown;
   // The Header and Vendor boxes a decode fills, each with its text.
   std::vector<std::pair<Gtk::Entry*, std::string TAtomPageTexts::*>> FBoxes;
   std::unique_ptr<TGpioPage> FGpio;

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 
+#include "chip_addressing.h"
 #include "chip_tasks.h"
 #include "decode_messages.h"
 #include "image_file_tasks.h"
 #include "job_texts.h"
+#include "lose_changes.h"
 #include "window_failure_text.h"
 #include "window_tell.h"
 
@@ -27,6 +29,7 @@ TMessage VerifyBox(const TVerifyOutcome& verified) {
 }  // namespace
 
 std::optional<TChipJobPlan> TChipCommands::Load() {
+  if (!MayLoseChanges(FDialogs, FImage.Changed(), TChangeLoser::LoadEeprom)) return std::nullopt;
   return TChipJobPlan{TJobKind::Load, [this, chip = FCtlr.Chip()](TChipJob& job) -> TChipJobPlan::TApply {
                         return [this, read = ReadChip(*chip, job)]() -> TCommandOutcome {
                           FCtlr.TakeReadOutcome(read);
@@ -59,17 +62,29 @@ std::optional<TChipJobPlan> TChipCommands::Flash(const TWriteProtectPlan& wp) {
                               TMsgButton::No}) != TMsgButton::Yes)
       return std::nullopt;
   }
-  // The image about to be written, checked as the Pi will read it.
-  const TMessage confirm = FlashConfirmation(DecodeImage(*FCtlr.Buffer(), FamilyOf(FCtlr.Layout())));
-  if (FDialogs.ShowMessage(confirm) != TMsgButton::OK) return std::nullopt;
+  // The image about to be written, checked as the Pi will read it; the question
+  // comes once the job has read the chip and knows what differs.
+  FFlashImage = DecodeImage(*FCtlr.Buffer(), FamilyOf(FCtlr.Layout()));
   return TChipJobPlan{TJobKind::Flash, [this, chip = FCtlr.Chip(), image = *FCtlr.Buffer(), wp](
                                            TChipJob& job) -> TChipJobPlan::TApply {
-                        const TWriteOutcome flashed = UnprotectedWrite(wp, [&] { return FlashImage(*chip, image, job); });
+                        const TWriteOutcome flashed = UnprotectedWrite(
+                            wp, [&] { return FlashImage(*chip, image, job, frChip, true, true); });
                         return [this, flashed] { return WriteFinished(TJobKind::Flash, msg::WriteArray, flashed); };
                       }};
 }
 
+bool TChipCommands::ConfirmFlash(const TWriteTally& planned) {
+  const std::string change =
+      FlashChangeText(FCtlr.Place(), PageBytes(FCtlr.Capacity(), FCtlr.PageSize()), planned);
+  return FDialogs.ShowMessage(FlashConfirmation(FFlashImage, change)) == TMsgButton::Flash;
+}
+
 std::optional<TChipJobPlan> TChipCommands::Blank(const TWriteProtectPlan& wp) {
+  // Cancel the default: Return never erases.
+  if (FDialogs.ShowMessage({TMsgKind::Question, EraseQuestion(FCtlr.Capacity(), FCtlr.Place()),
+                            "Every byte becomes 0xFF.", {TMsgButton::Cancel, TMsgButton::Erase},
+                            TMsgButton::Cancel}) != TMsgButton::Erase)
+    return std::nullopt;
   return TChipJobPlan{TJobKind::Blank, [this, chip = FCtlr.Chip(), wp](TChipJob& job) -> TChipJobPlan::TApply {
                         const TWriteOutcome erased = UnprotectedWrite(wp, [&] { return EraseChip(*chip, job); });
                         return [this, erased] { return WriteFinished(TJobKind::Blank, msg::BlankEeprom, erased); };
@@ -89,9 +104,9 @@ TCommandOutcome TChipCommands::WriteFinished(TJobKind kind, const char* message,
   FCtlr.TakeWriteOutcome(message, outcome);
   // A question answered no stops a write before it starts, as Stop would.
   if (FCtlr.LastFailureKind() == TFailureKind::Cancelled || FCtlr.LastFailureKind() == TFailureKind::Declined)
-    return {TPagesToShow::None, {{TMsgKind::Warning, StoppedText(kind), WindowFailureText(FCtlr.LastFailure())}}};
+    return {TPagesToShow::None, {StoppedBox(kind, FCtlr.LastFailure())}};
   if (const std::optional<TMessage> failure = LastFailureBox(FCtlr)) return {TPagesToShow::None, {*failure}};
   // The chip holds the image on screen: a flash of it has nothing left to lose.
   if (kind == TJobKind::Flash) FImage.OnChip();
-  return {TPagesToShow::None, {{TMsgKind::Information, DoneText, DoneDetail(FCtlr.LastWriteTally())}}};
+  return {TPagesToShow::None, {{TMsgKind::Information, DoneText, DoneDetail(kind, FCtlr.LastWriteTally())}}};
 }

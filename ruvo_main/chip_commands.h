@@ -32,6 +32,9 @@ class TChipCommands {
   std::optional<TChipJobPlan> Flash(const TWriteProtectPlan& wp);
   std::optional<TChipJobPlan> Blank(const TWriteProtectPlan& wp);
   std::optional<TChipJobPlan> Verify();
+  // The flash's question once its job has read the chip: what it will write
+  // and where, then what the image breaks; true when the user chose Flash.
+  bool ConfirmFlash(const TWriteTally& planned);
 
  private:
   // A write's outcome into the controller, and the box that says it.
@@ -40,4 +43,5 @@ class TChipCommands {
   THat_eeprom_ctlr& FCtlr;
   TDialogs& FDialogs;
   TImageState& FImage;
+  TDecodedImage FFlashImage;  // the running flash's image, decoded when it was chosen
 };

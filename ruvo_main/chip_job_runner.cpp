@@ -13,7 +13,7 @@ void TChipJobRunner::Start(std::function<void(TChipJob& job)> work) {
   {
     const std::lock_guard<std::mutex> lock(FMutex);
     FProgress.reset();
-    FQuestion.reset();
+    FQuestion = nullptr;
     FAnswer.reset();
     FDone = false;
   }
@@ -54,15 +54,25 @@ void TChipJobRunner::TWorkerJob::Progress(TChipPhase phase, uint32_t done, uint3
 }
 
 bool TChipJobRunner::TWorkerJob::Confirm(const std::string& question) {
-  std::unique_lock<std::mutex> lock(FRunner.FMutex);
-  if (FRunner.FStop) return false;
-  FRunner.FQuestion = question;
-  FRunner.FAnswer.reset();
-  FRunner.NotifyLocked();
-  FRunner.FAnswered.wait(lock, [this] { return FRunner.FAnswer.has_value() || FRunner.FStop; });
-  const bool yes = FRunner.FAnswer.value_or(false) && !FRunner.FStop;
-  FRunner.FQuestion.reset();
-  FRunner.FAnswer.reset();
+  return FRunner.AskOnMainThread(
+      [this, question] { return FRunner.FHandlers.confirm && FRunner.FHandlers.confirm(question); });
+}
+
+bool TChipJobRunner::TWorkerJob::ConfirmWrites(const TWriteTally& planned) {
+  return FRunner.AskOnMainThread(
+      [this, planned] { return FRunner.FHandlers.confirmWrites && FRunner.FHandlers.confirmWrites(planned); });
+}
+
+bool TChipJobRunner::AskOnMainThread(std::function<bool()> ask) {
+  std::unique_lock<std::mutex> lock(FMutex);
+  if (FStop) return false;
+  FQuestion = std::move(ask);
+  FAnswer.reset();
+  NotifyLocked();
+  FAnswered.wait(lock, [this] { return FAnswer.has_value() || FStop; });
+  const bool yes = FAnswer.value_or(false) && !FStop;
+  FQuestion = nullptr;
+  FAnswer.reset();
   return yes;
 }
 
@@ -75,13 +85,13 @@ void TChipJobRunner::OnDispatch() {
     std::unique_lock<std::mutex> lock(FMutex);
     FNotified = false;
     const std::optional<TJobProgress> progress = std::exchange(FProgress, std::nullopt);
-    const std::optional<std::string> question = FAnswer ? std::nullopt : FQuestion;
+    const std::function<bool()> question = FAnswer ? nullptr : FQuestion;
     const bool done = std::exchange(FDone, false);
     lock.unlock();
 
     if (progress && FHandlers.progress) FHandlers.progress(*progress);
     if (question) {
-      const bool yes = FHandlers.confirm && FHandlers.confirm(*question);
+      const bool yes = question();
       lock.lock();
       FAnswer = yes;
       FAnswered.notify_all();

@@ -12,6 +12,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+
+#include "write_tally.h"
 #include <thread>
 
 #include "chip_job.h"
@@ -23,6 +25,8 @@ class TChipJobRunner {
     std::function<void(const TJobProgress&)> progress;
     // Answers a question the operation asks; the worker waits for the answer.
     std::function<bool(const std::string& question)> confirm;
+    // Confirms the pages a write is about to change; the worker waits the same way.
+    std::function<bool(const TWriteTally& planned)> confirmWrites;
     // The worker has ended and is joined.
     std::function<void()> finished;
   };
@@ -50,11 +54,14 @@ class TChipJobRunner {
     void Progress(TChipPhase phase, uint32_t done, uint32_t total) override;
     bool StopRequested() override { return FRunner.FStop; }
     bool Confirm(const std::string& question) override;
+    bool ConfirmWrites(const TWriteTally& planned) override;
 
    private:
     TChipJobRunner& FRunner;
   };
 
+  // The worker waits until the main thread has run ask; its answer, or no when stopped.
+  bool AskOnMainThread(std::function<bool()> ask);
   // Wakes the main loop unless a wake-up is already on its way; FMutex held.
   void NotifyLocked();
   // On the main thread: hands on what the worker left.
@@ -70,7 +77,7 @@ class TChipJobRunner {
   std::condition_variable FAnswered;
   bool FNotified = false;
   std::optional<TJobProgress> FProgress;
-  std::optional<std::string> FQuestion;
+  std::function<bool()> FQuestion;  // empty: none
   std::optional<bool> FAnswer;
   bool FDone = false;
 };

@@ -149,6 +149,13 @@ bool TfHatEeprom::ConfirmForJob(const std::string& question) {
   return answer == TMsgButton::Yes;
 }
 
+bool TfHatEeprom::ConfirmJobWrites(const TWriteTally& planned) {
+  FJobState.JobQuestionShown();
+  const bool yes = FChipCmds->ConfirmFlash(planned);
+  FJobState.JobQuestionAnswered();
+  return yes;
+}
+
 void TfHatEeprom::JobFinished() {
   pbJob.hide();
   bCancel.hide();
@@ -180,9 +187,14 @@ void TfHatEeprom::BoardFinished(const TBoardOutcome& board, const TProductionCou
   FCtlr->TakeWriteOutcome(msg::WriteArray, board.write);
   if (board.record.Failed()) Tell(*FDialogs, TMsgKind::Error, "The board was not logged.", WindowFailureText(board.record));
   FProduction.ShowBoard(board, counts);
-  if (board.Passed()) return;
+  if (board.Passed()) {
+    // The chip holds the image on screen, verified.
+    FImage.OnChip();
+    set_title(FImage.Title());
+    return;
+  }
   if (FCtlr->LastFailureKind() == TFailureKind::Cancelled)
-    Tell(*FDialogs, TMsgKind::Warning, StoppedText(FJobState.Kind()), WindowFailureText(FCtlr->LastFailure()));
+    FDialogs->ShowMessage(StoppedBox(FJobState.Kind(), FCtlr->LastFailure()));
   else
     ReportFailure();
 }
@@ -198,7 +210,8 @@ bool TfHatEeprom::MayQuit() {
     case TJobQuitState::TQuitStep::Ignore: return false;
     case TJobQuitState::TQuitStep::Ask: break;
   }
-  const bool yes = FDialogs->ShowMessage({TMsgKind::Question, QuitQuestion(FJobState.Kind()), "",
+  const std::string lost = FImage.Changed() ? "The changes on screen, in no file and on no chip, are lost too." : "";
+  const bool yes = FDialogs->ShowMessage({TMsgKind::Question, QuitQuestion(FJobState.Kind()), lost,
                                           {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No}) == TMsgButton::Yes;
   switch (FJobState.QuitAnswered(yes)) {
     case TJobQuitState::TAfterAnswer::KeepRunning: return false;

@@ -8,6 +8,7 @@
 
 #include "dialogs.h"
 #include "hat_eeprom_ctlr.h"
+#include "job_progress.h"
 
 enum class TPagesToShow {
   None,     // the pages stay as they are
@@ -23,5 +24,7 @@ struct TCommandOutcome {
 
 // The controller's last failure as a box naming the window's menus; nothing when it has none.
 std::optional<TMessage> LastFailureBox(const THat_eeprom_ctlr& ctlr);
+// After a job was stopped or its question answered no: what the chip now holds.
+TMessage StoppedBox(TJobKind kind, const TFailure& failure);
 // Every box, shown one after the other.
 void ShowBoxes(TDialogs& dialogs, const std::vector<TMessage>& boxes);

@@ -19,11 +19,13 @@ std::optional<TMessage> DecodeReport(const TDecodedImage& decoded, const std::st
   return TMessage{TMsgKind::Warning, text, detail};
 }
 
-TMessage FlashConfirmation(const TDecodedImage& image) {
-  TMessage confirm{TMsgKind::Warning, ConfirmFlashText, "", {TMsgButton::OK, TMsgButton::Cancel}, TMsgButton::OK};
+TMessage FlashConfirmation(const TDecodedImage& image, const std::string& change) {
+  // Cancel the default: Return never writes.
+  TMessage confirm{TMsgKind::Warning, ConfirmFlashText, change, {TMsgButton::Cancel, TMsgButton::Flash},
+                   TMsgButton::Cancel};
   if (image.headerState != THeaderState::HatImage)
-    confirm.detail = "The image holds no HAT data: " + HeaderStateText(image, TBytesOf::Image) + ".";
+    confirm.detail += "\nThe image holds no HAT data: " + HeaderStateText(image, TBytesOf::Image) + ".";
   else if (!image.problems.empty())
-    confirm.detail = "The image breaks rules the Pi's firmware relies on:\n" + JoinedLines(ProblemLines(image));
+    confirm.detail += "\nThe image breaks rules the Pi's firmware relies on:\n" + JoinedLines(ProblemLines(image));
   return confirm;
 }

@@ -12,5 +12,6 @@
 // otherwise one box listing every problem. lastError is the decode's own message.
 std::optional<TMessage> DecodeReport(const TDecodedImage& decoded, const std::string& lastError);
 
-// The flash confirmation, with what the image about to be written breaks.
-TMessage FlashConfirmation(const TDecodedImage& image);
+// The flash confirmation: change (what the flash will write), then what the
+// image about to be written breaks.
+TMessage FlashConfirmation(const TDecodedImage& image, const std::string& change);

@@ -13,8 +13,9 @@
 
 enum class TMsgKind { Information, Warning, Error, Question };
 
-// Closed: the box was closed without pressing any of its buttons.
-enum class TMsgButton { Closed, OK, Cancel, Abort, Yes, No };
+// Closed: the box was closed without pressing any of its buttons. Flash and
+// Erase change the chip, Discard throws away the changes on screen: they look it.
+enum class TMsgButton { Closed, OK, Cancel, Abort, Yes, No, Flash, Erase, Discard };
 
 struct TMessage {
   TMsgKind kind = TMsgKind::Information;

@@ -4,6 +4,7 @@
 
 #include "decode_messages.h"
 #include "joined_lines.h"
+#include "lose_changes.h"
 #include "settings_file_tasks.h"
 #include "uuid_source.h"
 #include "window_failure_text.h"
@@ -15,7 +16,7 @@ std::string FileName(const std::string& path) { return std::filesystem::path(pat
 
 TCommandOutcome TFileCommands::Open() {
   const std::optional<std::string> file = FDialogs.ChooseOpenFile();
-  if (!file) return {};
+  if (!file || !MayLoseChanges(FDialogs, FImage.Changed(), TChangeLoser::OpenFile)) return {};
   FCtlr.LoadImageFile(*file);
   // A failed load changed no byte: the dump stays right.
   if (const std::optional<TMessage> failure = LastFailureBox(FCtlr)) return {TPagesToShow::None, {*failure}};
@@ -59,6 +60,7 @@ TCommandOutcome TFileCommands::ImportSettings() {
   if (built.failure.Failed())
     return {TPagesToShow::None,
             {{TMsgKind::Error, "\"" + FileName(*file) + "\" was not imported.", WindowFailureText(built.failure)}}};
+  if (!MayLoseChanges(FDialogs, FImage.Changed(), TChangeLoser::ImportSettings)) return {};
   FCtlr.SetImage(built.bytes);
   if (const std::optional<TMessage> failure = LastFailureBox(FCtlr)) return {TPagesToShow::None, {*failure}};
   // Built from a text: the image is in no image file yet.

@@ -13,7 +13,7 @@ std::optional<uint8_t> GpioBoxByte(const std::string& text) {
 namespace {
 
 TInputRefusal NoByte(const std::string& what, const std::string& text) {
-  return {TInputRefusal::OutOfRange, what + ": \"" + text + "\" is no byte: give 0 to 255, as in 0x93."};
+  return {TInputRefusal::OutOfRange, what + ": \"" + text + "\" is no byte: give 0 to 255, as in 0x93.", "", ""};
 }
 }  // namespace
 
@@ -34,7 +34,7 @@ std::variant<TGpioSettings, TInputRefusal> ReadGpioPage(const TGpioPageTexts& te
     // The rule of which pins may be set is the map's own.
     if (pin.used) {
       const std::string refusal = SetGpioPin(map, noBank1, gpio, pin);
-      if (!refusal.empty()) return TInputRefusal{TInputRefusal::OutOfRange, refusal};
+      if (!refusal.empty()) return TInputRefusal{TInputRefusal::OutOfRange, refusal, "", ""};
     }
     map.pins[static_cast<size_t>(gpio)] = *byte;
   }

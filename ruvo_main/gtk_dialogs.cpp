@@ -11,12 +11,14 @@ struct TButtonFace {
   TMsgButton button;
   const char* caption;
   int response;
+  bool destructive = false;  // styled as the answer that destroys data
 };
 
 const TButtonFace ButtonFaces[] = {
     {TMsgButton::OK, "_OK", Gtk::RESPONSE_OK},   {TMsgButton::Cancel, "_Cancel", Gtk::RESPONSE_CANCEL},
     {TMsgButton::Abort, "_Abort", 1},            {TMsgButton::Yes, "_Yes", Gtk::RESPONSE_YES},
-    {TMsgButton::No, "_No", Gtk::RESPONSE_NO},
+    {TMsgButton::No, "_No", Gtk::RESPONSE_NO},   {TMsgButton::Flash, "_Flash", 2, true},
+    {TMsgButton::Erase, "_Erase", 3, true},      {TMsgButton::Discard, "_Discard changes", 4, true},
 };
 
 const TButtonFace& FaceOf(TMsgButton button) {
@@ -98,7 +100,10 @@ TMsgButton TGtkDialogs::ShowMessage(const TMessage& message) {
     box.set_secondary_text("<tt>" + Glib::Markup::escape_text(message.detail) + "</tt>", true);
   else if (!message.detail.empty())
     box.set_secondary_text(message.detail);
-  for (TMsgButton button : message.buttons) box.add_button(FaceOf(button).caption, FaceOf(button).response);
+  for (TMsgButton button : message.buttons) {
+    Gtk::Button* added = box.add_button(FaceOf(button).caption, FaceOf(button).response);
+    if (FaceOf(button).destructive) added->get_style_context()->add_class("destructive-action");
+  }
   box.set_default_response(FaceOf(message.defaultButton).response);
   const int response = box.run();
   for (TMsgButton button : message.buttons) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "number_text.h"
+#include "option_names.h"
 
 namespace {
 const char* CommandName(TJobKind kind) {
@@ -53,11 +54,26 @@ double ProgressFraction(TJobKind kind, const TJobProgress& progress) {
   return slice.start + slice.width * within;
 }
 
-std::string DoneDetail(const TWriteTally& tally) {
-  if (tally.pages == 0) return "Nothing needed writing: the chip already held these bytes.";
-  return std::to_string(tally.pages) + (tally.pages == 1 ? " page" : " pages") + " written (" +
-         CountText(tally.bytes) + " bytes, " + AddressText(tally.first) + "–" + AddressText(tally.last) +
-         "), then verified.";
+std::string DoneDetail(TJobKind kind, const TWriteTally& tally) {
+  const std::string pages = std::to_string(tally.pages) + (tally.pages == 1 ? " page" : " pages");
+  if (kind == TJobKind::Blank)
+    return tally.pages == 0 ? "The chip was blank already: nothing was written."
+                            : "The chip is erased: " + pages + " set to 0xFF and verified.";
+  if (tally.pages == 0) return "The chip already holds the image: nothing was written.";
+  return pages + " written and verified (" + CountText(tally.bytes) + " bytes, " + AddressText(tally.first) + "–" +
+         AddressText(tally.last) + ").";
+}
+
+std::string FlashChangeText(const TChipPlace& place, uint32_t pageBytes, const TWriteTally& planned) {
+  return "On " + place.devicePath + " at " + EepromAddressText(place.address) + ", " + std::to_string(planned.pages) +
+         (planned.pages == 1 ? " page" : " pages") + " of " + std::to_string(pageBytes) + " bytes " +
+         (planned.pages == 1 ? "differs" : "differ") + ", " + AddressText(planned.first) + "–" +
+         AddressText(planned.last) + "; the rest of the chip stays as it is.";
+}
+
+std::string EraseQuestion(TEpromCapacity capacity, const TChipPlace& place) {
+  return std::string("Erase the whole ") + PartName(capacity) + " on " + place.devicePath + " at " +
+         EepromAddressText(place.address) + "?";
 }
 
 std::string StoppedText(TJobKind kind) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "chip_place.h"
+#include "hat_types.h"
 #include "job_progress.h"
 #include "production_run.h"
 #include "write_tally.h"
@@ -14,8 +16,13 @@ std::string ProgressName(TJobKind kind);
 std::string ProgressText(const TJobProgress& progress);
 // How far the whole job is, 0 to 1; it never goes back as the phases follow each other.
 double ProgressFraction(TJobKind kind, const TJobProgress& progress);
-// The line under "Done": how much of the chip was written.
-std::string DoneDetail(const TWriteTally& tally);
+// The line under "Done": what the flash or the erase did to the chip.
+std::string DoneDetail(TJobKind kind, const TWriteTally& tally);
+// What a flash is about to change, under its question: "On /dev/i2c-0 at 0x50,
+// 3 pages of 32 bytes differ, 0x0000–0x005F; the rest of the chip stays as it is."
+std::string FlashChangeText(const TChipPlace& place, uint32_t pageBytes, const TWriteTally& planned);
+// "Erase the whole 24C32 on /dev/i2c-0 at 0x50?"
+std::string EraseQuestion(TEpromCapacity capacity, const TChipPlace& place);
 // The box after a flash or erase that was stopped.
 std::string StoppedText(TJobKind kind);
 // Asked when the window is closed while a job runs.

@@ -8,6 +8,7 @@
 #include "gtk_dialogs.h"
 #include "i2c_buses.h"
 #include "joined_lines.h"
+#include "lose_changes.h"
 #include "text_files.h"
 #include "window_builder.h"
 #include "window_on_screen.h"
@@ -42,7 +43,8 @@ TfHatEeprom::TfHatEeprom(BaseObjectType* window, const Glib::RefPtr<Gtk::Builder
       pbJob(BuiltWidget<Gtk::ProgressBar>(builder, "pbJob")),
       bCancel(BuiltWidget<Gtk::Button>(builder, "bCancel")),
       FRunner({[this](const TJobProgress& progress) { ShowJobProgress(progress); },
-               [this](const std::string& question) { return ConfirmForJob(question); }, [this] { JobFinished(); }}) {
+               [this](const std::string& question) { return ConfirmForJob(question); },
+               [this](const TWriteTally& planned) { return ConfirmJobWrites(planned); }, [this] { JobFinished(); }}) {
   set_title(FImage.Title());
   ApplyWindowStyle(*this);
   PlaceOnScreen(*this, FScale.Px(862), FScale.Px(233));
@@ -133,6 +135,14 @@ void TfHatEeprom::ShowOutcome(const TCommandOutcome& outcome) {
 void TfHatEeprom::DumpBytes(TMemo& memo, uint32_t from, uint32_t to) { DumpImage(memo, FCtlr->Buffer(), from, to); }
 
 void TfHatEeprom::miQuitClick() {
+  // While a job runs, its own quit question says what is lost.
+  if (!FJobState.JobRunning()) {
+    if (FAskingToLose) return;  // the question on screen is answered first
+    FAskingToLose = true;
+    const bool lose = MayLoseChanges(*FDialogs, FImage.Changed(), TChangeLoser::Quit);
+    FAskingToLose = false;
+    if (!lose) return;
+  }
   if (!MayQuit()) return;
   // The event loop ends once the running handlers, a dump among them, have returned;
   // only then is the window, and with it the controller, destroyed.

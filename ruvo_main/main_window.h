@@ -123,6 +123,7 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   void StartJob(const std::optional<TChipJobPlan>& plan);
   void ShowJobProgress(const TJobProgress& progress);
   bool ConfirmForJob(const std::string& question);
+  bool ConfirmJobWrites(const TWriteTally& planned);
   void JobFinished();
   void ReportJobResult();
   void BoardFinished(const TBoardOutcome& board, const TProductionCounts& counts);
@@ -157,6 +158,7 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   std::vector<Gtk::Widget*> FChipCommands;
 
   TJobQuitState FJobState;
+  bool FAskingToLose = false;  // the question before quitting over changes is on screen
   std::shared_ptr<TJobResult> FJobResult;  // what the running or ended job left
   TChipJobRunner FRunner;
   // The station view while it is open; it stops its run before the window goes.

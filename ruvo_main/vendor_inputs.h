@@ -18,7 +18,9 @@ struct TVendorInputs {
 
 struct TInputRefusal {
   enum TKind { InvalidInteger, OutOfRange, TooLong } kind;
-  std::string text;  // the error box's text
+  std::string text;    // the error box's text
+  std::string detail;  // under it: the field by its caption and what it takes; may be empty
+  std::string field;   // the box at fault, by its widget name; empty when not known
 };
 
 // Checks in this order, the first failure wins: version read, id read,

@@ -16,7 +16,7 @@ class ChipCommands : public CommandsTest {
  protected:
   // What a write asks before it starts, answered to go on.
   void AnswerWriteQuestions(const std::string& command) {
-    if (command == "flash") dialogs.AnswerMessage(TMsgButton::OK);
+    dialogs.AnswerMessage(command == "flash" ? TMsgButton::Flash : TMsgButton::Erase);
   }
 };
 
@@ -89,8 +89,78 @@ TEST_F(ChipCommands, AFlashThatVerifiedClearsTheChangedMarkAndALoadDoesToo) {
   EXPECT_FALSE(image.Changed());
   image.Edited();
   chip->Fill(0xFF);
+  dialogs.AnswerMessage(TMsgButton::Discard);
   ASSERT_TRUE(Run(chipCommands.Load()));
   EXPECT_FALSE(image.Changed());
   EXPECT_EQ(TEpromBuffer(4096, 0xFF), *ctlr.Buffer());
+}
+TEST_F(ChipCommands, FlashAsksOnceTheChipIsReadWhatWillChangeAndWritesOnlyWhenAnsweredFlash) {
+  std::vector<uint8_t> image = Pattern(4096, 1);
+  image[0x10] ^= 0xFF;
+  image[0x45] ^= 0xFF;  // pages 0 and 2 of 32 bytes differ from the chip
+  const struct {
+    TMsgButton answer;
+    std::string text, detail;
+    bool written;
+  } cases[] = {
+      {TMsgButton::Cancel, "The flash was stopped.",
+       "The flash was not started: not a byte was written. The chip was not changed.", false},
+      {TMsgButton::Closed, "The flash was stopped.",
+       "The flash was not started: not a byte was written. The chip was not changed.", false},
+      {TMsgButton::Flash, "Done", "2 pages written and verified (64 bytes, 0x0000–0x005F).", true},
+  };
+  for (const auto& c : cases) {
+    chip->Memory() = Pattern(4096, 1);
+    ctlr.SetImage(image);
+    dialogs.AnswerMessage(c.answer);
+    const std::optional<TCommandOutcome> outcome = Run(chipCommands.Flash({}));
+    ASSERT_TRUE(outcome);
+    const TMessage& asked = dialogs.Messages().back();
+    EXPECT_EQ("Confirm flash : all previous datas will be destroyed", asked.text);
+    EXPECT_EQ(0u, asked.detail.find("On /dev/i2c-0 at 0x50, 2 pages of 32 bytes differ, 0x0000–0x005F; the rest of "
+                                    "the chip stays as it is.\nThe image holds no HAT data"))
+        << asked.detail;
+    EXPECT_EQ((std::vector<TMsgButton>{TMsgButton::Cancel, TMsgButton::Flash}), asked.buttons);
+    EXPECT_EQ(TMsgButton::Cancel, asked.defaultButton) << "Return never writes";
+    ASSERT_EQ(1u, outcome->boxes.size());
+    EXPECT_EQ(c.text, outcome->boxes[0].text);
+    EXPECT_EQ(c.detail, outcome->boxes[0].detail);
+    EXPECT_EQ(c.written ? image : Pattern(4096, 1), chip->Memory());
+  }
+  // A chip that holds the image already: nothing asked, nothing written.
+  const size_t asked = dialogs.Messages().size();
+  const std::optional<TCommandOutcome> again = Run(chipCommands.Flash({}));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(asked, dialogs.Messages().size());
+  EXPECT_EQ("The chip already holds the image: nothing was written.", again->boxes[0].detail);
+}
+
+TEST_F(ChipCommands, BlankAsksWhatItErasesWithCancelTheDefaultAndSaysWhatItDid) {
+  chip->Memory() = Pattern(4096, 1);
+  dialogs.AnswerMessage(TMsgButton::Cancel);
+  EXPECT_FALSE(chipCommands.Blank({})) << "no job after Cancel";
+  const TMessage& asked = dialogs.Messages().back();
+  EXPECT_EQ("Erase the whole 24C32 on /dev/i2c-0 at 0x50?", asked.text);
+  EXPECT_EQ("Every byte becomes 0xFF.", asked.detail);
+  EXPECT_EQ((std::vector<TMsgButton>{TMsgButton::Cancel, TMsgButton::Erase}), asked.buttons);
+  EXPECT_EQ(TMsgButton::Cancel, asked.defaultButton);
+  EXPECT_EQ(Pattern(4096, 1), chip->Memory());
+
+  dialogs.AnswerMessage(TMsgButton::Erase);
+  const std::optional<TCommandOutcome> erased = Run(chipCommands.Blank({}));
+  ASSERT_TRUE(erased);
+  EXPECT_EQ("Done", erased->boxes[0].text);
+  EXPECT_EQ("The chip is erased: 128 pages set to 0xFF and verified.", erased->boxes[0].detail);
+  EXPECT_EQ(std::vector<uint8_t>(4096, 0xFF), chip->Memory());
+}
+
+TEST_F(ChipCommands, AStoppedEraseSaysWhatTheChipHoldsWithoutSayingItWasStoppedTwice) {
+  chip->Memory() = Pattern(4096, 1);
+  job.StopAfter(TChipPhase::Writing, 3);
+  dialogs.AnswerMessage(TMsgButton::Erase);
+  const std::optional<TCommandOutcome> stopped = Run(chipCommands.Blank({}));
+  ASSERT_TRUE(stopped);
+  EXPECT_EQ("The erase was stopped.", stopped->boxes[0].text);
+  EXPECT_EQ(0u, stopped->boxes[0].detail.find("The chip was changed: 3 pages")) << stopped->boxes[0].detail;
 }
 }  // namespace

@@ -31,14 +31,16 @@ TEST(DecodeReport, NothingForAGoodImageOneBoxOtherwise) {
   EXPECT_NE(std::string::npos, problems->detail.find("Atom 0")) << problems->detail;
 }
 
-TEST(DecodeReport, TheFlashConfirmationAddsWhatTheImageBreaks) {
-  EXPECT_EQ("", FlashConfirmation(Decoded(Good())).detail);
+TEST(DecodeReport, TheFlashConfirmationSaysWhatChangesThenWhatTheImageBreaksAndCancelIsTheDefault) {
+  EXPECT_EQ("3 pages differ.", FlashConfirmation(Decoded(Good()), "3 pages differ.").detail);
   THatImageWriter broken = Good();
   broken.Eeplen(4000);
-  const TMessage confirm = FlashConfirmation(Decoded(broken));
+  const TMessage confirm = FlashConfirmation(Decoded(broken), "3 pages differ.");
   EXPECT_EQ("Confirm flash : all previous datas will be destroyed", confirm.text);
-  EXPECT_EQ(TMsgButton::OK, confirm.defaultButton);
+  EXPECT_EQ((std::vector<TMsgButton>{TMsgButton::Cancel, TMsgButton::Flash}), confirm.buttons);
+  EXPECT_EQ(TMsgButton::Cancel, confirm.defaultButton);
+  EXPECT_EQ(0u, confirm.detail.find("3 pages differ.\n")) << confirm.detail;
   EXPECT_NE(std::string::npos, confirm.detail.find("eeplen")) << confirm.detail;
-  EXPECT_EQ("The image holds no HAT data: The image is blank (every byte 0x00).",
-            FlashConfirmation(DecodeImage(TEpromBuffer(4096, 0))).detail);
+  EXPECT_EQ("3 pages differ.\nThe image holds no HAT data: The image is blank (every byte 0x00).",
+            FlashConfirmation(DecodeImage(TEpromBuffer(4096, 0)), "3 pages differ.").detail);
 }

@@ -2,6 +2,9 @@
 // mark, which the title shows.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "commands_fixture.h"
 #include "temp_dir.h"
 
@@ -20,6 +23,7 @@ TEST_F(FileCommands, TheTitleNamesTheFileAndMarksAChangeUntilTheImageIsSaved) {
   image.Edited();
   EXPECT_EQ("*board.hex — Zorvane", image.Title());
   dialogs.AnswerOpenFile(dir / "board.hex");
+  dialogs.AnswerMessage(TMsgButton::Discard);
   EXPECT_EQ(TPagesToShow::Buffer, files.Open().pages);
   EXPECT_EQ("board.hex — Zorvane", image.Title());
 }
@@ -29,6 +33,7 @@ TEST_F(FileCommands, AFileThatFailsLeavesTheImageItsFileAndItsMark) {
   image.Edited();
   for (const std::string& path : {dir / "missing.hex", dir.Path().string()}) {
     dialogs.AnswerOpenFile(path);
+    dialogs.AnswerMessage(TMsgButton::Discard);
     const TCommandOutcome opened = files.Open();
     EXPECT_EQ(TPagesToShow::None, opened.pages) << path;
     ASSERT_EQ(1u, opened.boxes.size()) << path;
@@ -36,6 +41,67 @@ TEST_F(FileCommands, AFileThatFailsLeavesTheImageItsFileAndItsMark) {
     dialogs.AnswerSaveFile(dir / "no folder/board.hex");
     EXPECT_EQ(1u, files.Save().boxes.size()) << path;
     EXPECT_EQ("*Zorvane", image.Title()) << path;
+  }
+}
+
+// Open, Load and Import replace the image: over changes in no file and on no
+// chip they ask first, Cancel the default, and only Discard lets them go on.
+TEST_F(FileCommands, WhatReplacesAChangedImageAsksFirstAndCancelKeepsIt) {
+  TTempDir dir;
+  WriteText(dir / "board.eep", std::string(4096, 'x'));
+  WriteText(dir / "board.txt", "product_id 1\nproduct_ver 1\nvendor \"A\"\nproduct \"B\"\n");
+  ctlr.SetLayout(ilHat);
+  chip->Fill(0x5A);
+  const struct {
+    const char* what;
+    std::function<void(std::optional<TMsgButton> answer)> run;  // no answer: no question expected
+    std::string question;
+  } cases[] = {
+      {"open",
+       [&](std::optional<TMsgButton> answer) {
+         dialogs.AnswerOpenFile(dir / "board.eep");
+         if (answer) dialogs.AnswerMessage(*answer);
+         files.Open();
+       },
+       "Open a file and lose the changes?"},
+      {"load",
+       [&](std::optional<TMsgButton> answer) {
+         if (answer) dialogs.AnswerMessage(*answer);
+         Run(chipCommands.Load());
+       },
+       "Load the chip's image and lose the changes?"},
+      {"import",
+       [&](std::optional<TMsgButton> answer) {
+         dialogs.AnswerFile(TFileChoice::ImportSettings, dir / "board.txt");
+         if (answer) dialogs.AnswerMessage(*answer);
+         files.ImportSettings();
+       },
+       "Import settings and lose the changes?"},
+  };
+  for (const auto& c : cases) {
+    const TEpromBuffer edited(4096, 0x11);
+    ctlr.SetImage(edited);
+    image.Edited();
+    for (TMsgButton answer : {TMsgButton::Cancel, TMsgButton::Closed}) {
+      c.run(answer);
+      ASSERT_FALSE(dialogs.Messages().empty()) << c.what;
+      const TMessage& asked = dialogs.Messages().back();
+      EXPECT_EQ(c.question, asked.text) << c.what;
+      EXPECT_EQ((std::vector<TMsgButton>{TMsgButton::Cancel, TMsgButton::Discard}), asked.buttons) << c.what;
+      EXPECT_EQ(TMsgButton::Cancel, asked.defaultButton) << c.what;
+      EXPECT_EQ(edited, *ctlr.Buffer()) << c.what;
+      EXPECT_TRUE(image.Changed()) << c.what;
+    }
+    c.run(TMsgButton::Discard);
+    EXPECT_NE(edited, *ctlr.Buffer()) << c.what;
+    // Nothing to lose now: the next one goes on without a word.
+    const size_t asked = dialogs.Messages().size();
+    ctlr.SetImage(edited);
+    if (!image.Changed()) {
+      c.run(std::nullopt);
+      EXPECT_NE(edited, *ctlr.Buffer()) << c.what;
+      EXPECT_EQ(asked, dialogs.Messages().size()) << c.what;
+    }
   }
 }
 }  // namespace

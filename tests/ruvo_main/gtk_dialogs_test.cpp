@@ -42,6 +42,17 @@ std::vector<std::string> ButtonLabels(Gtk::Dialog& dialog) {
   return labels;
 }
 
+// The buttons styled as the answer that destroys data.
+std::vector<std::string> DestructiveLabels(Gtk::Dialog& dialog) {
+  std::vector<std::string> labels;
+  for (Gtk::Widget* child : dialog.get_action_area()->get_children()) {
+    auto* button = dynamic_cast<Gtk::Button*>(child);
+    if (button != nullptr && button->get_style_context()->has_class("destructive-action"))
+      labels.push_back(button->get_label());
+  }
+  return labels;
+}
+
 void Press(Gtk::Dialog& dialog, const std::string& label) {
   for (Gtk::Widget* child : dialog.get_action_area()->get_children()) {
     auto* button = dynamic_cast<Gtk::Button*>(child);
@@ -66,6 +77,7 @@ struct TMessageCase {
   std::vector<std::string> labels;
   std::function<void(Gtk::Dialog&)> answer;
   TMsgButton expected;
+  std::vector<std::string> destructive = {};
 };
 
 void PrintTo(const TMessageCase& c, std::ostream* out) { *out << c.what; }
@@ -79,13 +91,14 @@ TEST_P(GtkMessageBox, ShowsItsButtonsAndReportsTheAnswer) {
   TWindowUnderTest w;
   TGtkDialogs dialogs(*w.window);
   Glib::ustring text, detail, title;
-  std::vector<std::string> labels;
+  std::vector<std::string> labels, destructive;
   TWhenShown whenShown([&](Gtk::Dialog& dialog) {
     auto& box = dynamic_cast<Gtk::MessageDialog&>(dialog);
     text = box.property_text();
     detail = box.property_secondary_text();
     title = box.get_title();
     labels = ButtonLabels(box);
+    destructive = DestructiveLabels(box);
     c.answer(box);
   });
   EXPECT_EQ(dialogs.ShowMessage(c.message), c.expected);
@@ -93,6 +106,7 @@ TEST_P(GtkMessageBox, ShowsItsButtonsAndReportsTheAnswer) {
   EXPECT_EQ(detail, c.message.detail);
   EXPECT_EQ(title, "Zorvane");
   EXPECT_EQ(labels, c.labels);
+  EXPECT_EQ(destructive, c.destructive);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,7 +139,21 @@ INSTANTIATE_TEST_SUITE_P(
                      {TMsgKind::Question, "Replace the file?", "", {TMsgButton::Yes, TMsgButton::No}, TMsgButton::No},
                      {"_Yes", "_No"},
                      PressEnter,
-                     TMsgButton::No}));
+                     TMsgButton::No},
+        TMessageCase{"erase, Enter takes Cancel",
+                     {TMsgKind::Question, "Erase the whole 24C32?", "", {TMsgButton::Cancel, TMsgButton::Erase},
+                      TMsgButton::Cancel},
+                     {"_Cancel", "_Erase"},
+                     PressEnter,
+                     TMsgButton::Cancel,
+                     {"_Erase"}},
+        TMessageCase{"changes lost only when pressed",
+                     {TMsgKind::Question, "Quit Zorvane and lose the changes?", "",
+                      {TMsgButton::Cancel, TMsgButton::Discard}, TMsgButton::Cancel},
+                     {"_Cancel", "_Discard changes"},
+                     [](Gtk::Dialog& dialog) { Press(dialog, "_Discard changes"); },
+                     TMsgButton::Discard,
+                     {"_Discard changes"}}));
 
 class GtkFileDialogs : public testing::Test {
  protected:

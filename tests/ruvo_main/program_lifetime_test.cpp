@@ -71,7 +71,7 @@ TEST(CloseDuringFlash, StopsAfterThePageInProgressAndEndsWithStatusZero) {
       [&] {
         TfHatEeprom* window = MainWindow();
         ASSERT_NE(window, nullptr);
-        seams.dialogs->AnswerMessage(TMsgButton::OK);   // the flash confirmation
+        seams.dialogs->AnswerMessage(TMsgButton::Flash);  // the flash confirmation
         seams.dialogs->AnswerMessage(TMsgButton::Yes);  // stop it and quit
         seams.gate->HoldAt(60);
         dynamic_cast<Gtk::MenuItem*>(FindWidget(*window, "miFlash"))->activate();
@@ -98,5 +98,38 @@ TEST(CloseDuringFlash, StopsAfterThePageInProgressAndEndsWithStatusZero) {
   EXPECT_GT(written, 0) << "pages before the stop were written";
   EXPECT_LT(written, 4096) << "the flash stopped";
   EXPECT_EQ(written % 16, 0) << "whole pages only";
+}
+
+// Changes in no file and on no chip: Quit and the close button ask first; Cancel
+// keeps the window, Discard ends the program with status 0.
+TEST(QuitOverChanges, AsksAndCancelKeepsTheWindowAndDiscardEnds) {
+  TTestSeams seams(TSim24Cxx::For(ec32));
+  bool stillThere = false;
+  std::vector<TMessage> asked;  // the dialogs go with the window
+  Glib::signal_timeout().connect_once(
+      [&] {
+        TfHatEeprom* window = MainWindow();
+        ASSERT_NE(window, nullptr);
+        dynamic_cast<Gtk::MenuItem*>(FindWidget(*window, "miInitAtoms"))->activate();
+        dynamic_cast<Gtk::MenuItem*>(FindWidget(*window, "miValidateAtom"))->activate();
+        EXPECT_EQ(0u, window->get_title().find("*")) << window->get_title();
+        seams.dialogs->AnswerMessage(TMsgButton::Cancel);
+        dynamic_cast<Gtk::MenuItem*>(FindWidget(*window, "miQuit"))->activate();
+        Glib::signal_timeout().connect_once(
+            [&, window] {
+              stillThere = MainWindow() == window;
+              asked = seams.dialogs->Messages();
+              seams.dialogs->AnswerMessage(TMsgButton::Discard);
+              window->close();
+            },
+            10);
+      },
+      10);
+  EXPECT_EQ(RunZorvane(seams.Seams(), seams.Options()), 0);
+  EXPECT_TRUE(stillThere);
+  ASSERT_EQ(1u, asked.size());
+  EXPECT_EQ("Quit Zorvane and lose the changes?", asked[0].text);
+  EXPECT_EQ(TMsgButton::Cancel, asked[0].defaultButton);
+  EXPECT_EQ(MainWindow(), nullptr);
 }
 }  // namespace

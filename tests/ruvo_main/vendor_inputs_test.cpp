@@ -50,6 +50,21 @@ TEST_P(VendorInputsRefused, FirstFailureWins) {
   EXPECT_EQ(c.text, std::get<TInputRefusal>(result).text);
 }
 
+TEST(VendorInputs, AnInvalidNumberNamesItsBoxByCaptionAndWhatItTakes) {
+  const struct {
+    std::string version, id, detail, field;
+  } cases[] = {
+      {"", "x", "Product version takes a whole number from 0 to 65535, as in 1 or 0x0100.", "eProductVer"},
+      {"1", "1.5", "Product ID takes a whole number from 0 to 65535, as in 1 or 0x0100.", "eProductID"},
+  };
+  for (const auto& c : cases) {
+    const auto result = ReadVendorInputs(c.version, c.id, "A", "B", "0", "");
+    ASSERT_TRUE(std::holds_alternative<TInputRefusal>(result)) << c.field;
+    EXPECT_EQ(c.detail, std::get<TInputRefusal>(result).detail);
+    EXPECT_EQ(c.field, std::get<TInputRefusal>(result).field);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, VendorInputsRefused, testing::ValuesIn(Refused),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 

@@ -132,23 +132,25 @@ TEST_F(BlankChipWindow, NewUuidChangesOnlyTheUuid) {
 }
 
 TEST_F(BlankChipWindow, FlashAnsweredWithCancelOrClosedWritesNothing) {
+  InitAndValidate("ACME", "Board", "1", "1");
   for (TMsgButton answer : {TMsgButton::Cancel, TMsgButton::Closed}) {
-    w.chip->ClearLog();
     w.dialogs->AnswerMessage(answer);
+    w.dialogs->AnswerMessage(TMsgButton::OK);  // the flash was stopped
     Choose("miFlash");
-    EXPECT_TRUE(w.chip->Log().empty());
+    EXPECT_EQ(std::vector<uint8_t>(4096, 0xFF), w.chip->Memory());
   }
-  ASSERT_EQ(2u, Messages().size());
+  ASSERT_EQ(4u, Messages().size());
   EXPECT_EQ("Confirm flash : all previous datas will be destroyed", Messages()[0].text);
-  EXPECT_EQ(TMsgKind::Warning, Messages()[0].kind);
-  EXPECT_EQ((std::vector<TMsgButton>{TMsgButton::OK, TMsgButton::Cancel}), Messages()[0].buttons);
-  EXPECT_EQ(TMsgButton::OK, Messages()[0].defaultButton);
+  EXPECT_EQ(0u, Messages()[0].detail.find("On /dev/i2c-0 at 0x50, ")) << Messages()[0].detail;
+  EXPECT_EQ((std::vector<TMsgButton>{TMsgButton::Cancel, TMsgButton::Flash}), Messages()[0].buttons);
+  EXPECT_EQ(TMsgButton::Cancel, Messages()[0].defaultButton);
+  EXPECT_EQ("The flash was stopped.", Messages()[1].text);
 }
 
 TEST_F(BlankChipWindow, FlashThenLoadShowsTheSameImage) {
   InitAndValidate("ACME", "Board", "1", "1");
   const std::vector<std::string> built = Dump();
-  w.dialogs->AnswerMessage(TMsgButton::OK);
+  w.dialogs->AnswerMessage(TMsgButton::Flash);
   w.dialogs->AnswerMessage(TMsgButton::OK);
   Choose("miFlash");
   ASSERT_EQ(2u, Messages().size());
@@ -164,7 +166,7 @@ TEST_F(BlankChipWindow, FlashThenLoadShowsTheSameImage) {
 TEST_F(BlankChipWindow, FlashOntoAWriteProtectedChipShowsTheErrorNotDone) {
   InitAndValidate("ACME", "Board", "1", "1");
   w.chip->SetWriteProtect(true);
-  w.dialogs->AnswerMessage(TMsgButton::OK);
+  w.dialogs->AnswerMessage(TMsgButton::Flash);
   w.dialogs->AnswerMessage(TMsgButton::OK);
   Choose("miFlash");
 
@@ -174,14 +176,18 @@ TEST_F(BlankChipWindow, FlashOntoAWriteProtectedChipShowsTheErrorNotDone) {
   EXPECT_NE(std::string::npos, Messages()[1].detail.find("write-protected")) << Messages()[1].detail;
 }
 
-TEST_F(BlankChipWindow, BlankSaysDoneAndLeavesImageAndDump) {
+TEST_F(BlankChipWindow, BlankAsksThenSaysDoneInItsOwnWordsAndLeavesImageAndDump) {
   LoadChipWithoutHeader();
   w.chip->Fill(0x00);
   const std::vector<std::string> dump = Dump();
+  w.dialogs->AnswerMessage(TMsgButton::Erase);
   w.dialogs->AnswerMessage(TMsgButton::OK);
   Choose("miBlank");
-  ASSERT_EQ(2u, Messages().size());
-  EXPECT_EQ("Done", Messages()[1].text);
+  ASSERT_EQ(3u, Messages().size());
+  EXPECT_EQ("Erase the whole 24C32 on /dev/i2c-0 at 0x50?", Messages()[1].text);
+  EXPECT_EQ(TMsgButton::Cancel, Messages()[1].defaultButton);
+  EXPECT_EQ("Done", Messages()[2].text);
+  EXPECT_EQ("The chip is erased: 128 pages set to 0xFF and verified.", Messages()[2].detail);
   EXPECT_EQ(std::vector<uint8_t>(4096, 0xFF), w.chip->Memory());
   EXPECT_EQ(dump, Dump());
 }
@@ -189,10 +195,11 @@ TEST_F(BlankChipWindow, BlankSaysDoneAndLeavesImageAndDump) {
 TEST_F(BlankChipWindow, BlankOfAWriteProtectedChipShowsTheError) {
   w.chip->Fill(0x00);
   w.chip->SetWriteProtect(true);
+  w.dialogs->AnswerMessage(TMsgButton::Erase);
   w.dialogs->AnswerMessage(TMsgButton::OK);
   Choose("miBlank");
-  ASSERT_EQ(1u, Messages().size());
-  EXPECT_EQ("Error blank eeprom", Messages()[0].text);
+  ASSERT_EQ(2u, Messages().size());
+  EXPECT_EQ("Error blank eeprom", Messages()[1].text);
 }
 
 TEST_F(Blank24C16Window, SmallerChipDumpsFewerLines) {
@@ -230,6 +237,8 @@ TEST_F(BlankChipWindow, ValidateRefusesOutOfRangeAndTooLongWithOneButton) {
       {"1", "1", "A", tooLong, "Product is too long"},
   };
   for (const auto& c : cases) {
+    // The values refused are still in their boxes: Init atoms asks before it resets them.
+    if (&c != &cases[0]) w.dialogs->AnswerMessage(TMsgButton::Discard);
     Choose("miInitAtoms");
     const TEpromBuffer image = *w.ctlr->Buffer();
     Type("eProductID", c.id);
@@ -253,12 +262,61 @@ TEST_F(BlankChipWindow, MinusOneIsStoredAsFFFF) {
   EXPECT_EQ("65535", Text("eProductVer"));
 }
 
+// The invalid number's box names the box and what it takes, and puts the focus
+// there; Abort over changes asks before it ends anything.
+TEST_F(BlankChipWindow, AnInvalidNumberNamesItsBoxAndAbortOverChangesAsksFirst) {
+  InitAndValidate("ACME", "Board", "1", "1");
+  const TEpromBuffer built = *w.ctlr->Buffer();
+  Type("eProductVer", "1.5");
+  w.dialogs->AnswerMessage(TMsgButton::Abort);
+  w.dialogs->AnswerMessage(TMsgButton::Cancel);
+  Choose("miValidateAtom");
+  ASSERT_EQ(2u, Messages().size());
+  EXPECT_EQ(0u, Messages()[0].text.find("\"1.5\" is an invalid integer.")) << Messages()[0].text;
+  EXPECT_EQ("Product version takes a whole number from 0 to 65535, as in 1 or 0x0100.", Messages()[0].detail);
+  EXPECT_EQ((std::vector<TMsgButton>{TMsgButton::OK, TMsgButton::Abort}), Messages()[0].buttons);
+  EXPECT_EQ("Quit Zorvane and lose the changes?", Messages()[1].text);
+  EXPECT_EQ(TMsgButton::Cancel, Messages()[1].defaultButton);
+  EXPECT_TRUE(w.Find<Gtk::Entry>("eProductVer").is_focus());
+  EXPECT_EQ("1.5", Text("eProductVer"));
+  EXPECT_EQ(built, *w.ctlr->Buffer());
+}
+
+// Init atoms resets the Vendor page's boxes: over values typed there it asks first.
+TEST_F(BlankChipWindow, InitAtomsOverTypedValuesAsksAndCancelKeepsThem) {
+  Choose("miInitAtoms");
+  Choose("miInitAtoms");  // nothing typed: no question
+  EXPECT_TRUE(Messages().empty());
+  Type("eVendor", "ACME");
+  w.dialogs->AnswerMessage(TMsgButton::Cancel);
+  Choose("miInitAtoms");
+  ASSERT_EQ(1u, Messages().size());
+  EXPECT_EQ("Init atoms and lose the values typed?", Messages()[0].text);
+  EXPECT_EQ(TMsgButton::Cancel, Messages()[0].defaultButton);
+  EXPECT_EQ("ACME", Text("eVendor"));
+  w.dialogs->AnswerMessage(TMsgButton::Discard);
+  Choose("miInitAtoms");
+  EXPECT_EQ("< your company>", Text("eVendor"));
+}
+
 TEST(WindowCommandsDeath, AbortEndsTheProgramWithStatusOne) {
   testing::FLAGS_gtest_death_test_style = "threadsafe";
   EXPECT_EXIT(
       {
         TWindowUnderTest w;
         w.dialogs->AnswerMessage(TMsgButton::Abort);
+        w.Find<Gtk::MenuItem>("miValidateAtom").activate();
+      },
+      testing::ExitedWithCode(1), "");
+  // Over changes, once the user chose to lose them.
+  EXPECT_EXIT(
+      {
+        TWindowUnderTest w;
+        w.Find<Gtk::MenuItem>("miInitAtoms").activate();
+        w.Find<Gtk::MenuItem>("miValidateAtom").activate();
+        w.Find<Gtk::Entry>("eProductVer").set_text("x");
+        w.dialogs->AnswerMessage(TMsgButton::Abort);
+        w.dialogs->AnswerMessage(TMsgButton::Discard);
         w.Find<Gtk::MenuItem>("miValidateAtom").activate();
       },
       testing::ExitedWithCode(1), "");

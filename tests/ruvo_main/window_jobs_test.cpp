@@ -29,7 +29,7 @@ class WindowJobs : public WindowCommands {
   // Starts a flash of the image on screen, confirmed, and holds it at its k-th transfer.
   void StartFlashHeldAt(size_t k) {
     w.gate->HoldAt(k);
-    w.dialogs->AnswerMessage(TMsgButton::OK);
+    w.dialogs->AnswerMessage(TMsgButton::Flash);
     Start("miFlash");
     w.gate->WaitUntilHeld();
   }
@@ -147,18 +147,17 @@ TEST_F(WindowJobs, AChipSmallerThanChosenIsNotFlashedWithoutAQuestion) {
   Choose("miC256");
   InitAndValidate("ACME", "Board", "1", "1");  // a 32 KiB image to write
   w.chip->ClearLog();
-  w.dialogs->AnswerMessage(TMsgButton::OK);  // confirm the flash
   w.dialogs->AnswerMessage(TMsgButton::No);  // flash anyway?
   w.dialogs->AnswerMessage(TMsgButton::OK);  // the box after it
   Choose("miFlash");
-  ASSERT_EQ(3u, Messages().size());
+  ASSERT_EQ(2u, Messages().size()) << "the wrap question comes before the flash's own";
   EXPECT_EQ(
       "The chip's contents repeat every 4,096 bytes: it may be a 24C32, smaller than the 24C256 chosen; flashing "
       "would wrap around and overwrite its start. Flash anyway?",
-      Messages()[1].text);
-  EXPECT_EQ(TMsgButton::No, Messages()[1].defaultButton);
-  EXPECT_EQ("The flash was stopped.", Messages()[2].text);
-  EXPECT_NE(std::string::npos, Messages()[2].detail.find("not changed")) << Messages()[2].detail;
+      Messages()[0].text);
+  EXPECT_EQ(TMsgButton::No, Messages()[0].defaultButton);
+  EXPECT_EQ("The flash was stopped.", Messages()[1].text);
+  EXPECT_NE(std::string::npos, Messages()[1].detail.find("not changed")) << Messages()[1].detail;
   EXPECT_TRUE(w.chip->Writes().size() == w.chip->Reads().size()) << "address writes of reads only";
   EXPECT_EQ(contents, w.chip->Memory());
 }

@@ -66,18 +66,23 @@ TEST_F(WindowCommands, TheFlashConfirmationListsWhatTheImageBreaks) {
   w.chip->Load(0, image.Image());
   w.dialogs->AnswerMessage(TMsgButton::OK);  // the problems after the load
   Choose("miLoad");
+  w.chip->Fill(0xFF);  // a chip that differs from the image: the flash asks
   w.dialogs->AnswerMessage(TMsgButton::Cancel);
+  w.dialogs->AnswerMessage(TMsgButton::OK);  // the flash was stopped
   Choose("miFlash");
-  ASSERT_EQ(2u, Messages().size());
+  ASSERT_EQ(3u, Messages().size());
   EXPECT_EQ("Confirm flash : all previous datas will be destroyed", Messages()[1].text);
   EXPECT_NE(std::string::npos, Messages()[1].detail.find("Atom 0: CRC mismatch")) << Messages()[1].detail;
 
   w.chip->Fill(0xFF);
   w.dialogs->AnswerMessage(TMsgButton::OK);
   Choose("miLoad");
+  w.chip->Fill(0x00);
   w.dialogs->AnswerMessage(TMsgButton::Cancel);
+  w.dialogs->AnswerMessage(TMsgButton::OK);
   Choose("miFlash");
-  EXPECT_NE(std::string::npos, Messages().back().detail.find("holds no HAT data")) << Messages().back().detail;
+  const TMessage& asked = Messages()[Messages().size() - 2];
+  EXPECT_NE(std::string::npos, asked.detail.find("holds no HAT data")) << asked.detail;
 }
 
 TEST_F(WindowCommands, TheI2cDeviceChosenIsUsedNamedInErrorsAndRemembered) {
@@ -214,6 +219,7 @@ TEST_F(WindowCommands, ValidateRefusesWhatTheLayoutCannotHold) {
   };
   for (const auto& c : cases) {
     Choose(c.layout);
+    if (&c != &cases[0]) w.dialogs->AnswerMessage(TMsgButton::Discard);  // the values refused before
     InitAndValidate("ACME", "Board", "1", "1");
     const TEpromBuffer before = *w.ctlr->Buffer();
     Type("eCurrentSupply", c.supply);

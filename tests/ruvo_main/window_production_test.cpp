@@ -138,14 +138,15 @@ TEST_F(WindowProduction, TheImageOnScreenIsWrittenWithEveryAtomAndAnImageWithout
   image.Header(3, 0, 1).Vendor(0, std::vector<uint8_t>(16, 0x11), 7, 2, "ACME", "Board").Gpio(1, 0, 0, {});
   image.Atom(4, 2, {'H', 'e', 'l', 'l', 'o'}).Eeplen();
   w.chip->Load(0, image.Image());
+  w.dialogs->AnswerMessage(TMsgButton::Discard);  // the image validated
   Choose("miLoad");
   w.dialogs->AnswerLogFile(log);
   w.dialogs->AnswerMessage(TMsgButton::No);
   Choose("miProgramNext");
-  ASSERT_EQ(1u, Messages().size());
-  EXPECT_NE(std::string::npos, Messages()[0].detail.find("(0x0001 vendor info, 0x0002 GPIO map, 0x0004 custom data)"))
-      << Messages()[0].detail;
-  EXPECT_EQ(std::string::npos, Messages()[0].detail.find("Validate"));
+  ASSERT_EQ(2u, Messages().size());
+  EXPECT_NE(std::string::npos, Messages()[1].detail.find("(0x0001 vendor info, 0x0002 GPIO map, 0x0004 custom data)"))
+      << Messages()[1].detail;
+  EXPECT_EQ(std::string::npos, Messages()[1].detail.find("Validate"));
   EXPECT_EQ(image.Image(), w.chip->Memory()) << "no: nothing written";
 
   w.dialogs->AnswerMessage(TMsgButton::Yes);

@@ -71,9 +71,11 @@ TEST_F(WindowSettingsText, ExportedSettingsImportToTheSameBytesWithTheOverlayBes
   EXPECT_EQ(std::string("\xD0\x0D\xFE\xED\x00\x00\x00\x10", 8), ReadText(dir / "out/copy-overlay.dtbo"));
 
   Choose("miInitAtoms");
-  Import(dir / "out/copy.txt");
+  w.dialogs->AnswerFile(TFileChoice::ImportSettings, dir / "out/copy.txt");
+  w.dialogs->AnswerMessage(TMsgButton::Discard);  // the image imported first
+  Choose("miImportSettings");
   EXPECT_EQ(imported, *w.ctlr->Buffer()) << "the named overlay is read from beside the text";
-  EXPECT_EQ(1u, Messages().size());
+  EXPECT_EQ(2u, Messages().size()) << "the export's box and the question only";
 }
 
 TEST_F(WindowSettingsText, RefusalsAndWarningsSayTheLine) {

@@ -19,7 +19,10 @@
 class CommandsTest : public testing::Test {
  protected:
   explicit CommandsTest(TEpromCapacity part = ec32)
-      : chip(TSim24Cxx::For(part)), ctlr(part, {}, chip, chip->Clock()) {}
+      : chip(TSim24Cxx::For(part)), ctlr(part, {}, chip, chip->Clock()) {
+    // As the window does: a flash's question on the pages it will write is the chip commands'.
+    job.onWrites = [this](const TWriteTally& planned) { return chipCommands.ConfirmFlash(planned); };
+  }
 
   // The job's work and then its outcome; nothing when the command started no job.
   std::optional<TCommandOutcome> Run(const std::optional<TChipJobPlan>& plan) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ class TRecordingJob : public TChipJob {
     return FAnswer;
   }
 
+  // The pages a write shows before it starts: answered by onWrites when set, else as AnswerYes says.
+  bool ConfirmWrites(const TWriteTally& planned) override {
+    plannedWrites.push_back(planned);
+    return onWrites ? onWrites(planned) : FAnswer;
+  }
+
   size_t Count(TChipPhase phase) const {
     size_t count = 0;
     for (const TStep& step : steps) count += step.phase == phase;
@@ -38,6 +45,8 @@ class TRecordingJob : public TChipJob {
 
   std::vector<TStep> steps;
   std::vector<std::string> questions;
+  std::vector<TWriteTally> plannedWrites;
+  std::function<bool(const TWriteTally&)> onWrites;
 
  private:
   bool FStopping = false;
