@@ -11,7 +11,8 @@ const Glib::RefPtr<Gtk::CssProvider>& VerdictStyle() {
     auto created = Gtk::CssProvider::create();
     created->load_from_data(
         "label.station-pass { background-color: #2e7d32; color: #ffffff; }\n"
-        "label.station-fail { background-color: #c62828; color: #ffffff; }\n");
+        "label.station-fail { background-color: #c62828; color: #ffffff; }\n"
+        "label.station-board-fail { color: #c62828; font-weight: bold; }\n");
     return created;
   }();
   return style;
@@ -152,6 +153,11 @@ void TStationWindow::ShowState() {
   for (const TStationBoardLine& line : FState.LastBoards()) {
     auto* label = Gtk::manage(new Gtk::Label(line.text));
     label->set_halign(Gtk::ALIGN_START);
+    // A failed board stands out in the list, in the verdict's red.
+    if (!line.passed) {
+      label->get_style_context()->add_provider(VerdictStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+      label->get_style_context()->add_class("station-board-fail");
+    }
     FBoards.append(*label);
   }
   FBoards.show_all();

@@ -131,7 +131,13 @@ TEST_F(WindowStation, SpaceProgramsEachBoardAPassInGreenAFailInRedWithItsReason)
   EXPECT_EQ(Label(station, "lStationSerial"), "Serial 2");
   EXPECT_FALSE(Label(station, "lStationReason").empty());
   EXPECT_EQ(Label(station, "lStationCounts"), "1 passed, 1 failed");
-  EXPECT_EQ(BoardRows(station), 2u);
+  ASSERT_EQ(BoardRows(station), 2u);
+  const auto rows = dynamic_cast<Gtk::ListBox&>(*FindWidget(station, "lbStationBoards")).get_children();
+  const auto failedRow = [&](size_t row) {
+    return dynamic_cast<Gtk::Bin&>(*rows[row]).get_child()->get_style_context()->has_class("station-board-fail");
+  };
+  EXPECT_TRUE(failedRow(0)) << "the failed board, newest first";
+  EXPECT_FALSE(failedRow(1));
 
   // Enter in the scanner box does what Space does.
   ASSERT_TRUE(RunUntil([&] { return station.State().TakesNextBoard(); }));
