@@ -32,7 +32,7 @@ bool TfHatEeprom::ReportFailure() {
 
 void TfHatEeprom::miInitAtomsClick() {
   if (!MayLoseChanges(*FDialogs, FPages.VendorPageTyped(), TChangeLoser::InitAtoms)) return;
-  FPages.ShowNewBoard();
+  FPages.ShowNewBoard(FCtlr->Layout());
   bNewUUIDClick();
 }
 
