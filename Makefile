@@ -13,7 +13,9 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 DESTDIR    ?=
-XVFB        = xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96"
+# -noreset: the server would start over each time its last client left, turning
+# away a test that connects just then.
+XVFB        = xvfb-run -a -s "-screen 0 1920x1080x24 -dpi 96 -noreset"
 # Each test run gets a new temporary folder of its own, open to all as /tmp is
 # (the PostgreSQL tests run their server as another user): what an earlier run
 # left under a process id that comes round again never meets a test.

@@ -30,6 +30,7 @@ TProductionRequest ProductionRequestOf(const TSettings& settings, const TEpromBu
   r.range = frChip;
   r.serialStart = p.serialStart;
   r.serialFormat = p.serialFormat;
+  r.serialsScanned = p.serialsScanned;
   r.macBlock = p.macBlock;
   if (!p.macBlock.empty()) r.macsPerBoard = p.macsPerBoard;
   r.customTemplate = p.customTemplate;

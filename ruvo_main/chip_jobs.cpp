@@ -31,7 +31,8 @@ void TfHatEeprom::miBlankClick() {
   StartJob(FChipCmds->Blank(WriteProtectPlanOf(FSettings.writeProtect, FSeams.gpio)));
 }
 
-std::shared_ptr<TProductionRun> TfHatEeprom::OpenRunForScreen(bool waitForBoard) {
+std::shared_ptr<TProductionRun> TfHatEeprom::OpenRunForScreen(bool waitForBoard,
+                                                              std::shared_ptr<TScannedSerials> serials) {
   // The image on screen, built, opened or read, every atom kept; each board gets its own UUID in it.
   const TEpromBuffer image = *FCtlr->Buffer();
   TProductionRequest request = ProductionRequestOf(FSettings, image, FamilyOf(FCtlr->Layout()));
@@ -44,6 +45,12 @@ std::shared_ptr<TProductionRun> TfHatEeprom::OpenRunForScreen(bool waitForBoard)
       Tell(*FDialogs, TMsgKind::Error, "The image on screen cannot take a UUID for each board.", problem->detail);
     else
       Tell(*FDialogs, TMsgKind::Error, "The production settings cannot be used.", ProductionProblemText(*problem));
+    return nullptr;
+  }
+  if (request.serialsScanned && !serials) {
+    Tell(*FDialogs, TMsgKind::Error, "The board was not programmed.",
+         "Its serial comes from a barcode scanner: program boards in View > Station, or untick \"Serials from a "
+         "barcode scanner\" in Settings > Production….");
     return nullptr;
   }
   if (FSettings.productionLog.empty()) {
@@ -59,6 +66,7 @@ std::shared_ptr<TProductionRun> TfHatEeprom::OpenRunForScreen(bool waitForBoard)
     return nullptr;
   TProductionSeams seams;
   seams.gpio = FSeams.gpio;
+  if (request.serialsScanned) seams.scanSerial = [serials] { return serials->Take(); };
   TRunOpening opening = OpenProductionRun(request, seams);
   // A registry named that is not there may be a typo: made only when asked.
   if (opening.registryMissing &&
@@ -81,7 +89,7 @@ void TfHatEeprom::miProgramNextClick() {
   // A new run for a new image or new settings, after one question; the next boards of it go without.
   if (!FProductionRun || *FCtlr->Buffer() != FLastBoardImage) {
     FProductionRun.reset();
-    FProductionRun = OpenRunForScreen(false);
+    FProductionRun = OpenRunForScreen(false, nullptr);
     if (!FProductionRun) return;
   }
   // The job records the board itself, also when quitting stops it before the verify.
@@ -93,10 +101,11 @@ void TfHatEeprom::miProgramNextClick() {
 void TfHatEeprom::miStationClick() {
   // The station's run is its own: Program next board asks again after it.
   FProductionRun.reset();
-  const std::shared_ptr<TProductionRun> run = OpenRunForScreen(FSettings.production.waitForBoard);
+  const auto serials = FSettings.production.serialsScanned ? std::make_shared<TScannedSerials>() : nullptr;
+  const std::shared_ptr<TProductionRun> run = OpenRunForScreen(FSettings.production.waitForBoard, serials);
   if (!run) return;
   SetChipCommandsSensitive(false);
-  FStation = TStationWindow::Create(*this, run, FCtlr->Chip(), [this] {
+  FStation = TStationWindow::Create(*this, run, FCtlr->Chip(), serials, [this] {
     // Not from within the station's own handler.
     Glib::signal_idle().connect_once(sigc::track_obj(
         [this] {

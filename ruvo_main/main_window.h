@@ -90,7 +90,8 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   void miStationClick();
   // The run for the image on screen as the settings say, after the questions a
   // run's first board asks; nothing when refused or not wanted (said in a box).
-  std::shared_ptr<TProductionRun> OpenRunForScreen(bool waitForBoard);
+  // serials: where scanned serials come from, for a run set to take them.
+  std::shared_ptr<TProductionRun> OpenRunForScreen(bool waitForBoard, std::shared_ptr<TScannedSerials> serials);
   void miInitAtomsClick();
   void miValidateAtomClick();
   void miDecodeImageClick();

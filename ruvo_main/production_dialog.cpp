@@ -11,7 +11,8 @@ TProductionDialog::TProductionDialog(BaseObjectType* dialog, const Glib::RefPtr<
       FRegistry(BuiltWidget<Gtk::Entry>(builder, "eRegistry")),
       FStation(BuiltWidget<Gtk::Entry>(builder, "eStation")),
       FTemplate(BuiltWidget<Gtk::FileChooserButton>(builder, "fcbTemplate")),
-      FWaitForBoard(BuiltWidget<Gtk::CheckButton>(builder, "cbWaitForBoard")) {
+      FWaitForBoard(BuiltWidget<Gtk::CheckButton>(builder, "cbWaitForBoard")),
+      FSerialsScanned(BuiltWidget<Gtk::CheckButton>(builder, "cbSerialsScanned")) {
   FSerialStart.set_range(0, INT32_MAX);
   FMacsPerBoard.set_range(1, 0xFFFF);
   for (Gtk::SpinButton* spin : {&FSerialStart, &FMacsPerBoard}) spin->set_increments(1, 10);
@@ -27,6 +28,7 @@ void TProductionDialog::Fill(const TProductionSettings& current) {
   FRegistry.set_text(current.registry);
   FStation.set_text(current.station);
   FWaitForBoard.set_active(current.waitForBoard);
+  FSerialsScanned.set_active(current.serialsScanned);
 }
 
 TProductionSettings TProductionDialog::Typed() const {
@@ -39,6 +41,7 @@ TProductionSettings TProductionDialog::Typed() const {
   typed.registry = FRegistry.get_text();
   typed.station = FStation.get_text();
   typed.waitForBoard = FWaitForBoard.get_active();
+  typed.serialsScanned = FSerialsScanned.get_active();
   return typed;
 }
 

@@ -24,5 +24,5 @@ class TProductionDialog : public TSettingsDialog {
   Gtk::SpinButton &FSerialStart, &FMacsPerBoard;
   Gtk::Entry &FSerialFormat, &FMacBlock, &FRegistry, &FStation;
   Gtk::FileChooserButton& FTemplate;
-  Gtk::CheckButton& FWaitForBoard;
+  Gtk::CheckButton &FWaitForBoard, &FSerialsScanned;
 };

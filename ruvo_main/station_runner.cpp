@@ -15,6 +15,9 @@ class TStationRunner::TObserver : public TProductionObserver {
   void Finished(int64_t number, const TBoardOutcome& board, const TProductionCounts& counts) override {
     FRunner.Post([&runner = FRunner, number, board, counts] { runner.FHandlers.finished(number, board, counts); });
   }
+  void SerialRefused(int64_t, const TFailure& why) override {
+    FRunner.Post([&runner = FRunner, why] { runner.FHandlers.serialRefused(why); });
+  }
   bool StopWanted() override {
     std::lock_guard<std::mutex> lock(FRunner.FMutex);
     return FRunner.FStop;
@@ -41,9 +44,10 @@ class TStationRunner::TKeyArrival : public TBoardArrival {
 };
 
 TStationRunner::TStationRunner(std::shared_ptr<TProductionRun> run, std::shared_ptr<TChipAccess> chip,
-                               THandlers handlers)
-    : FRun(std::move(run)), FChip(std::move(chip)), FHandlers(std::move(handlers)) {
+                               std::shared_ptr<TScannedSerials> serials, THandlers handlers)
+    : FRun(std::move(run)), FChip(std::move(chip)), FSerials(std::move(serials)), FHandlers(std::move(handlers)) {
   FDispatcher.connect([this] { OnDispatch(); });
+  if (FSerials) FSerials->OnAwaited([this] { Post([this] { FHandlers.awaitingScan(); }); });
   FWorker = std::thread([this] { Run(); });
 }
 
@@ -66,6 +70,7 @@ void TStationRunner::Stop() {
     FStop = true;
   }
   FWake.notify_all();
+  if (FSerials) FSerials->Stop();
 }
 
 void TStationRunner::Run() {

@@ -13,11 +13,16 @@
 #include <thread>
 
 #include "production_run.h"
+#include "scanned_serials.h"
 
 class TStationRunner {
  public:
   struct THandlers {
     std::function<void(bool forPlacement)> waiting;
+    // The run waits for the board's serial from the scanner.
+    std::function<void()> awaitingScan;
+    // The serial scanned for the board was refused: another is scanned for it.
+    std::function<void(const TFailure& why)> serialRefused;
     std::function<void(int64_t number, const TBoardData& board)> writing;
     std::function<void(int64_t number, const TBoardOutcome& board, const TProductionCounts& counts)> finished;
     // The run has ended and its worker is joined.
@@ -25,8 +30,10 @@ class TStationRunner {
   };
 
   // Made on the main thread, whose main loop then runs the handlers. The run
-  // and the chip are the worker's until it ends.
-  TStationRunner(std::shared_ptr<TProductionRun> run, std::shared_ptr<TChipAccess> chip, THandlers handlers);
+  // and the chip are the worker's until it ends. serials: the run's scanned
+  // serials, when it takes them from the scanner.
+  TStationRunner(std::shared_ptr<TProductionRun> run, std::shared_ptr<TChipAccess> chip,
+                 std::shared_ptr<TScannedSerials> serials, THandlers handlers);
   // Stops after the board in progress and waits; the handlers are then not called.
   ~TStationRunner();
   TStationRunner(const TStationRunner&) = delete;
@@ -48,6 +55,7 @@ class TStationRunner {
 
   std::shared_ptr<TProductionRun> FRun;
   std::shared_ptr<TChipAccess> FChip;
+  std::shared_ptr<TScannedSerials> FSerials;
   THandlers FHandlers;
   Glib::Dispatcher FDispatcher;
   std::thread FWorker;

@@ -33,8 +33,26 @@ void TStationState::Waiting(bool forPlacement) {
   }
 }
 
+void TStationState::AwaitingScan() {
+  FAwaiting = false;
+  FAwaitingScan = true;
+}
+
+void TStationState::SerialRefused(const TFailure& why) {
+  FAwaiting = false;
+  FAwaitingScan = true;
+  // Not a verdict: the board in the jig is not written yet.
+  FPhase = TStationPhase::Waiting;
+  FSerial.clear();
+  FMacs.clear();
+  FNextSerial.clear();
+  FReason = WindowFailureText(why);
+}
+
 void TStationState::Writing(int64_t, const TBoardData& board) {
   FAwaiting = false;
+  FAwaitingScan = false;
+  FNextSerial.clear();
   FPhase = TStationPhase::Writing;
   FSerial = board.serial;
   FMacs = MacsText(board.macs);
@@ -57,6 +75,7 @@ void TStationState::Finished(int64_t number, const TBoardOutcome& board, const T
 
 void TStationState::Ended(const TRunSummary& summary) {
   FAwaiting = false;
+  FAwaitingScan = false;
   FEnded = true;
   FCounts = summary.counts;
   // The last verdict stays in view, unless the run ended on a failure of its own.
@@ -81,10 +100,17 @@ const char* TStationState::Word() const {
 
 std::string TStationState::Hint() const {
   if (FEnded) return "The station has stopped";
-  if (FStopAsked) return FAwaiting ? "Stopping" : "Stopping after the board in progress";
+  if (FStopAsked) return FAwaiting || FAwaitingScan ? "Stopping" : "Stopping after the board in progress";
+  if (FAwaitingScan) return "Scan the board's serial into the scanner box";
   if (!FAwaiting) return "Writing: leave the board in the jig";
-  if (!FWaitsForBoard) return "Press Space (or Enter in the scanner box) to program the next board";
-  return FForPlacement ? "Put the next board on the jig" : "Take the board off the jig";
+  const std::string scanned = FNextSerial.empty() ? "" : " (serial " + FNextSerial + " scanned)";
+  if (!FWaitsForBoard) {
+    if (FSerialsScanned && FNextSerial.empty()) return "Scan the next board's serial: Enter programs the board";
+    return "Press Space (or Enter in the scanner box) to program the next board" + scanned;
+  }
+  if (!FForPlacement) return "Take the board off the jig";
+  if (FSerialsScanned && FNextSerial.empty()) return "Put the next board on the jig and scan its serial";
+  return "Put the next board on the jig" + scanned;
 }
 
 std::string TStationState::CountsText() const {

@@ -20,11 +20,19 @@ struct TStationBoardLine {
 class TStationState {
  public:
   // waitsForBoard: the jig's presence starts each board; else Space does.
-  explicit TStationState(bool waitsForBoard) : FWaitsForBoard(waitsForBoard) {}
+  // serialsScanned: each board's serial is scanned into the scanner box.
+  explicit TStationState(bool waitsForBoard, bool serialsScanned = false)
+      : FWaitsForBoard(waitsForBoard), FSerialsScanned(serialsScanned) {}
 
   void Waiting(bool forPlacement);
   // Space or Enter was taken: a second press before the board is written starts no other.
   void BoardStarted() { FAwaiting = false; }
+  // The run waits for the board's serial from the scanner.
+  void AwaitingScan();
+  // A serial was scanned for the next board.
+  void Scanned(const std::string& serial) { FNextSerial = serial; }
+  // The serial scanned for the board in the jig was refused; another is awaited.
+  void SerialRefused(const TFailure& why);
   void Writing(int64_t number, const TBoardData& board);
   void Finished(int64_t number, const TBoardOutcome& board, const TProductionCounts& counts);
   // Escape: the run stops after the board in progress.
@@ -50,9 +58,12 @@ class TStationState {
 
  private:
   bool FWaitsForBoard;
+  bool FSerialsScanned;
   TStationPhase FPhase = TStationPhase::Waiting;
   bool FAwaiting = false;     // the run waits for a board to come (or go, with presence)
   bool FForPlacement = true;  // what it waits for
+  bool FAwaitingScan = false;
+  std::string FNextSerial;  // scanned, not yet the run's
   bool FStopAsked = false;
   bool FEnded = false;
   std::string FSerial, FMacs, FReason;

@@ -11,7 +11,8 @@ const Glib::RefPtr<Gtk::CssProvider>& VerdictStyle() {
     auto created = Gtk::CssProvider::create();
     created->load_from_data(
         "label.station-pass { background-color: #2e7d32; color: #ffffff; }\n"
-        "label.station-fail { background-color: #c62828; color: #ffffff; }\n");
+        "label.station-fail { background-color: #c62828; color: #ffffff; }\n"
+        "label.station-board-fail { color: #c62828; font-weight: bold; }\n");
     return created;
   }();
   return style;
@@ -20,10 +21,12 @@ const Glib::RefPtr<Gtk::CssProvider>& VerdictStyle() {
 
 std::unique_ptr<TStationWindow> TStationWindow::Create(Gtk::Window& owner, std::shared_ptr<TProductionRun> run,
                                                        std::shared_ptr<TChipAccess> chip,
+                                                       std::shared_ptr<TScannedSerials> serials,
                                                        std::function<void()> closed) {
   const Glib::RefPtr<Gtk::Builder> builder = ResourceBuilder(StationWindowUi);
   TStationWindow* window = nullptr;
-  builder->get_widget_derived("fStation", window, std::move(run), std::move(chip), std::move(closed));
+  builder->get_widget_derived("fStation", window, std::move(run), std::move(chip), std::move(serials),
+                              std::move(closed));
   if (window == nullptr) throw std::logic_error("station_window.ui has no station window");
   // A toplevel window from a builder is its caller's to delete.
   std::unique_ptr<TStationWindow> made(window);
@@ -34,7 +37,7 @@ std::unique_ptr<TStationWindow> TStationWindow::Create(Gtk::Window& owner, std::
 
 TStationWindow::TStationWindow(BaseObjectType* window, const Glib::RefPtr<Gtk::Builder>& builder,
                                std::shared_ptr<TProductionRun> run, std::shared_ptr<TChipAccess> chip,
-                               std::function<void()> closed)
+                               std::shared_ptr<TScannedSerials> serials, std::function<void()> closed)
     : Gtk::Window(window),
       FWord(BuiltWidget<Gtk::Label>(builder, "lStationWord")),
       FSerial(BuiltWidget<Gtk::Label>(builder, "lStationSerial")),
@@ -45,11 +48,20 @@ TStationWindow::TStationWindow(BaseObjectType* window, const Glib::RefPtr<Gtk::B
       FBoards(BuiltWidget<Gtk::ListBox>(builder, "lbStationBoards")),
       FScanner(BuiltWidget<Gtk::Entry>(builder, "eStationScanner")),
       FNext(BuiltWidget<Gtk::Button>(builder, "bStationNext")),
+      FSerials(std::move(serials)),
       FClosed(std::move(closed)),
-      FState(run->Request().waitForBoard),
-      FRunner(std::move(run), std::move(chip),
+      FState(run->Request().waitForBoard, FSerials != nullptr),
+      FRunner(std::move(run), std::move(chip), FSerials,
               {[this](bool forPlacement) {
                  FState.Waiting(forPlacement);
+                 ShowState();
+               },
+               [this] {
+                 FState.AwaitingScan();
+                 ShowState();
+               },
+               [this](const TFailure& why) {
+                 FState.SerialRefused(why);
                  ShowState();
                },
                [this](int64_t number, const TBoardData& board) {
@@ -66,10 +78,8 @@ TStationWindow::TStationWindow(BaseObjectType* window, const Glib::RefPtr<Gtk::B
                  if (FCloseWhenEnded) FClosed();
                }}) {
   FWord.get_style_context()->add_provider(VerdictStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  FScanner.signal_activate().connect([this] {
-    FScanner.set_text("");
-    NextBoard();
-  });
+  if (!FSerials) FScanner.set_placeholder_text("serials are counted; Enter here programs the next board");
+  FScanner.signal_activate().connect([this] { ScannerEntered(); });
   FNext.signal_clicked().connect([this] { NextBoard(); });
   BuiltWidget<Gtk::Button>(builder, "bStationStop").signal_clicked().connect([this] { Stop(); });
   // A keyboard-wedge scanner types wherever the focus is: keep it in the box.
@@ -82,6 +92,19 @@ void TStationWindow::NextBoard() {
   FState.BoardStarted();
   FRunner.NextBoard();
   ShowState();
+}
+
+// A keyboard-wedge scanner types the label and presses Enter. A serial scanned
+// while a board is written is the next board's.
+void TStationWindow::ScannerEntered() {
+  const std::string text = FScanner.get_text();
+  FScanner.set_text("");
+  if (FSerials && !text.empty() && !FState.RunEnded()) {
+    FSerials->Scan(text);
+    FState.Scanned(text);
+    ShowState();
+  }
+  NextBoard();
 }
 
 void TStationWindow::Stop() {
@@ -130,6 +153,11 @@ void TStationWindow::ShowState() {
   for (const TStationBoardLine& line : FState.LastBoards()) {
     auto* label = Gtk::manage(new Gtk::Label(line.text));
     label->set_halign(Gtk::ALIGN_START);
+    // A failed board stands out in the list, in the verdict's red.
+    if (!line.passed) {
+      label->get_style_context()->add_provider(VerdictStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+      label->get_style_context()->add_class("station-board-fail");
+    }
     FBoards.append(*label);
   }
   FBoards.show_all();

@@ -18,12 +18,15 @@ class TStationWindow : public Gtk::Window {
  public:
   // Shown over owner, the run started on chip; closed is called once the run has
   // ended and the view is to go (the owner then deletes it, not from within).
+  // serials: where the scanner box hands each board's serial to the run, when
+  // the run takes them from it; else the box only starts the next board.
   static std::unique_ptr<TStationWindow> Create(Gtk::Window& owner, std::shared_ptr<TProductionRun> run,
-                                                std::shared_ptr<TChipAccess> chip, std::function<void()> closed);
+                                                std::shared_ptr<TChipAccess> chip,
+                                                std::shared_ptr<TScannedSerials> serials, std::function<void()> closed);
   // Called by the builder, through Create.
   TStationWindow(BaseObjectType* window, const Glib::RefPtr<Gtk::Builder>& builder,
                  std::shared_ptr<TProductionRun> run, std::shared_ptr<TChipAccess> chip,
-                 std::function<void()> closed);
+                 std::shared_ptr<TScannedSerials> serials, std::function<void()> closed);
 
   const TStationState& State() const { return FState; }
   void NextBoard();
@@ -36,11 +39,13 @@ class TStationWindow : public Gtk::Window {
 
  private:
   void ShowState();
+  void ScannerEntered();
 
   Gtk::Label &FWord, &FSerial, &FMacs, &FReason, &FHint, &FCounts;
   Gtk::ListBox& FBoards;
   Gtk::Entry& FScanner;
   Gtk::Button& FNext;
+  std::shared_ptr<TScannedSerials> FSerials;
   std::function<void()> FClosed;
   bool FCloseWhenEnded = false;
   TStationState FState;

@@ -113,6 +113,7 @@ TSettings LoadSettings(const std::string& path, std::vector<std::string>& warnin
   TakeText(file, ProductionGroup, "registry", production.registry);
   TakeText(file, ProductionGroup, "station", production.station);
   Take(file, path, ProductionGroup, "wait-for-board", TruthFromText, production.waitForBoard, warnings);
+  Take(file, path, ProductionGroup, "serials-from-scanner", TruthFromText, production.serialsScanned, warnings);
   return settings;
 }
 
@@ -146,6 +147,8 @@ void SaveSettings(const std::string& path, const TSettings& settings) {
   Put(file, ProductionGroup, "station", production.station, usual.station);
   Put(file, ProductionGroup, "wait-for-board", production.waitForBoard ? "true" : "false",
       usual.waitForBoard ? "true" : "false");
+  Put(file, ProductionGroup, "serials-from-scanner", production.serialsScanned ? "true" : "false",
+      usual.serialsScanned ? "true" : "false");
   const std::string folder = Glib::path_get_dirname(path);
   if (g_mkdir_with_parents(folder.c_str(), 0700) != 0)
     throw FileFailure(folder, "Could not make the folder " + folder + ": " + std::strerror(errno) + ".", errno);

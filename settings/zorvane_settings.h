@@ -32,10 +32,13 @@ struct TProductionSettings {
   std::string station;         // empty: the host name
   // The station view waits for the jig to see a board; else Space starts each one.
   bool waitForBoard = true;
+  // The station view takes each board's serial from its scanner box, not counted.
+  bool serialsScanned = false;
   bool operator==(const TProductionSettings& other) const {
     return serialStart == other.serialStart && serialFormat == other.serialFormat && macBlock == other.macBlock &&
            macsPerBoard == other.macsPerBoard && customTemplate == other.customTemplate &&
-           registry == other.registry && station == other.station && waitForBoard == other.waitForBoard;
+           registry == other.registry && station == other.station && waitForBoard == other.waitForBoard &&
+           serialsScanned == other.serialsScanned;
   }
 };
 

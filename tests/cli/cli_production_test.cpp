@@ -455,6 +455,21 @@ TEST(Production, ScannedSerialsVerdictsAndTheCommandAfterEachBoard) {
   EXPECT_TRUE(rig.jig->Chip(2).Writes().empty()) << "no serial left for it";
 }
 
+// On a terminal the verdict is large: the line's top and bottom halves at
+// double size, on green for a pass and on red for a failure.
+TEST(Production, TheVerdictOnATerminalIsLargeGreenOrRed) {
+  TJigRig rig;
+  rig.jig->Add({{milliseconds(1000), milliseconds(4000)}}).SetWriteProtect(true);
+  rig.jig->Add({{milliseconds(6000), milliseconds(9000)}});
+  rig.outIsTerminal = true;
+  const TCliResult r = rig.Run({"production", rig / "board.hex", "--verdict", "--serial-format", "ACME-{:06}",
+                                "--registry", rig / "line.sqlite", "--new-registry", "--count", "1"});
+  EXPECT_EQ(1, r.status) << r.err;
+  const std::string fail = "\033[1;97;41m FAIL ACME-000001 \033[0m\n";
+  const std::string pass = "\033[1;97;42m PASS ACME-000002 \033[0m\n";
+  EXPECT_EQ("\033#3" + fail + "\033#4" + fail + "\033#3" + pass + "\033#4" + pass, r.out);
+}
+
 TEST(Production, ACustomCommandThatFailsFailsTheBoardAndStopsTheRun) {
   TJigRig rig;
   rig.jig->Add({{milliseconds(1000), milliseconds(4000)}});

@@ -47,6 +47,11 @@ esac
 case "$cli_depends" in
   *gtk* | *gdk* | *atk* | *pango* | *cairo* | *libx11*) fail "zorvane-cli depends on a toolkit: $cli_depends" ;;
 esac
+# Loaded, not linked, for a registry on a server: named by hand.
+case "$cli_depends" in
+  *libpq5*) ;;
+  *) fail "zorvane-cli's Depends does not name libpq5: $cli_depends" ;;
+esac
 window_depends=$(field "$window_deb" Depends)
 for library in libgtk-3 libgtkmm-3.0 libc6; do
   case "$window_depends" in

@@ -275,6 +275,27 @@ TEST_F(GtkFileDialogs, ASettingsDialogThatRefusesAValueStaysOpenAndSaysWhyInside
   EXPECT_EQ(2, checks);
 }
 
+TEST_F(GtkFileDialogs, TheProductionDialogShowsAndGivesBackHowTheStationTakesItsBoards) {
+  TProductionSettings current;
+  current.serialFormat = "ACME-{:06}";
+  std::vector<bool> shown;
+  TWhenShown whenShown([&](Gtk::Dialog& dialog) {
+    auto& wait = dynamic_cast<Gtk::CheckButton&>(*FindWidget(dialog, "cbWaitForBoard"));
+    auto& scanned = dynamic_cast<Gtk::CheckButton&>(*FindWidget(dialog, "cbSerialsScanned"));
+    shown = {wait.get_active(), scanned.get_active()};
+    wait.set_active(false);
+    scanned.set_active(true);
+    Press(dialog, "_OK");
+  });
+  const std::optional<TProductionSettings> chosen =
+      dialogs.ChooseProductionSettings(current, [](const TProductionSettings&) { return TFieldProblem{}; });
+  EXPECT_EQ((std::vector<bool>{true, false}), shown);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_FALSE(chosen->waitForBoard);
+  EXPECT_TRUE(chosen->serialsScanned);
+  EXPECT_EQ("ACME-{:06}", chosen->serialFormat) << "the other fields as they were";
+}
+
 // Each settings dialog as a screen reader meets it: every field and button has a
 // name, and each box or list is named after its caption.
 TEST_F(GtkFileDialogs, EveryFieldOfEachSettingsDialogHasAName) {

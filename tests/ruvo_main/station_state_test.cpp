@@ -84,6 +84,44 @@ TEST(StationState, WithTheJigsPresenceTheBoardIsTakenOffBeforeTheNextIsAwaited) 
   EXPECT_EQ(s.Reason().rfind("Cannot open /dev/i2c-0: No such file or directory.", 0), 0u) << s.Reason();
 }
 
+TEST(StationState, AScannedSerialIsAskedForAndNamedUntilItsBoardIsWritten) {
+  const struct {
+    bool waitsForBoard;
+    const char* before;  // waiting for a board, nothing scanned
+    const char* after;   // once "ACME-7" is scanned
+  } cases[] = {
+      {false, "Scan the next board's serial: Enter programs the board",
+       "Press Space (or Enter in the scanner box) to program the next board (serial ACME-7 scanned)"},
+      {true, "Put the next board on the jig and scan its serial", "Put the next board on the jig (serial ACME-7 scanned)"},
+  };
+  for (const auto& c : cases) {
+    TStationState s(c.waitsForBoard, true);
+    s.Waiting(true);
+    EXPECT_EQ(s.Hint(), c.before);
+    s.Scanned("ACME-7");
+    EXPECT_EQ(s.Hint(), c.after);
+    s.Writing(1, Board("ACME-7"));
+    s.Finished(1, Outcome("ACME-7", true), {1, 0});
+    s.Waiting(true);
+    EXPECT_EQ(s.Hint(), c.before) << "the serial is its board's";
+
+    // The board is in: the run waits for its serial; neither Space nor a stop starts another.
+    s.AwaitingScan();
+    EXPECT_EQ(s.Hint(), "Scan the board's serial into the scanner box");
+    EXPECT_FALSE(s.TakesNextBoard());
+    TFailure taken;
+    taken.kind = TFailureKind::Declined;
+    taken.detail = "ACME-7 is a passed board's serial.";
+    s.SerialRefused(taken);
+    EXPECT_STREQ(s.Word(), "WAITING") << "no verdict: the board is not written";
+    EXPECT_EQ(s.Serial(), "");
+    EXPECT_EQ(s.Reason().rfind("ACME-7 is a passed board's serial.", 0), 0u) << s.Reason();
+    EXPECT_EQ(s.Hint(), "Scan the board's serial into the scanner box");
+    s.StopAsked();
+    EXPECT_EQ(s.Hint(), "Stopping");
+  }
+}
+
 TEST(StationState, TheListKeepsTheLastBoards) {
   TStationState s(false);
   for (int64_t n = 1; n <= 12; ++n) s.Finished(n, Outcome(std::to_string(n), true), {n, 0});

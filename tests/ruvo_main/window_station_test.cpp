@@ -26,8 +26,11 @@ class WindowStation : public WindowCommands {
     Choose("miStation");
     TStationWindow* station = Station();
     if (station == nullptr) throw std::runtime_error("no station view");
+    // Space taken, or the jig or the scanner awaited.
     EXPECT_TRUE(RunUntil([&] {
-      return station->State().TakesNextBoard() || station->State().Hint() == "Put the next board on the jig";
+      const std::string hint = station->State().Hint();
+      return station->State().TakesNextBoard() || hint.rfind("Put the next board", 0) == 0 ||
+             hint.rfind("Scan", 0) == 0;
     })) << "the run does not wait for a board";
     return *station;
   }
@@ -128,7 +131,13 @@ TEST_F(WindowStation, SpaceProgramsEachBoardAPassInGreenAFailInRedWithItsReason)
   EXPECT_EQ(Label(station, "lStationSerial"), "Serial 2");
   EXPECT_FALSE(Label(station, "lStationReason").empty());
   EXPECT_EQ(Label(station, "lStationCounts"), "1 passed, 1 failed");
-  EXPECT_EQ(BoardRows(station), 2u);
+  ASSERT_EQ(BoardRows(station), 2u);
+  const auto rows = dynamic_cast<Gtk::ListBox&>(*FindWidget(station, "lbStationBoards")).get_children();
+  const auto failedRow = [&](size_t row) {
+    return dynamic_cast<Gtk::Bin&>(*rows[row]).get_child()->get_style_context()->has_class("station-board-fail");
+  };
+  EXPECT_TRUE(failedRow(0)) << "the failed board, newest first";
+  EXPECT_FALSE(failedRow(1));
 
   // Enter in the scanner box does what Space does.
   ASSERT_TRUE(RunUntil([&] { return station.State().TakesNextBoard(); }));
@@ -194,4 +203,53 @@ TEST_F(WindowStationOnAJig, EachBoardPutOnTheJigIsProgrammedAndItsVerdictStaysUn
   Press(station, GDK_KEY_Escape);
   ASSERT_TRUE(RunUntil([&] { return station.State().RunEnded(); }));
   EXPECT_STREQ(station.State().Word(), "FAIL") << "the last verdict stays in view";
+}
+
+TEST_F(WindowStation, TheScannerBoxGivesEachBoardItsSerial) {
+  TProductionSettings scanned = Spaced();
+  scanned.serialsScanned = true;
+  Remember(scanned);
+  w.dialogs->AnswerMessage(TMsgButton::OK);
+  Choose("miProgramNext");
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].text, "The board was not programmed.");
+  EXPECT_NE(Messages()[0].detail.find("View > Station"), std::string::npos) << Messages()[0].detail;
+
+  TStationWindow& station = OpenStation(scanned);
+  EXPECT_EQ(Label(station, "lStationHint"), "Scan the next board's serial: Enter programs the board");
+  auto& scanner = dynamic_cast<Gtk::Entry&>(*FindWidget(station, "eStationScanner"));
+  scanner.set_text("ACME-0042");
+  scanner.activate();
+  ASSERT_TRUE(RunUntil([&] { return station.State().Phase() == TStationPhase::Pass; }));
+  RunPendingEvents();
+  EXPECT_EQ(Label(station, "lStationSerial"), "Serial ACME-0042");
+  EXPECT_EQ(scanner.get_text(), "") << "ready for the next label";
+
+  // Space before a scan: the run waits for the board's serial.
+  ASSERT_TRUE(RunUntil([&] { return station.State().TakesNextBoard(); }));
+  w.chip->Fill(0xFF);
+  Press(station, GDK_KEY_space);
+  ASSERT_TRUE(RunUntil([&] { return station.State().Hint() == "Scan the board's serial into the scanner box"; }));
+  Press(station, GDK_KEY_space);
+  // A passed board's serial is refused, and another is scanned for the board.
+  scanner.set_text("ACME-0042");
+  scanner.activate();
+  ASSERT_TRUE(RunUntil([&] { return !station.State().Reason().empty(); }));
+  RunPendingEvents();
+  EXPECT_EQ(Label(station, "lStationWord"), "WAITING");
+  EXPECT_NE(Label(station, "lStationReason").find("ACME-0042"), std::string::npos) << Label(station, "lStationReason");
+  EXPECT_EQ(Label(station, "lStationHint"), "Scan the board's serial into the scanner box");
+  scanner.set_text("ACME-0043");
+  scanner.activate();
+  ASSERT_TRUE(RunUntil([&] { return station.State().CountsText() == "2 passed, 0 failed"; }));
+  RunPendingEvents();
+  EXPECT_EQ(Label(station, "lStationSerial"), "Serial ACME-0043");
+
+  // Escape while the run waits for a serial ends it, nothing written.
+  ASSERT_TRUE(RunUntil([&] { return station.State().TakesNextBoard(); }));
+  Press(station, GDK_KEY_space);
+  ASSERT_TRUE(RunUntil([&] { return station.State().Hint() == "Scan the board's serial into the scanner box"; }));
+  Press(station, GDK_KEY_Escape);
+  ASSERT_TRUE(RunUntil([&] { return station.State().RunEnded(); }));
+  EXPECT_EQ(station.State().CountsText(), "2 passed, 0 failed");
 }

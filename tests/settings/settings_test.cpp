@@ -19,7 +19,7 @@ TEST(Settings, WhatIsSavedIsLoadedBack) {
   saved.productionLog = "/home/maker/boards.csv";
   saved.writeProtect = {"gpiochip0:26", true};
   saved.production = {41, "ACME-{:06}", "02:12:34:00:00:00/24", 2, "/home/maker/atom.txt", "postgresql://line@db/hats",
-                      "jig 2", false};
+                      "jig 2", false, true};
   SaveSettings(path, saved);
 
   std::vector<std::string> warnings;
@@ -39,7 +39,7 @@ TEST(Settings, WhatIsSavedIsLoadedBack) {
   SaveSettings(path, defaults);
   const std::string text = ReadFileText(path);
   for (const char* key : {"log", "line", "active-low", "serial-start", "serial-format", "mac-block", "macs-per-board",
-                          "template", "registry", "station", "wait-for-board"})
+                          "template", "registry", "station", "wait-for-board", "serials-from-scanner"})
     EXPECT_EQ(std::string::npos, text.find(std::string("\n") + key + "=")) << key << " in " << text;
   EXPECT_EQ(TProductionSettings{}, LoadSettings(path, warnings).production);
 }

@@ -4,10 +4,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 GLogWriterOutput FailOnWarnings(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
@@ -25,6 +27,17 @@ GLogWriterOutput FailOnWarnings(GLogLevelFlags level, const GLogField* fields, g
   }
   return g_log_writer_default(level, fields, count, data);
 }
+
+// An X server starts over once its last client has gone and turns away whoever
+// connects meanwhile: on a display the tests share, one test process can come
+// just as another leaves. Opening is tried again until the server is back; a
+// display that never answers is left to the toolkit's own start to report.
+void OpenTestDisplay() {
+  if (std::getenv("DISPLAY") == nullptr) return;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!gtk_init_check(nullptr, nullptr) && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
 }  // namespace
 
 void PrepareGtkTestEnvironment() {
@@ -41,7 +54,11 @@ void PrepareGtkTestEnvironment() {
     return pattern;
   }();
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  // Nor the user's recent files, to which every file chosen in a test was added.
+  setenv("XDG_DATA_HOME", config.c_str(), 1);
   g_log_set_writer_func(FailOnWarnings, nullptr, nullptr);
+  // Listing the tests, as the build does, needs no display.
+  if (!testing::GTEST_FLAG(list_tests)) OpenTestDisplay();
 }
 
 void StartGtkForTests() {

@@ -17,8 +17,9 @@
 #include "main_window.h"
 #include "widget_lookup.h"
 
-// Keeps the toolkit away from the user's settings and accessibility bus; from then
-// on any GLib, GTK or Pango warning or critical fails the running test.
+// Keeps the toolkit away from the user's settings and accessibility bus and opens
+// the display under test; from then on any GLib, GTK or Pango warning or critical
+// fails the running test.
 void PrepareGtkTestEnvironment();
 // The same, and GTK started for this process on the display under test, with an
 // application of the tests' own.
