@@ -32,7 +32,7 @@ bool TfHatEeprom::ReportFailure() {
 
 void TfHatEeprom::miInitAtomsClick() {
   if (!MayLoseChanges(*FDialogs, FPages.VendorPageTyped(), TChangeLoser::InitAtoms)) return;
-  FPages.ShowNewBoard();
+  FPages.ShowNewBoard(FCtlr->Layout());
   bNewUUIDClick();
 }
 
@@ -132,6 +132,10 @@ void TfHatEeprom::bAddCustomClick() {
 }
 
 void TfHatEeprom::bRemoveCustomClick() {
+  const std::vector<TheaCustom>& customs = FCtlr->Decoded().atoms.customs;
+  if (customs.size() <= TAtomPages::ShownCustom ||
+      FDialogs->ShowMessage(RemoveCustomQuestion(customs[TAtomPages::ShownCustom])) != TMsgButton::Remove)
+    return;
   TImageEdit edit;
   edit.removeCustoms.push_back(TAtomPages::ShownCustom);
   ApplyEdit(edit);

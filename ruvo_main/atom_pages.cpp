@@ -29,7 +29,8 @@ TAtomPages::TAtomPages(const Glib::RefPtr<Gtk::Builder>& builder, const TLayoutS
       FVendor(BuiltWidget<Gtk::Entry>(builder, "eVendor")),
       FProduct(BuiltWidget<Gtk::Entry>(builder, "eProduct")),
       FCurrentSupply(BuiltWidget<Gtk::Entry>(builder, "eCurrentSupply")),
-      FOverlayName(BuiltWidget<Gtk::Entry>(builder, "eOverlayName")) {
+      FOverlayName(BuiltWidget<Gtk::Entry>(builder, "eOverlayName")),
+      FNoGpioMap(BuiltWidget<Gtk::Label>(builder, "lNoGpioMap")) {
   const auto box = [&](const char* id) { return &BuiltWidget<Gtk::Entry>(builder, id); };
   FVendorRow = {box("eaVendorNo"), box("eaVendorLen"), box("eaVendorCRC")};
   FTypedBoxes = {&FProductId, &FProductVer, &FVendor, &FProduct, &FCurrentSupply, &FOverlayName};
@@ -56,6 +57,8 @@ void TAtomPages::ShowAtoms(const TShownImage& shown) {
   FVendorPage.show();
   for (const auto& [box, text] : FBoxes) ShowBoxText(*box, t.*text);
   NoteTypedBoxes();
+  FNewBoard = false;
+  ShowLayoutNote(shown.decoded.headerState == THeaderState::HatImage ? LayoutOf(shown.decoded) : ilClassic);
   MarkUuidPending(false);
   // Zeros would look like a GPIO map the image does not have.
   if (t.hasGpio)
@@ -73,7 +76,9 @@ void TAtomPages::ShowAtoms(const TShownImage& shown) {
     FCustom->Page().hide();
 }
 
-void TAtomPages::ShowNewBoard() {
+void TAtomPages::ShowNewBoard(TImageLayout layout) {
+  FNewBoard = true;
+  ShowLayoutNote(layout);
   FBufferPage.hide();
   FHeaderPage.hide();
   if (FAtoms) FAtoms->Page().hide();
@@ -95,6 +100,12 @@ void TAtomPages::ShowPendingUuid(const std::string& uuid) {
   ShowBoxText(FUuid, uuid);
   MarkUuidPending(true);
 }
+
+void TAtomPages::LayoutChosen(TImageLayout layout) {
+  if (FNewBoard) ShowLayoutNote(layout);
+}
+
+void TAtomPages::ShowLayoutNote(TImageLayout layout) { FNoGpioMap.set_visible(!CarriesGpioMap(layout)); }
 
 void TAtomPages::NoteTypedBoxes() {
   for (size_t i = 0; i < FTypedBoxes.size(); ++i) FTypedShown[i] = FTypedBoxes[i]->get_text().raw();

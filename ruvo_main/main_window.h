@@ -147,6 +147,8 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   std::unique_ptr<TChipCommands> FChipCmds;  // a job's result uses it: the runner, below, ends the job first
 
   TAtomPages FPages;
+  // Right of the menu: what the last command or board came to.
+  Gtk::Label& lStatus;
   TProductionPanel FProduction;
   // What the last board was given: programming it again needs no question,
   // and goes on in the same run.

@@ -211,6 +211,16 @@ TEST_F(WindowDecode, TheCustomPageReplacesAddsAndRemovesCustomAtoms) {
   RunPendingEvents();
   EXPECT_EQ(imageWith({abc, xyz}), *w.ctlr->Buffer());
 
+  // Remove asks first, naming the atom and its size; Cancel keeps it.
+  w.dialogs->AnswerMessage(TMsgButton::Cancel);
+  w.Find<Gtk::Button>("bRemoveCustom").clicked();
+  RunPendingEvents();
+  EXPECT_EQ(imageWith({abc, xyz}), *w.ctlr->Buffer());
+  ASSERT_EQ(1u, Messages().size());
+  EXPECT_EQ("Remove custom atom 2 (3 bytes of data)?", Messages()[0].text);
+  EXPECT_EQ((std::vector<TMsgButton>{TMsgButton::Cancel, TMsgButton::Remove}), Messages()[0].buttons);
+  EXPECT_EQ(TMsgButton::Cancel, Messages()[0].defaultButton);
+  w.dialogs->AnswerMessage(TMsgButton::Remove);
   w.Find<Gtk::Button>("bRemoveCustom").clicked();
   RunPendingEvents();
   EXPECT_EQ(imageWith({xyz}), *w.ctlr->Buffer());
@@ -223,6 +233,6 @@ TEST_F(WindowDecode, TheCustomPageReplacesAddsAndRemovesCustomAtoms) {
   w.Find<Gtk::Button>("bAddCustom").clicked();
   RunPendingEvents();
   EXPECT_EQ(imageWith({xyz}), *w.ctlr->Buffer()) << "cancelled or unread: nothing changed";
-  ASSERT_EQ(1u, Messages().size());
-  EXPECT_EQ("\"missing.bin\" was not read.", Messages()[0].text);
+  ASSERT_EQ(3u, Messages().size());
+  EXPECT_EQ("\"missing.bin\" was not read.", Messages()[2].text);
 }
