@@ -70,10 +70,8 @@ void TAtomPages::ShowAtoms(const TShownImage& shown) {
                                                     : std::nullopt);
   // Filled before the custom dump below lets other commands run.
   Atoms().Show(shown);
-  if (t.hasCustom)
-    Custom().Show(shown, t);
-  else if (FCustom)
-    FCustom->Page().hide();
+  for (size_t k = t.customs.size(); k < FCustoms.size(); ++k) FCustoms[k]->Page().hide();
+  for (size_t k = 0; k < t.customs.size(); ++k) Custom(k).Show(shown, t.customs[k]);
 }
 
 void TAtomPages::ShowNewBoard(TImageLayout layout) {
@@ -93,7 +91,7 @@ void TAtomPages::ShowNewBoard(TImageLayout layout) {
   NoteTypedBoxes();
   if (FGpio) FGpio->Page().hide();
   if (FPinsPage) FPinsPage->ShowBank1(std::nullopt);
-  if (FCustom) FCustom->Page().hide();
+  for (const auto& custom : FCustoms) custom->Page().hide();
 }
 
 void TAtomPages::ShowPendingUuid(const std::string& uuid) {
@@ -140,7 +138,7 @@ std::variant<std::optional<TGpioSettings>, TInputRefusal> TAtomPages::ReadGpioPa
 
 void TAtomPages::SetCustomCommandsSensitive(bool sensitive) {
   FCustomCommandsSensitive = sensitive;
-  if (FCustom) FCustom->SetCommandsSensitive(sensitive);
+  for (const auto& custom : FCustoms) custom->SetCommandsSensitive(sensitive);
 }
 
 void TAtomPages::MarkUuidPending(bool pending) {
@@ -169,13 +167,14 @@ TGpioPage& TAtomPages::Gpio() {
   return *FGpio;
 }
 
-TCustomPage& TAtomPages::Custom() {
-  if (!FCustom) {
-    FCustom = std::make_unique<TCustomPage>(FScale, FCustomCommands);
-    FCustom->SetCommandsSensitive(FCustomCommandsSensitive);
-    FNotebook.insert_page(FCustom->Page(), FCustom->Tab(), FAtoms ? FNotebook.page_num(FAtoms->Page()) : -1);
+TCustomPage& TAtomPages::Custom(size_t custom) {
+  while (FCustoms.size() <= custom) {
+    auto page = std::make_unique<TCustomPage>(FCustoms.size(), FScale, FCustomCommands);
+    page->SetCommandsSensitive(FCustomCommandsSensitive);
+    FNotebook.insert_page(page->Page(), page->Tab(), FAtoms ? FNotebook.page_num(FAtoms->Page()) : -1);
+    FCustoms.push_back(std::move(page));
   }
-  return *FCustom;
+  return *FCustoms[custom];
 }
 
 TAtomsPage& TAtomPages::Atoms() {

@@ -52,8 +52,6 @@ class TAtomPages {
   void SetCustomCommandsSensitive(bool sensitive);
 
   Gtk::Button& NewUuidButton() { return FNewUuid; }
-  // The custom atom the Custom page shows, numbered as the edits number them.
-  static constexpr size_t ShownCustom = 0;
 
  private:
   void MarkUuidPending(bool pending);
@@ -63,7 +61,8 @@ class TAtomPages {
   void NoteTypedBoxes();
   // The pages built when first needed, each put in its place among the tabs.
   TGpioPage& Gpio();
-  TCustomPage& Custom();
+  // The page of the image's custom atom of that number (from 0), and the ones before it.
+  TCustomPage& Custom(size_t custom);
   TAtomsPage& Atoms();
 
   TLayoutScale FScale;
@@ -84,6 +83,6 @@ class TAtomPages {
   std::vector<std::pair<Gtk::Entry*, std::string TAtomPageTexts::*>> FBoxes;
   std::unique_ptr<TGpioPage> FGpio;
   std::unique_ptr<TPinsPage> FPinsPage;  // made with the GPIO page, whose boxes it draws
-  std::unique_ptr<TCustomPage> FCustom;
+  std::vector<std::unique_ptr<TCustomPage>> FCustoms;
   std::unique_ptr<TAtomsPage> FAtoms;
 };

@@ -210,6 +210,24 @@ TEST_F(WindowDecode, TheCustomPageReplacesAddsAndRemovesCustomAtoms) {
   w.Find<Gtk::Button>("bAddCustom").clicked();
   RunPendingEvents();
   EXPECT_EQ(imageWith({abc, xyz}), *w.ctlr->Buffer());
+  // Each custom atom has its page, its boxes and buttons its own.
+  auto& pages = w.Find<Gtk::Notebook>("pcDatas");
+  const auto customPage = [&pages](const std::string& tab) -> Gtk::Widget& {
+    for (int i = 0; i < pages.get_n_pages(); ++i)
+      if (pages.get_tab_label_text(*pages.get_nth_page(i)) == tab) return *pages.get_nth_page(i);
+    ADD_FAILURE() << "no tab " << tab;
+    return *pages.get_nth_page(0);
+  };
+  Gtk::Widget& second = customPage("Custom [1]");
+  EXPECT_TRUE(second.get_visible());
+  EXPECT_EQ("3", dynamic_cast<Gtk::Entry*>(FindWidget(second, "eaCustomNo"))->get_text());
+  w.dialogs->AnswerFile(TFileChoice::CustomData, dir / "abc.bin");
+  dynamic_cast<Gtk::Button*>(FindWidget(second, "bReplaceCustom"))->clicked();
+  RunPendingEvents();
+  EXPECT_EQ(imageWith({abc, abc}), *w.ctlr->Buffer()) << "the second one replaced";
+  w.dialogs->AnswerFile(TFileChoice::CustomData, dir / "xyz.bin");
+  dynamic_cast<Gtk::Button*>(FindWidget(second, "bReplaceCustom"))->clicked();
+  RunPendingEvents();
 
   // Remove asks first, naming the atom and its size; Cancel keeps it.
   w.dialogs->AnswerMessage(TMsgButton::Cancel);
@@ -225,6 +243,7 @@ TEST_F(WindowDecode, TheCustomPageReplacesAddsAndRemovesCustomAtoms) {
   RunPendingEvents();
   EXPECT_EQ(imageWith({xyz}), *w.ctlr->Buffer());
   EXPECT_EQ("2", Text("eaCustomNo")) << "the page shows the one left";
+  EXPECT_FALSE(second.get_visible()) << "no second custom atom left";
 
   w.dialogs->AnswerFile(TFileChoice::CustomData, std::nullopt);
   w.Find<Gtk::Button>("bReplaceCustom").clicked();
