@@ -214,6 +214,19 @@ TCheckLine StackLine(const TConnectionRequest& request, const TNode& node, std::
   return line;
 }
 
+TCheckLine WriteProtectLine(const TWriteProtectPlan& plan) {
+  const char* key = "write-protect";
+  const char* title = "Write-protect line";
+  const std::string name = plan.line->line.Text();
+  try {
+    const std::string where = plan.gpio->Look(plan.line->line);
+    return Line(key, title, TCheckMark::Pass,
+                (where == name ? name : name + " is " + where) + ", and no other program holds it");
+  } catch (const TGpioError& error) {
+    return Line(key, title, TCheckMark::Fail, error.what());
+  }
+}
+
 void AddBootLines(const TBootConfig& config, bool busZeroMissing, std::vector<TCheckLine>& lines) {
   const char* key = "boot-config";
   const char* title = "Boot configuration";
@@ -255,6 +268,8 @@ TCheckReport CheckConnection(const TConnectionRequest& request, std::shared_ptr<
     if (node->bus >= 0) report.lines.push_back(DriverLine(request.root, node->bus));
     report.lines.push_back(StackLine(request, *node, device, clock, report.passed));
   }
+  if (request.writeProtect.line && request.writeProtect.gpio)
+    report.lines.push_back(WriteProtectLine(request.writeProtect));
   if (config) {
     const TI2cBus* zero = BusNumbered(buses, HatIdBus);
     AddBootLines(*config, !zero || !zero->hasNode, report.lines);

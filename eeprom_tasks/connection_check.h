@@ -1,6 +1,7 @@
 // The way to the chip walked step by step: the I2C buses, i2c-dev, the HAT's
 // ID bus, access to its node, a kernel driver on the addresses, which of the
-// HAT+ stack's addresses answer, and the boot configuration.
+// HAT+ stack's addresses answer, the write-protect line when one is
+// configured, and the boot configuration.
 #pragma once
 
 #include <sys/types.h>
@@ -13,6 +14,7 @@
 #include "chip_clock.h"
 #include "i2c_device.h"
 #include "system_root.h"
+#include "unprotected_write.h"
 
 struct TConnectionRequest {
   TSystemRoot root;             // every file read and node opened is under it
@@ -21,6 +23,7 @@ struct TConnectionRequest {
   std::string devicePath;
   int address = 0x50;           // the chip to reach
   uid_t user = 0;               // whose access to the node is checked
+  TWriteProtectPlan writeProtect;  // the line configured, looked at but never driven
 };
 
 // The buses are probed with a one-byte read and no address write: nothing is

@@ -34,6 +34,9 @@ class TGpioLines {
   virtual ~TGpioLines() = default;
   // Requests line as an output driving value (0 or 1); throws TGpioError.
   virtual std::unique_ptr<TGpioHold> DriveOutput(const TGpioLineSpec& line, int value) = 0;
+  // Where the line is ("gpiochip0:26"), found free, without requesting it; throws
+  // TGpioError, as DriveOutput would, when it is not there or another program holds it.
+  virtual std::string Look(const TGpioLineSpec& line) = 0;
 };
 
 // The lines of the kernel's GPIO character devices, /dev/gpiochipN.

@@ -37,6 +37,7 @@ TLibpq Load() {
   Resolve(module, "PQexecParams", pq.execParams);
   Resolve(module, "PQresultStatus", pq.resultStatus);
   Resolve(module, "PQresultErrorMessage", pq.resultErrorMessage);
+  Resolve(module, "PQresultErrorField", pq.resultErrorField);
   Resolve(module, "PQntuples", pq.ntuples);
   Resolve(module, "PQnfields", pq.nfields);
   Resolve(module, "PQgetisnull", pq.getisnull);

@@ -16,6 +16,7 @@ struct TLibpq {
   decltype(&::PQexecParams) execParams;
   decltype(&::PQresultStatus) resultStatus;
   decltype(&::PQresultErrorMessage) resultErrorMessage;
+  decltype(&::PQresultErrorField) resultErrorField;
   decltype(&::PQntuples) ntuples;
   decltype(&::PQnfields) nfields;
   decltype(&::PQgetisnull) getisnull;

@@ -96,14 +96,29 @@ std::string HeldText(const std::string& line, const std::string& holder) {
          ": stop it, then try again.";
 }
 
+// The line, found and free.
+struct TFreeLine {
+  TFoundLine found;
+  std::string where, shown;  // "gpiochip0:26"; "GPIO26 (gpiochip0:26)"
+};
+
+TFreeLine FreeLine(const TGpioLineSpec& spec) {
+  TFreeLine free{spec.name.empty() ? ByChipAndOffset(spec) : ByName(spec.name), "", ""};
+  free.where = free.found.chipName + ":" + std::to_string(free.found.offset);
+  free.shown = spec.name.empty() ? free.where : spec.name + " (" + free.where + ")";
+  if (const std::optional<std::string> holder = free.found.chip->Holder(free.found.offset))
+    throw TGpioError(HeldText(free.shown, *holder));
+  return free;
+}
+
 class TLinuxGpioLines : public TGpioLines {
  public:
+  std::string Look(const TGpioLineSpec& spec) override { return FreeLine(spec).where; }
+
   std::unique_ptr<TGpioHold> DriveOutput(const TGpioLineSpec& spec, int value) override {
-    const TFoundLine found = spec.name.empty() ? ByChipAndOffset(spec) : ByName(spec.name);
-    const std::string where = found.chipName + ":" + std::to_string(found.offset);
-    const std::string line = spec.name.empty() ? where : spec.name + " (" + where + ")";
-    if (const std::optional<std::string> holder = found.chip->Holder(found.offset))
-      throw TGpioError(HeldText(line, *holder));
+    const TFreeLine free = FreeLine(spec);
+    const TFoundLine& found = free.found;
+    const std::string& line = free.shown;
     int error = 0;
     std::unique_ptr<TGpioHold> hold = TGpiodChip::RequestOutput(found.chip, found.offset, value, Consumer, error);
     if (hold) return hold;

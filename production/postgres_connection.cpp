@@ -53,15 +53,16 @@ class TPostgresConnection : public TSqlConnection {
     // A connection the server ended (a restart, a timeout, an administrator)
     // is made again once, and the statement sent again, unless it was part of
     // a transaction the server has rolled back with it.
-    if (!Succeeded(result) && Libpq().status(FConn) != CONNECTION_OK && !inTransaction) {
+    if (!Succeeded(result) && Lost(result) && !inTransaction) {
       Libpq().clear(result);
       Libpq().reset(FConn);
       result = Libpq().status(FConn) == CONNECTION_OK ? Exec(sql, params) : nullptr;
     }
     if (!Succeeded(result)) {
       const std::string why = Said(result ? Libpq().resultErrorMessage(result) : Libpq().errorMessage(FConn));
+      const bool lost = Lost(result);
       Libpq().clear(result);
-      if (Libpq().status(FConn) != CONNECTION_OK) throw TRegistryError("Lost the registry " + FUrl + ": " + why + ".");
+      if (lost) throw TRegistryError("Lost the registry " + FUrl + ": " + why + ".");
       throw TRegistryError("The registry " + FUrl + " refused a change: " + why + ".");
     }
     std::vector<TSqlRow> rows;
@@ -101,6 +102,16 @@ class TPostgresConnection : public TSqlConnection {
     for (const TSqlValue& p : params) values.push_back(p ? p->c_str() : nullptr);
     return Libpq().execParams(FConn, Numbered(sql).c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
                         nullptr, 0);
+  }
+  // The connection went, whatever libpq's status says yet: a server shutting
+  // down can end a reconnected session before the status shows it. An error
+  // the client made itself (no SQLSTATE) is a lost connection too.
+  bool Lost(const PGresult* result) const {
+    if (!result || Libpq().status(FConn) != CONNECTION_OK) return true;
+    const char* state = Libpq().resultErrorField(result, PG_DIAG_SQLSTATE);
+    if (!state) return true;
+    const std::string code = state;
+    return code.rfind("08", 0) == 0 || code == "57P01" || code == "57P02" || code == "57P03";
   }
   static bool Succeeded(const PGresult* result) {
     const ExecStatusType status = result ? Libpq().resultStatus(result) : PGRES_FATAL_ERROR;

@@ -32,7 +32,7 @@ bool TfHatEeprom::ReportFailure() {
 
 void TfHatEeprom::miInitAtomsClick() {
   if (!MayLoseChanges(*FDialogs, FPages.VendorPageTyped(), TChangeLoser::InitAtoms)) return;
-  FPages.ShowNewBoard();
+  FPages.ShowNewBoard(FCtlr->Layout());
   bNewUUIDClick();
 }
 
@@ -115,11 +115,11 @@ void TfHatEeprom::ApplyEdit(const TImageEdit& edit) {
   ShowDecodedImage();
 }
 
-void TfHatEeprom::bReplaceCustomClick() {
+void TfHatEeprom::bReplaceCustomClick(size_t custom) {
   std::optional<std::vector<uint8_t>> data = ChooseCustomData();
   if (!data) return;
   TImageEdit edit;
-  edit.setCustoms.emplace_back(TAtomPages::ShownCustom, std::move(*data));
+  edit.setCustoms.emplace_back(custom, std::move(*data));
   ApplyEdit(edit);
 }
 
@@ -131,9 +131,12 @@ void TfHatEeprom::bAddCustomClick() {
   ApplyEdit(edit);
 }
 
-void TfHatEeprom::bRemoveCustomClick() {
+void TfHatEeprom::bRemoveCustomClick(size_t custom) {
+  const std::vector<TheaCustom>& customs = FCtlr->Decoded().atoms.customs;
+  if (customs.size() <= custom || FDialogs->ShowMessage(RemoveCustomQuestion(customs[custom])) != TMsgButton::Remove)
+    return;
   TImageEdit edit;
-  edit.removeCustoms.push_back(TAtomPages::ShownCustom);
+  edit.removeCustoms.push_back(custom);
   ApplyEdit(edit);
 }
 

@@ -33,14 +33,8 @@ TAtomPageTexts AtomPageTexts(const TDecodedImage& decoded) {
   t.gpioPower = HexByteText(gpio.power);
   for (int k = 0; k < GpioPinCount; ++k) t.pins[k] = HexByteText(gpio.pins[k]);
 
-  t.hasCustom = !atoms.customs.empty();
-  if (t.hasCustom) {
-    const TheaCustom& custom = atoms.customs.front();
-    t.customNo = std::to_string(custom.count);
-    t.customLen = std::to_string(custom.dlen);
-    t.customCrc = HexWordText(custom.crc16);
-    t.customFirst = custom.position;
-    t.customLast = custom.position + custom.dlen - 3;
-  }
+  for (const TheaCustom& custom : atoms.customs)
+    t.customs.push_back({std::to_string(custom.count), std::to_string(custom.dlen), HexWordText(custom.crc16),
+                         custom.position, custom.position + custom.dlen - 3});
   return t;
 }

@@ -4,9 +4,17 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "atom_decoder.h"
 #include "number_text.h"
+
+// A Custom page: its atom's number, length and CRC, and the image addresses
+// of its payload (an empty range, last = first - 1, for none).
+struct TCustomPageTexts {
+  std::string no, len, crc;
+  uint32_t first = 0, last = 0;
+};
 
 struct TAtomPageTexts {
   // Header page: the raw signature bytes up to the first zero byte.
@@ -20,11 +28,8 @@ struct TAtomPageTexts {
   bool hasGpio = false;
   std::string gpioNo, gpioLen, gpioCrc, gpioBank, gpioPower;
   std::array<std::string, GpioPinCount> pins;
-  // Custom page: the first custom atom, when there is one, and the image
-  // addresses of its payload (an empty range, last = first - 1, for none).
-  bool hasCustom = false;
-  std::string customNo, customLen, customCrc;
-  uint32_t customFirst = 0, customLast = 0;
+  // One Custom page for each custom atom, in the image's order.
+  std::vector<TCustomPageTexts> customs;
 };
 
 TAtomPageTexts AtomPageTexts(const TDecodedImage& decoded);

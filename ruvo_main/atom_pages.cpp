@@ -29,7 +29,8 @@ TAtomPages::TAtomPages(const Glib::RefPtr<Gtk::Builder>& builder, const TLayoutS
       FVendor(BuiltWidget<Gtk::Entry>(builder, "eVendor")),
       FProduct(BuiltWidget<Gtk::Entry>(builder, "eProduct")),
       FCurrentSupply(BuiltWidget<Gtk::Entry>(builder, "eCurrentSupply")),
-      FOverlayName(BuiltWidget<Gtk::Entry>(builder, "eOverlayName")) {
+      FOverlayName(BuiltWidget<Gtk::Entry>(builder, "eOverlayName")),
+      FNoGpioMap(BuiltWidget<Gtk::Label>(builder, "lNoGpioMap")) {
   const auto box = [&](const char* id) { return &BuiltWidget<Gtk::Entry>(builder, id); };
   FVendorRow = {box("eaVendorNo"), box("eaVendorLen"), box("eaVendorCRC")};
   FTypedBoxes = {&FProductId, &FProductVer, &FVendor, &FProduct, &FCurrentSupply, &FOverlayName};
@@ -56,6 +57,8 @@ void TAtomPages::ShowAtoms(const TShownImage& shown) {
   FVendorPage.show();
   for (const auto& [box, text] : FBoxes) ShowBoxText(*box, t.*text);
   NoteTypedBoxes();
+  FNewBoard = false;
+  ShowLayoutNote(shown.decoded.headerState == THeaderState::HatImage ? LayoutOf(shown.decoded) : ilClassic);
   MarkUuidPending(false);
   // Zeros would look like a GPIO map the image does not have.
   if (t.hasGpio)
@@ -67,13 +70,13 @@ void TAtomPages::ShowAtoms(const TShownImage& shown) {
                                                     : std::nullopt);
   // Filled before the custom dump below lets other commands run.
   Atoms().Show(shown);
-  if (t.hasCustom)
-    Custom().Show(shown, t);
-  else if (FCustom)
-    FCustom->Page().hide();
+  for (size_t k = t.customs.size(); k < FCustoms.size(); ++k) FCustoms[k]->Page().hide();
+  for (size_t k = 0; k < t.customs.size(); ++k) Custom(k).Show(shown, t.customs[k]);
 }
 
-void TAtomPages::ShowNewBoard() {
+void TAtomPages::ShowNewBoard(TImageLayout layout) {
+  FNewBoard = true;
+  ShowLayoutNote(layout);
   FBufferPage.hide();
   FHeaderPage.hide();
   if (FAtoms) FAtoms->Page().hide();
@@ -88,13 +91,19 @@ void TAtomPages::ShowNewBoard() {
   NoteTypedBoxes();
   if (FGpio) FGpio->Page().hide();
   if (FPinsPage) FPinsPage->ShowBank1(std::nullopt);
-  if (FCustom) FCustom->Page().hide();
+  for (const auto& custom : FCustoms) custom->Page().hide();
 }
 
 void TAtomPages::ShowPendingUuid(const std::string& uuid) {
   ShowBoxText(FUuid, uuid);
   MarkUuidPending(true);
 }
+
+void TAtomPages::LayoutChosen(TImageLayout layout) {
+  if (FNewBoard) ShowLayoutNote(layout);
+}
+
+void TAtomPages::ShowLayoutNote(TImageLayout layout) { FNoGpioMap.set_visible(!CarriesGpioMap(layout)); }
 
 void TAtomPages::NoteTypedBoxes() {
   for (size_t i = 0; i < FTypedBoxes.size(); ++i) FTypedShown[i] = FTypedBoxes[i]->get_text().raw();
@@ -129,7 +138,7 @@ std::variant<std::optional<TGpioSettings>, TInputRefusal> TAtomPages::ReadGpioPa
 
 void TAtomPages::SetCustomCommandsSensitive(bool sensitive) {
   FCustomCommandsSensitive = sensitive;
-  if (FCustom) FCustom->SetCommandsSensitive(sensitive);
+  for (const auto& custom : FCustoms) custom->SetCommandsSensitive(sensitive);
 }
 
 void TAtomPages::MarkUuidPending(bool pending) {
@@ -158,13 +167,14 @@ TGpioPage& TAtomPages::Gpio() {
   return *FGpio;
 }
 
-TCustomPage& TAtomPages::Custom() {
-  if (!FCustom) {
-    FCustom = std::make_unique<TCustomPage>(FScale, FCustomCommands);
-    FCustom->SetCommandsSensitive(FCustomCommandsSensitive);
-    FNotebook.insert_page(FCustom->Page(), FCustom->Tab(), FAtoms ? FNotebook.page_num(FAtoms->Page()) : -1);
+TCustomPage& TAtomPages::Custom(size_t custom) {
+  while (FCustoms.size() <= custom) {
+    auto page = std::make_unique<TCustomPage>(FCustoms.size(), FScale, FCustomCommands);
+    page->SetCommandsSensitive(FCustomCommandsSensitive);
+    FNotebook.insert_page(page->Page(), page->Tab(), FAtoms ? FNotebook.page_num(FAtoms->Page()) : -1);
+    FCustoms.push_back(std::move(page));
   }
-  return *FCustom;
+  return *FCustoms[custom];
 }
 
 TAtomsPage& TAtomPages::Atoms() {

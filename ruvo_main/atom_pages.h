@@ -33,8 +33,10 @@ class TAtomPages {
   void ShowBuffer(const TShownImage& shown);
   // Every atom page the decoded image has, filled.
   void ShowAtoms(const TShownImage& shown);
-  // "Init atoms": the Vendor page alone, with a new board's defaults.
-  void ShowNewBoard();
+  // "Init atoms": the Vendor page alone, with a new board's defaults for an image of that layout.
+  void ShowNewBoard(TImageLayout layout);
+  // Another layout chosen: a new board's Vendor page says what it carries.
+  void LayoutChosen(TImageLayout layout);
   // The UUID box shows a UUID that is not in the image yet.
   void ShowPendingUuid(const std::string& uuid);
   // The Vendor page's box of that widget name on display with the focus, as a refusal names it.
@@ -50,16 +52,17 @@ class TAtomPages {
   void SetCustomCommandsSensitive(bool sensitive);
 
   Gtk::Button& NewUuidButton() { return FNewUuid; }
-  // The custom atom the Custom page shows, numbered as the edits number them.
-  static constexpr size_t ShownCustom = 0;
 
  private:
   void MarkUuidPending(bool pending);
+  // The Vendor page's line that a HAT+ carries no GPIO map, shown for that layout.
+  void ShowLayoutNote(TImageLayout layout);
   // What the typed boxes hold now is what the pages put there.
   void NoteTypedBoxes();
   // The pages built when first needed, each put in its place among the tabs.
   TGpioPage& Gpio();
-  TCustomPage& Custom();
+  // The page of the image's custom atom of that number (from 0), and the ones before it.
+  TCustomPage& Custom(size_t custom);
   TAtomsPage& Atoms();
 
   TLayoutScale FScale;
@@ -71,6 +74,8 @@ class TAtomPages {
   Gtk::Button& FNewUuid;
   Gtk::Entry &FUuid, &FProductId, &FProductVer, &FVendor, &FProduct, &FCurrentSupply, &FOverlayName;
   std::array<Gtk::Entry*, 3> FVendorRow;
+  Gtk::Label& FNoGpioMap;
+  bool FNewBoard = false;  // the Vendor page holds Init atoms' values, not a decoded image's
   // The boxes a user types a new board's values into, and what the pages last put in them.
   std::array<Gtk::Entry*, 6> FTypedBoxes;
   std::array<std::string, 6> FTypedShown;
@@ -78,6 +83,6 @@ class TAtomPages {
   std::vector<std::pair<Gtk::Entry*, std::string TAtomPageTexts::*>> FBoxes;
   std::unique_ptr<TGpioPage> FGpio;
   std::unique_ptr<TPinsPage> FPinsPage;  // made with the GPIO page, whose boxes it draws
-  std::unique_ptr<TCustomPage> FCustom;
+  std::vector<std::unique_ptr<TCustomPage>> FCustoms;
   std::unique_ptr<TAtomsPage> FAtoms;
 };

@@ -3,6 +3,10 @@
 #include "job_texts.h"
 #include "window_failure_text.h"
 
+TCommandOutcome OnlyBox(TMessage box, std::string status) {
+  return {TPagesToShow::None, {std::move(box)}, std::move(status)};
+}
+
 std::optional<TMessage> LastFailureBox(const THat_eeprom_ctlr& ctlr) {
   if (ctlr.LastError().empty()) return std::nullopt;
   return TMessage{TMsgKind::Error, ctlr.LastError(), WindowFailureText(ctlr.LastFailure())};

@@ -20,8 +20,12 @@ struct TCommandOutcome {
   TPagesToShow pages = TPagesToShow::None;
   // Shown in this order once the pages are drawn.
   std::vector<TMessage> boxes;
+  // The status line's new text; empty: it stays as it is.
+  std::string status;
 };
 
+// The pages left as they are and one box; the status line says status, or stays when it is empty.
+TCommandOutcome OnlyBox(TMessage box, std::string status = "");
 // The controller's last failure as a box naming the window's menus; nothing when it has none.
 std::optional<TMessage> LastFailureBox(const THat_eeprom_ctlr& ctlr);
 // After a job was stopped or its question answered no: what the chip now holds.

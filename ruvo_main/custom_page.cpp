@@ -5,27 +5,30 @@
 #include "window_builder.h"
 #include "window_style.h"
 
-TCustomPage::TCustomPage(const TLayoutScale& scale, const TCustomCommands& commands)
+TCustomPage::TCustomPage(size_t custom, const TLayoutScale& scale, const TCustomCommands& commands)
     : FBuilder(WindowUiBuilder(CustomPageUi, scale)),
       FPage(BuiltWidget<Gtk::Widget>(FBuilder, "tsCustom")),
       FTab(BuiltWidget<Gtk::Widget>(FBuilder, "lCustomTab")),
       FData(BuiltDerivedWidget<TMemo>(FBuilder, "mCustom")) {
   const auto box = [&](const char* id) { return &BuiltWidget<Gtk::Entry>(FBuilder, id); };
-  using T = TAtomPageTexts;
-  FBoxes = {{box("eaCustomNo"), &T::customNo}, {box("eaCustomLen"), &T::customLen}, {box("eaCustomCRC"), &T::customCrc}};
+  using T = TCustomPageTexts;
+  FBoxes = {{box("eaCustomNo"), &T::no}, {box("eaCustomLen"), &T::len}, {box("eaCustomCRC"), &T::crc}};
   ApplyMemoStyle(FData, scale);
-  for (const auto& [id, command] : {std::pair{"bReplaceCustom", commands.replace}, {"bAddCustom", commands.add},
-                                    {"bRemoveCustom", commands.remove}}) {
+  dynamic_cast<Gtk::Label&>(FTab).set_text("Custom [" + std::to_string(custom) + "]");
+  const std::function<void()> replace = [custom, commands] { commands.replace(custom); };
+  const std::function<void()> remove = [custom, commands] { commands.remove(custom); };
+  for (const auto& [id, command] : {std::pair{"bReplaceCustom", replace}, {"bAddCustom", commands.add},
+                                    {"bRemoveCustom", remove}}) {
     auto& button = BuiltWidget<Gtk::Button>(FBuilder, id);
     button.signal_clicked().connect(command);
     FCommands.push_back(&button);
   }
 }
 
-void TCustomPage::Show(const TShownImage& shown, const TAtomPageTexts& texts) {
+void TCustomPage::Show(const TShownImage& shown, const TCustomPageTexts& texts) {
   FPage.show();
   for (const auto& [box, text] : FBoxes) ShowBoxText(*box, texts.*text);
-  DumpImage(FData, shown.image, texts.customFirst, texts.customLast);
+  DumpImage(FData, shown.image, texts.first, texts.last);
 }
 
 void TCustomPage::SetCommandsSensitive(bool sensitive) {

@@ -1,6 +1,7 @@
-// The page of the image's first custom atom: its number, length and CRC, a dump
-// of its data, and the buttons that replace, add and remove custom atoms. Built
-// from custom_page.ui when an image with a custom atom is first shown.
+// The page of one of the image's custom atoms ("Custom [1]"): its number,
+// length and CRC, a dump of its data, and the buttons that replace it, add a
+// custom atom and remove it. Built from custom_page.ui when an image with that
+// many custom atoms is first shown.
 #pragma once
 
 #include <gtkmm.h>
@@ -15,20 +16,20 @@
 #include "memo.h"
 #include "shown_image.h"
 
-// What the page's buttons do.
+// What the page's buttons do; replace and remove are given the page's custom atom, numbered from 0.
 struct TCustomCommands {
-  std::function<void()> replace, add, remove;
+  std::function<void(size_t custom)> replace, remove;
+  std::function<void()> add;
 };
 
 class TCustomPage {
  public:
-  TCustomPage(const TLayoutScale& scale, const TCustomCommands& commands);
+  TCustomPage(size_t custom, const TLayoutScale& scale, const TCustomCommands& commands);
 
   Gtk::Widget& Page() { return FPage; }
   Gtk::Widget& Tab() { return FTab; }
-  // The first custom atom of a decoded image, the page on show. Its dump lets
-  // other events run.
-  void Show(const TShownImage& shown, const TAtomPageTexts& texts);
+  // Its custom atom of a decoded image, the page on show. Its dump lets other events run.
+  void Show(const TShownImage& shown, const TCustomPageTexts& texts);
   // Locked while a chip job runs, as the other commands that change the image.
   void SetCommandsSensitive(bool sensitive);
 
@@ -39,6 +40,6 @@ class TCustomPage {
   Glib::RefPtr<Gtk::Builder> FBuilder;
   Gtk::Widget &FPage, &FTab;
   TMemo& FData;
-  std::vector<std::pair<Gtk::Entry*, std::string TAtomPageTexts::*>> FBoxes;
+  std::vector<std::pair<Gtk::Entry*, std::string TCustomPageTexts::*>> FBoxes;
   std::vector<Gtk::Button*> FCommands;
 };

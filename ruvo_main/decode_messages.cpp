@@ -19,6 +19,16 @@ std::optional<TMessage> DecodeReport(const TDecodedImage& decoded, const std::st
   return TMessage{TMsgKind::Warning, text, detail};
 }
 
+TMessage RemoveCustomQuestion(const TheaCustom& custom) {
+  const size_t bytes = custom.data.size();
+  return {TMsgKind::Question,
+          "Remove custom atom " + std::to_string(custom.count) + " (" + std::to_string(bytes) +
+              (bytes == 1 ? " byte" : " bytes") + " of data)?",
+          "The atoms after it move up one. Only the image on screen changes, until it is saved or flashed.",
+          {TMsgButton::Cancel, TMsgButton::Remove},
+          TMsgButton::Cancel};
+}
+
 TMessage FlashConfirmation(const TDecodedImage& image, const std::string& change) {
   // Cancel the default: Return never writes.
   TMessage confirm{TMsgKind::Warning, ConfirmFlashText, change, {TMsgButton::Cancel, TMsgButton::Flash},

@@ -15,3 +15,7 @@ std::optional<TMessage> DecodeReport(const TDecodedImage& decoded, const std::st
 // The flash confirmation: change (what the flash will write), then what the
 // image about to be written breaks.
 TMessage FlashConfirmation(const TDecodedImage& image, const std::string& change);
+
+// Asked before Remove takes a custom atom out of the image: "Remove custom atom 3
+// (5 bytes of data)?", Cancel the default.
+TMessage RemoveCustomQuestion(const TheaCustom& custom);

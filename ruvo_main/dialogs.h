@@ -14,8 +14,8 @@
 enum class TMsgKind { Information, Warning, Error, Question };
 
 // Closed: the box was closed without pressing any of its buttons. Flash and
-// Erase change the chip, Discard throws away the changes on screen: they look it.
-enum class TMsgButton { Closed, OK, Cancel, Abort, Yes, No, Flash, Erase, Discard };
+// Erase change the chip, Discard and Remove throw away what is on screen: they look it.
+enum class TMsgButton { Closed, OK, Cancel, Abort, Yes, No, Flash, Erase, Discard, Remove };
 
 struct TMessage {
   TMsgKind kind = TMsgKind::Information;

@@ -6,6 +6,7 @@
 #include "joined_lines.h"
 #include "lose_changes.h"
 #include "settings_file_tasks.h"
+#include "status_texts.h"
 #include "uuid_source.h"
 #include "window_failure_text.h"
 #include "window_tell.h"
@@ -19,9 +20,9 @@ TCommandOutcome TFileCommands::Open() {
   if (!file || !MayLoseChanges(FDialogs, FImage.Changed(), TChangeLoser::OpenFile)) return {};
   FCtlr.LoadImageFile(*file);
   // A failed load changed no byte: the dump stays right.
-  if (const std::optional<TMessage> failure = LastFailureBox(FCtlr)) return {TPagesToShow::None, {*failure}};
+  if (const std::optional<TMessage> failure = LastFailureBox(FCtlr)) return OnlyBox(*failure, failure->text);
   FImage.KeptIn(*file);
-  TCommandOutcome outcome{TPagesToShow::Buffer, {}};
+  TCommandOutcome outcome{TPagesToShow::Buffer, {}, OpenedStatus(*file, DecodeImage(*FCtlr.Buffer(), FamilyOf(FCtlr.Layout())))};
   if (!FCtlr.LastWarnings().empty())
     outcome.boxes.push_back(
         {TMsgKind::Warning, "The file was not loaded as it stands.", JoinedLines(FCtlr.LastWarnings())});
@@ -40,9 +41,9 @@ TCommandOutcome TFileCommands::Save() {
     if (answer != TMsgButton::Yes) return {};
   }
   FCtlr.SaveImageFile(*file);
-  if (const std::optional<TMessage> failure = LastFailureBox(FCtlr)) return {TPagesToShow::None, {*failure}};
+  if (const std::optional<TMessage> failure = LastFailureBox(FCtlr)) return OnlyBox(*failure, failure->text);
   FImage.KeptIn(*file);
-  return {};
+  return {TPagesToShow::None, {}, SavedStatus(*file)};
 }
 
 TCommandOutcome TFileCommands::ImportSettings() {
@@ -58,14 +59,14 @@ TCommandOutcome TFileCommands::ImportSettings() {
   sources.freshUuid = SystemUuid();
   const TSettingsBuild built = BuildFromSettingsFile(*file, sources, static_cast<uint32_t>(FCtlr.Buffer()->size()));
   if (built.failure.Failed())
-    return {TPagesToShow::None,
-            {{TMsgKind::Error, "\"" + FileName(*file) + "\" was not imported.", WindowFailureText(built.failure)}}};
+    return OnlyBox({TMsgKind::Error, "\"" + FileName(*file) + "\" was not imported.", WindowFailureText(built.failure)},
+                   "\"" + FileName(*file) + "\" was not imported");
   if (!MayLoseChanges(FDialogs, FImage.Changed(), TChangeLoser::ImportSettings)) return {};
   FCtlr.SetImage(built.bytes);
-  if (const std::optional<TMessage> failure = LastFailureBox(FCtlr)) return {TPagesToShow::None, {*failure}};
+  if (const std::optional<TMessage> failure = LastFailureBox(FCtlr)) return OnlyBox(*failure, failure->text);
   // Built from a text: the image is in no image file yet.
   FImage.Edited();
-  TCommandOutcome outcome{TPagesToShow::Decoded, {}};
+  TCommandOutcome outcome{TPagesToShow::Decoded, {}, ImportedStatus(*file, FCtlr.Layout())};
   if (const std::optional<TMessage> report = DecodeReport(FCtlr.Decoded(), FCtlr.LastError()))
     outcome.boxes.push_back(*report);
   if (!built.warnings.empty())
@@ -80,12 +81,13 @@ TCommandOutcome TFileCommands::ExportSettings() {
   if (!file) return {};
   const TSettingsExport exported = ::ExportSettings(*FCtlr.Buffer(), SettingsBaseName(*file), *file);
   if (exported.failure.Failed())
-    return {TPagesToShow::None,
-            {{TMsgKind::Error, "The settings were not exported.", WindowFailureText(exported.failure)}}};
+    return OnlyBox({TMsgKind::Error, "The settings were not exported.", WindowFailureText(exported.failure)},
+                   "The settings were not exported");
   std::vector<std::string> beside;
   for (const TSettingsFile& side : exported.written.files) beside.push_back(side.name);
-  if (beside.empty()) return {};
+  if (beside.empty()) return {TPagesToShow::None, {}, ExportedStatus(*file)};
   return {TPagesToShow::None,
           {{TMsgKind::Information, "The settings name files written beside them: keep them together.",
-            JoinedLines(beside)}}};
+            JoinedLines(beside)}},
+          ExportedStatus(*file)};
 }

@@ -19,6 +19,7 @@ const TButtonFace ButtonFaces[] = {
     {TMsgButton::Abort, "_Abort", 1},            {TMsgButton::Yes, "_Yes", Gtk::RESPONSE_YES},
     {TMsgButton::No, "_No", Gtk::RESPONSE_NO},   {TMsgButton::Flash, "_Flash", 2, true},
     {TMsgButton::Erase, "_Erase", 3, true},      {TMsgButton::Discard, "_Discard changes", 4, true},
+    {TMsgButton::Remove, "_Remove", 5, true},
 };
 
 const TButtonFace& FaceOf(TMsgButton button) {

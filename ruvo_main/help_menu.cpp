@@ -2,6 +2,7 @@
 // and what the Pi read of the board, as zorvane-cli pi-check compares it.
 #include <unistd.h>
 
+#include "board_settings.h"
 #include "chip_tasks.h"
 #include "connection_check.h"
 #include "main_window.h"
@@ -19,6 +20,7 @@ void TfHatEeprom::miCheckConnectionClick() {
   if (FCtlr->Place().devicePath != DefaultDevicePath) request.devicePath = FCtlr->Place().devicePath;
   request.address = FCtlr->Place().address;
   request.user = getuid();
+  request.writeProtect = WriteProtectPlanOf(FSettings.writeProtect, FSeams.gpio);
   const TCheckReport report = CheckConnection(request, FCtlr->Chip()->Device(), FCtlr->Chip()->Clock());
   Tell(*FDialogs, report.passed ? TMsgKind::Information : TMsgKind::Warning,
        report.passed ? "The chip answered at " + EepromAddressText(request.address) + "."

@@ -5,8 +5,7 @@
 #include "number_text.h"
 #include "option_names.h"
 
-namespace {
-const char* CommandName(TJobKind kind) {
+std::string CommandName(TJobKind kind) {
   switch (kind) {
     case TJobKind::Load: return "Load Eeprom";
     case TJobKind::Flash: return "Flash Eeprom";
@@ -17,6 +16,7 @@ const char* CommandName(TJobKind kind) {
   return "";
 }
 
+namespace {
 // Shares of a flash or erase: the writes take longest, the read before and the verify after less.
 struct TSlice {
   double start, width;

@@ -10,6 +10,8 @@
 #include "production_run.h"
 #include "write_tally.h"
 
+// "Flash Eeprom": the job's menu item.
+std::string CommandName(TJobKind kind);
 // What a screen reader calls the progress bar: "Flash progress".
 std::string ProgressName(TJobKind kind);
 // "Writing 1,024 of 4,096 bytes".

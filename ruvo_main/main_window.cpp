@@ -9,6 +9,7 @@
 #include "i2c_buses.h"
 #include "joined_lines.h"
 #include "lose_changes.h"
+#include "status_line.h"
 #include "text_files.h"
 #include "window_builder.h"
 #include "window_on_screen.h"
@@ -38,8 +39,10 @@ TfHatEeprom::TfHatEeprom(BaseObjectType* window, const Glib::RefPtr<Gtk::Builder
       FOptions(std::move(options)),
       FScale(scale),
       FPages(builder, scale,
-             {[this] { bReplaceCustomClick(); }, [this] { bAddCustomClick(); }, [this] { bRemoveCustomClick(); }}),
-      FProduction(BuiltWidget<Gtk::Label>(builder, "lStatus")),
+             {[this](size_t custom) { bReplaceCustomClick(custom); }, [this](size_t custom) { bRemoveCustomClick(custom); },
+              [this] { bAddCustomClick(); }}),
+      lStatus(BuiltWidget<Gtk::Label>(builder, "lStatus")),
+      FProduction(lStatus),
       pbJob(BuiltWidget<Gtk::ProgressBar>(builder, "pbJob")),
       bCancel(BuiltWidget<Gtk::Button>(builder, "bCancel")),
       FRunner({[this](const TJobProgress& progress) { ShowJobProgress(progress); },
@@ -129,6 +132,7 @@ void TfHatEeprom::ShowOutcome(const TCommandOutcome& outcome) {
   if (outcome.pages != TPagesToShow::None) FPages.ShowBuffer(shown);
   if (outcome.pages == TPagesToShow::Decoded) FPages.ShowAtoms(shown);
   set_title(FImage.Title());
+  if (!outcome.status.empty()) ShowStatusLine(lStatus, outcome.status);
   ShowBoxes(*FDialogs, outcome.boxes);
 }
 

@@ -97,9 +97,10 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   void miDecodeImageClick();
   void bNewUUIDClick();
   void bCancelClick();
-  void bReplaceCustomClick();
+  // custom: the custom atom of the page whose button was clicked, from 0.
+  void bReplaceCustomClick(size_t custom);
   void bAddCustomClick();
-  void bRemoveCustomClick();
+  void bRemoveCustomClick(size_t custom);
   // The bytes of a file the user chooses for a custom atom; nothing when cancelled or unread.
   std::optional<std::vector<uint8_t>> ChooseCustomData();
   // The edit applied and the new image shown, or the refusal in a box.
@@ -147,6 +148,8 @@ class TfHatEeprom : public Gtk::ApplicationWindow {
   std::unique_ptr<TChipCommands> FChipCmds;  // a job's result uses it: the runner, below, ends the job first
 
   TAtomPages FPages;
+  // Right of the menu: what the last command or board came to.
+  Gtk::Label& lStatus;
   TProductionPanel FProduction;
   // What the last board was given: programming it again needs no question,
   // and goes on in the same run.

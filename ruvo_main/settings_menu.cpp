@@ -59,6 +59,7 @@ void TfHatEeprom::miPageSizeClick(TPageSize size) {
 void TfHatEeprom::miLayoutClick(TImageLayout layout) {
   if (layout == FCtlr->Layout()) return;
   FCtlr->SetLayout(layout);
+  FPages.LayoutChosen(layout);
   FSettings.layout = layout;
   SaveSettings();
 }

@@ -19,6 +19,7 @@ struct TDoctorTree {
   std::function<void(TFakeSystemTree&, TCliRig&)> build;
   int status;
   std::vector<std::string> lines;  // each a whole line of standard output
+  std::vector<std::string> args = {};  // after doctor --root TREE
 };
 
 void PiFour(TFakeSystemTree& tree, TCliRig& rig) {
@@ -132,6 +133,17 @@ const TDoctorTree Trees[] = {
        rig.device = rig.chip;
      },
      0, {"✓ Stack: a 24C16 at 0x50 (it answers at 0x50–0x57)"}},
+    {"a write-protect line, free", PiFour, 0,
+     {"✓ Write-protect line: GPIO26 is gpiochip0:26, and no other program holds it"}, {"--wp-gpio", "GPIO26"}},
+    {"a write-protect line held by another program",
+     [](TFakeSystemTree& tree, TCliRig& rig) {
+       PiFour(tree, rig);
+       rig.gpio->failure = "GPIO line GPIO26 (gpiochip0:26) is held by another program (\"gpioset\"): stop it, then try again.";
+     },
+     0,
+     {"✗ Write-protect line: GPIO line GPIO26 (gpiochip0:26) is held by another program (\"gpioset\"): stop it, then "
+      "try again."},
+     {"--wp-gpio", "GPIO26"}},
     {"no board",
      [](TFakeSystemTree& tree, TCliRig& rig) {
        PiFour(tree, rig);
@@ -153,7 +165,9 @@ TEST(Doctor, EachTreeGivesItsLinesAndStatusAndNothingIsWritten) {
     TCliRig rig;
     t.build(tree, rig);
     const std::shared_ptr<TSim24Cxx> chip = rig.chip;
-    const TCliResult r = rig.Run({"doctor", "--root", tree.Root().folder});
+    std::vector<std::string> args = {"doctor", "--root", tree.Root().folder};
+    args.insert(args.end(), t.args.begin(), t.args.end());
+    const TCliResult r = rig.Run(args);
     EXPECT_EQ(t.status, r.status) << t.what << "\n" << r.out << r.err;
     const std::string out = "\n" + r.out;
     for (const std::string& line : t.lines) {
@@ -162,6 +176,7 @@ TEST(Doctor, EachTreeGivesItsLinesAndStatusAndNothingIsWritten) {
       EXPECT_NE(std::string::npos, out.find("\n" + expected + "\n")) << t.what << ": " << expected << "\n" << r.out;
     }
     for (const auto& transfer : chip->Log()) EXPECT_EQ(TSim24Cxx::TKind::Read, transfer.kind) << t.what;
+    EXPECT_TRUE(rig.gpio->events.empty()) << t.what;  // a line is looked at, never driven
   }
 }
 

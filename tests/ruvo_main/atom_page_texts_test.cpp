@@ -42,10 +42,10 @@ TEST(AtomPageTexts, NumbersInDecimalAndFixedWidthHex) {
   EXPECT_EQ("0x00", t.gpioPower);
   EXPECT_EQ("0x00", t.pins[0]);
   EXPECT_EQ("0xA1", t.pins[27]);
-  EXPECT_FALSE(t.hasCustom);
+  EXPECT_TRUE(t.customs.empty());
 }
 
-TEST(AtomPageTexts, SignatureEndsAtZeroAndFirstCustomIsShown) {
+TEST(AtomPageTexts, SignatureEndsAtZeroAndEveryCustomHasItsPage) {
   TDecodedImage decoded;
   TAtoms& atoms = decoded.atoms;
   atoms.header.signature = {'\xFF', 'A', '\0', 'B'};
@@ -61,12 +61,13 @@ TEST(AtomPageTexts, SignatureEndsAtZeroAndFirstCustomIsShown) {
   const TAtomPageTexts t = AtomPageTexts(decoded);
   EXPECT_EQ("\xFF" "A", t.rpi);
   EXPECT_FALSE(t.hasGpio) << "no GPIO atom: the page is hidden";
-  ASSERT_TRUE(t.hasCustom);
-  EXPECT_EQ("3", t.customNo);
-  EXPECT_EQ("18", t.customLen);
-  EXPECT_EQ("0xBEEF", t.customCrc);
-  EXPECT_EQ(100u, t.customFirst);
-  EXPECT_EQ(115u, t.customLast);
+  ASSERT_EQ(2u, t.customs.size());
+  EXPECT_EQ("3", t.customs[0].no);
+  EXPECT_EQ("18", t.customs[0].len);
+  EXPECT_EQ("0xBEEF", t.customs[0].crc);
+  EXPECT_EQ(100u, t.customs[0].first);
+  EXPECT_EQ(115u, t.customs[0].last);
+  EXPECT_EQ("4", t.customs[1].no);
 }
 
 TEST(AtomPageTexts, UuidAsThePiShowsItForAPlatformImage) {

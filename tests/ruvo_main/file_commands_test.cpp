@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "commands_fixture.h"
+#include "hat_image_writer.h"
 #include "temp_dir.h"
 
 namespace {
@@ -42,6 +43,69 @@ TEST_F(FileCommands, AFileThatFailsLeavesTheImageItsFileAndItsMark) {
     EXPECT_EQ(1u, files.Save().boxes.size()) << path;
     EXPECT_EQ("*Zorvane", image.Title()) << path;
   }
+}
+
+// Each command says in the status line what it did, or what failed.
+TEST_F(FileCommands, EachCommandSaysInTheStatusLineWhatItCameTo) {
+  TTempDir dir;
+  THatImageWriter hat(4096);
+  hat.Header(2).Vendor(0, {}, 1, 1, "ACME", "Board").Gpio(1, 0, 0, {}).Eeplen();
+  WriteText(dir / "board.eep", std::string(hat.Image().begin(), hat.Image().end()));
+  WriteText(dir / "H02.txt", "product_id 1\nproduct_ver 1\nvendor \"A\"\nproduct \"B\"\n");
+  chip->Fill(0xFF);
+  const struct {
+    const char* what;
+    std::function<TCommandOutcome()> run;
+    std::string status;
+  } cases[] = {
+      {"open",
+       [&] {
+         dialogs.AnswerOpenFile(dir / "board.eep");
+         return files.Open();
+       },
+       "Opened board.eep (Classic layout, 2 atoms) — Atoms > Decode image shows its atoms"},
+      {"open fails",
+       [&] {
+         dialogs.AnswerOpenFile(dir / "missing.hex");
+         return files.Open();
+       },
+       "Error read hex file"},
+      {"save",
+       [&] {
+         dialogs.AnswerSaveFile(dir / "copy.hex");
+         return files.Save();
+       },
+       "Saved copy.hex"},
+      {"verify", [&] { return *Run(chipCommands.Verify()); }, "Verify Eeprom: The chip does not hold the image."},
+      {"flash",
+       [&] {
+         dialogs.AnswerMessage(TMsgButton::Flash);
+         return *Run(chipCommands.Flash({}));
+       },
+       "Flash Eeprom: 3 pages written and verified (96 bytes, 0x0000–0x005F)."},
+      {"load", [&] { return *Run(chipCommands.Load()); },
+       "Load Eeprom: Classic layout, 2 atoms, read from /dev/i2c-0 at 0x50"},
+      {"blank",
+       [&] {
+         dialogs.AnswerMessage(TMsgButton::Erase);
+         return *Run(chipCommands.Blank({}));
+       },
+       "Blank Eeprom: The chip is erased: 3 pages set to 0xFF and verified."},
+      {"import",
+       [&] {
+         ctlr.SetLayout(ilHatPlus);
+         dialogs.AnswerFile(TFileChoice::ImportSettings, dir / "H02.txt");
+         return files.ImportSettings();
+       },
+       "Imported H02.txt as a HAT+ image"},
+      {"export",
+       [&] {
+         dialogs.AnswerFile(TFileChoice::ExportSettings, dir / "board.txt");
+         return files.ExportSettings();
+       },
+       "Exported settings to board.txt"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.status, c.run().status) << c.what;
 }
 
 // Open, Load and Import replace the image: over changes in no file and on no

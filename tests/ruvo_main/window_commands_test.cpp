@@ -386,6 +386,9 @@ TEST_F(WindowCommands, SaveThenOpenIntoABlankImageRestoresIt) {
   w.dialogs->AnswerSaveFile(file);
   Choose("miSave");
   ASSERT_TRUE(fs::exists(file));
+  auto& status = w.Find<Gtk::Label>("lStatus");
+  EXPECT_EQ("Saved board.hex", status.get_text());
+  EXPECT_TRUE(status.get_visible());
 
   w.chip->Fill(0xFF);
   LoadChipWithoutHeader();
@@ -395,6 +398,7 @@ TEST_F(WindowCommands, SaveThenOpenIntoABlankImageRestoresIt) {
   EXPECT_EQ(dump, Dump());
   EXPECT_EQ(Pattern(4096), *w.ctlr->Buffer());
   EXPECT_EQ(2u, Messages().size()) << "only the two loads' boxes";
+  EXPECT_EQ("Opened board.hex (no HAT data)", status.get_text());
 }
 
 TEST_F(WindowCommands, OpenWithOnlyTheFirstRecordChangesOnlyTheFirstLine) {

@@ -210,11 +210,40 @@ TEST_F(WindowDecode, TheCustomPageReplacesAddsAndRemovesCustomAtoms) {
   w.Find<Gtk::Button>("bAddCustom").clicked();
   RunPendingEvents();
   EXPECT_EQ(imageWith({abc, xyz}), *w.ctlr->Buffer());
+  // Each custom atom has its page, its boxes and buttons its own.
+  auto& pages = w.Find<Gtk::Notebook>("pcDatas");
+  const auto customPage = [&pages](const std::string& tab) -> Gtk::Widget& {
+    for (int i = 0; i < pages.get_n_pages(); ++i)
+      if (pages.get_tab_label_text(*pages.get_nth_page(i)) == tab) return *pages.get_nth_page(i);
+    ADD_FAILURE() << "no tab " << tab;
+    return *pages.get_nth_page(0);
+  };
+  Gtk::Widget& second = customPage("Custom [1]");
+  EXPECT_TRUE(second.get_visible());
+  EXPECT_EQ("3", dynamic_cast<Gtk::Entry*>(FindWidget(second, "eaCustomNo"))->get_text());
+  w.dialogs->AnswerFile(TFileChoice::CustomData, dir / "abc.bin");
+  dynamic_cast<Gtk::Button*>(FindWidget(second, "bReplaceCustom"))->clicked();
+  RunPendingEvents();
+  EXPECT_EQ(imageWith({abc, abc}), *w.ctlr->Buffer()) << "the second one replaced";
+  w.dialogs->AnswerFile(TFileChoice::CustomData, dir / "xyz.bin");
+  dynamic_cast<Gtk::Button*>(FindWidget(second, "bReplaceCustom"))->clicked();
+  RunPendingEvents();
 
+  // Remove asks first, naming the atom and its size; Cancel keeps it.
+  w.dialogs->AnswerMessage(TMsgButton::Cancel);
+  w.Find<Gtk::Button>("bRemoveCustom").clicked();
+  RunPendingEvents();
+  EXPECT_EQ(imageWith({abc, xyz}), *w.ctlr->Buffer());
+  ASSERT_EQ(1u, Messages().size());
+  EXPECT_EQ("Remove custom atom 2 (3 bytes of data)?", Messages()[0].text);
+  EXPECT_EQ((std::vector<TMsgButton>{TMsgButton::Cancel, TMsgButton::Remove}), Messages()[0].buttons);
+  EXPECT_EQ(TMsgButton::Cancel, Messages()[0].defaultButton);
+  w.dialogs->AnswerMessage(TMsgButton::Remove);
   w.Find<Gtk::Button>("bRemoveCustom").clicked();
   RunPendingEvents();
   EXPECT_EQ(imageWith({xyz}), *w.ctlr->Buffer());
   EXPECT_EQ("2", Text("eaCustomNo")) << "the page shows the one left";
+  EXPECT_FALSE(second.get_visible()) << "no second custom atom left";
 
   w.dialogs->AnswerFile(TFileChoice::CustomData, std::nullopt);
   w.Find<Gtk::Button>("bReplaceCustom").clicked();
@@ -223,6 +252,6 @@ TEST_F(WindowDecode, TheCustomPageReplacesAddsAndRemovesCustomAtoms) {
   w.Find<Gtk::Button>("bAddCustom").clicked();
   RunPendingEvents();
   EXPECT_EQ(imageWith({xyz}), *w.ctlr->Buffer()) << "cancelled or unread: nothing changed";
-  ASSERT_EQ(1u, Messages().size());
-  EXPECT_EQ("\"missing.bin\" was not read.", Messages()[0].text);
+  ASSERT_EQ(3u, Messages().size());
+  EXPECT_EQ("\"missing.bin\" was not read.", Messages()[2].text);
 }

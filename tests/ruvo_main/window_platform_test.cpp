@@ -2,6 +2,8 @@
 // never load wrong silently, lint before flash, any bus and address, settings kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <fstream>
 
@@ -309,4 +311,27 @@ TEST(WindowSettings, AreWrittenOnlyWhenChangedKeepingTheRestAndNeverOverAFileTha
   RunPendingEvents();
   EXPECT_EQ(stray, ReadText(path));
   EXPECT_EQ(1u, seams.dialogs->Messages().size()) << "said once";
+}
+
+// A HAT+ has no GPIO page: its Vendor page says why, in one line.
+TEST_F(WindowCommands, TheVendorPageOfAHatPlusSaysItCarriesNoGpioMap) {
+  auto& note = w.Find<Gtk::Label>("lNoGpioMap");
+  Choose("miLayoutHatPlus");
+  Choose("miInitAtoms");
+  EXPECT_TRUE(note.get_visible());
+  EXPECT_EQ("A HAT+ carries no GPIO map: the HAT layout has one (Settings menu).", note.get_text());
+  Choose("miLayoutHat");
+  EXPECT_FALSE(note.get_visible()) << "a new board of the layout chosen";
+  Choose("miValidateAtom");
+  EXPECT_FALSE(note.get_visible());
+  const auto hasGpioTab = [this] {
+    const std::vector<std::string> tabs = Tabs();
+    return std::find(tabs.begin(), tabs.end(), "GPIO") != tabs.end();
+  };
+  EXPECT_TRUE(hasGpioTab());
+  Choose("miLayoutHatPlus");
+  Choose("miInitAtoms");
+  Choose("miValidateAtom");
+  EXPECT_TRUE(note.get_visible()) << "the image built is a HAT+";
+  EXPECT_FALSE(hasGpioTab());
 }

@@ -28,6 +28,11 @@ class TRecordingGpioLines : public TGpioLines {
     return std::make_unique<THold>(*this, line.Text());
   }
 
+  std::string Look(const TGpioLineSpec& line) override {
+    if (failure) throw TGpioError(*failure);
+    return line.name.empty() ? line.Text() : "gpiochip0:26";
+  }
+
   bool Held() const { return FHeld > 0; }
 
   std::optional<std::string> failure;  // what a request throws, when set
