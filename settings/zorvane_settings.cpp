@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "integer_text.h"
+#include "layout_names.h"
 #include "option_names.h"
 #include "text_files.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "chip_place.h"
-#include "hat_types.h"
 #include "image_layout.h"
+#include "part_sizes.h"
 
 // The jig's GPIO line on the EEPROM's WP pin; no line: it is left alone.
 struct TWriteProtectSetting {
