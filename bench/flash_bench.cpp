@@ -23,6 +23,7 @@
 #include "hat_types.h"
 #include "number_text.h"
 #include "option_names.h"
+#include "part_sizes.h"
 #include "run_cli.h"
 #include "sim_24cxx.h"
 #include "temp_dir.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "hat_types.h"
+#include "part_sizes.h"
 
 // The smallest part whose size the bytes repeat with (a part smaller than
 // length), or nothing when they do not repeat or are one byte value throughout.

@@ -14,8 +14,8 @@
 #include "chip_job.h"
 #include "chip_place.h"
 #include "failure.h"
-#include "hat_types.h"
 #include "i2c_device.h"
+#include "part_sizes.h"
 #include "write_tally.h"
 
 class TChipAccess {

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "hat_types.h"
+#include "part_sizes.h"
 
 // The lowest chip address a HAT EEPROM answers at; a block-addressed part's
 // blocks count up from its base.

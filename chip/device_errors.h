@@ -8,7 +8,7 @@
 
 #include "chip_place.h"
 #include "failure.h"
-#include "hat_types.h"
+#include "part_sizes.h"
 
 TFailure OpenFailure(const std::string& path, int error);
 // chipAddress: the address that could not be selected (one of a 24C16's eight).

@@ -5,6 +5,7 @@
 #include "exit_status.h"
 #include "failure_text.h"
 #include "i2c_bus_choice.h"
+#include "layout_names.h"
 #include "option_names.h"
 #include "usage_error.h"
 

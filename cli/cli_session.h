@@ -12,6 +12,7 @@
 #include "failure.h"
 #include "failure_text.h"
 #include "global_options.h"
+#include "hat_types.h"
 #include "image_layout.h"
 
 // The command line's headlines before a failure's detail.

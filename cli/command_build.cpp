@@ -192,8 +192,8 @@ int RunBuild(const TCommand& command, TCliSession& session, const std::vector<st
     if (dtFile) content->deviceTree = Bytes(*dtFile);
     content->customs = customs;
     TBuiltImage built = BuildImage(*content, CapacityBytes[session.Capacity()]);
-    if (!built.failure.empty()) {
-      session.Say("Nothing was built: " + built.failure);
+    if (built.failure.Failed()) {
+      session.Say("Nothing was built: " + built.failure.detail);
       return ExitFailure;
     }
     bytes = std::move(built.bytes);

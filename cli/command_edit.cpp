@@ -125,8 +125,8 @@ int RunEdit(const TCommand& command, TCliSession& session, const std::vector<std
   const std::optional<TEpromBuffer> image = LoadImage(session, operands->front());
   if (!image) return ExitFailure;
   const TEditedImage edited = EditImage(*image, edit, FamilyOf(session.Layout()));
-  if (!edited.failure.empty()) {
-    session.Say("Nothing was changed: " + edited.failure);
+  if (edited.failure.Failed()) {
+    session.Say("Nothing was changed: " + edited.failure.detail);
     return ExitFailure;
   }
   return SaveImage(session, edited.image, *output) ? ExitSuccess : ExitFailure;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "flash_range.h"
 #include "global_options.h"
 
 class TCommandOptions {

@@ -1,6 +1,7 @@
 #include "global_options.h"
 
 #include "option_entry.h"
+#include "layout_names.h"
 #include "option_names.h"
 
 void AddGlobalEntries(Glib::OptionGroup& group, TGlobalOptions& options, bool withVersion) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "hat_types.h"
+#include "part_sizes.h"
 #include "write_tally.h"
 
 // " The chip was changed: 3 pages (48 bytes) from 0x0000 to 0x002F were written."

@@ -10,6 +10,7 @@
 #include "chip_access.h"
 #include "chip_job.h"
 #include "failure.h"
+#include "flash_range.h"
 #include "hat_types.h"
 #include "image_difference.h"
 #include "write_outcome.h"

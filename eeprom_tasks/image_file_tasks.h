@@ -10,6 +10,7 @@
 #include "failure.h"
 #include "hat_types.h"
 #include "image_file_format.h"
+#include "part_sizes.h"
 
 struct TLoadOutcome {
   TFailure failure;

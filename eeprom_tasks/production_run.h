@@ -17,9 +17,11 @@
 #include "chip_clock.h"
 #include "chip_job.h"
 #include "failure.h"
+#include "flash_range.h"
 #include "gpio_lines.h"
 #include "hat_types.h"
 #include "image_layout.h"
+#include "part_sizes.h"
 #include "program_board.h"
 
 struct TProductionRequest {

@@ -56,7 +56,7 @@ TFailure MakeBoardImage(const TEpromBuffer& image, const TBoardPlan& plan, TBoar
   else
     edit.addCustoms.push_back(std::move(atom));
   TEditedImage edited = EditImage(change.image, edit, change.layout);
-  if (!edited.failure.empty()) return FailureOf(TFailureKind::FormatError, edited.failure);
+  if (edited.failure.Failed()) return edited.failure;
   outcome.image = std::move(edited.image);
   return {};
 }

@@ -16,6 +16,7 @@
 #include "chip_clock.h"
 #include "chip_job.h"
 #include "failure.h"
+#include "flash_range.h"
 #include "hat_types.h"
 #include "image_layout.h"
 #include "unprotected_write.h"

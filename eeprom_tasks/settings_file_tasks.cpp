@@ -53,8 +53,8 @@ TSettingsBuild BuildFromSettingsText(TSettingsSources sources, const std::option
     return build;
   }
   TBuiltImage built = BuildImage(read.content, capacity);
-  if (!built.failure.empty()) {
-    build.failure = FailureOf(TFailureKind::FormatError, built.failure);
+  if (built.failure.Failed()) {
+    build.failure = std::move(built.failure);
     return build;
   }
   build.content = std::move(read.content);

@@ -83,8 +83,8 @@ void THat_eeprom_ctlr::GetCustomData(uint16_t index, uint8_t* destination, uint1
 void THat_eeprom_ctlr::BuildContent(const TImageContent& content) {
   Begin();
   const TBuiltImage built = BuildImage(content, static_cast<uint32_t>(FBuffer->size()));
-  if (!built.failure.empty()) {
-    Fail(msg::BuildImage, TFailureKind::FormatError, built.failure);
+  if (built.failure.Failed()) {
+    Fail(msg::BuildImage, TFailureKind::FormatError, built.failure.detail);
     return;
   }
   SetImage(built.bytes);
@@ -93,8 +93,8 @@ void THat_eeprom_ctlr::BuildContent(const TImageContent& content) {
 void THat_eeprom_ctlr::EditImage(const TImageEdit& edit) {
   Begin();
   const TEditedImage edited = ::EditImage(*FBuffer, edit, FamilyOf(FLayout));
-  if (!edited.failure.empty()) {
-    Fail(msg::EditImage, TFailureKind::FormatError, edited.failure);
+  if (edited.failure.Failed()) {
+    Fail(msg::EditImage, TFailureKind::FormatError, edited.failure.detail);
     return;
   }
   SetImage(edited.image);

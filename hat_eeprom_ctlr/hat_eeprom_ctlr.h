@@ -17,6 +17,7 @@
 #include "crc16.h"
 #include "error_messages.h"
 #include "failure.h"
+#include "flash_range.h"
 #include "hat_types.h"
 #include "i2c_device.h"
 #include "image_builder.h"
@@ -24,6 +25,7 @@
 #include "chip_tasks.h"
 #include "image_file_tasks.h"
 #include "image_layout.h"
+#include "part_sizes.h"
 #include "write_outcome.h"
 
 // Transfer block of the single-byte operations: address high, address low, data.

@@ -1,4 +1,4 @@
-// Records of the HAT EEPROM format and the chip sizes the tool knows.
+// Records of the HAT EEPROM format.
 #pragma once
 
 #include <array>
@@ -6,20 +6,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// ec1024: the 24CM01 (24C1024), 128 KiB.
-enum TEpromCapacity { ec16, ec32, ec64, ec128, ec256, ec512, ec1024 };
-
-constexpr std::array<uint32_t, 7> CapacityBytes = {0x0800, 0x1000, 0x2000, 0x4000, 0x8000, 0x10000, 0x20000};
-
-// How many bytes one page write may carry: the part's own page, or another size
-// a part of that name is sold with (fewer for the odd part that takes less than
-// its datasheet says; a 24CM01 may have 256).
-enum TPageSize { psAutomatic, ps8, ps16, ps32, ps64, ps128, ps256 };
-
-// What a flash or a verify covers: the whole chip, or only the image's own
-// bytes (its header's eeplen, rounded up to whole pages).
-enum TFlashRange { frChip, frContent };
 
 // The image: byte i is EEPROM address i.
 using TEpromBuffer = std::vector<uint8_t>;

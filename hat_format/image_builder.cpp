@@ -73,7 +73,7 @@ std::vector<uint8_t> LaidOut(const TAtoms& atoms, TLayoutFamily family) {
   return content;
 }
 
-TBuiltImage Refused(std::string why) { return {{}, std::move(why)}; }
+TBuiltImage Refused(std::string why) { return {{}, FailureOf(TFailureKind::FormatError, std::move(why))}; }
 }  // namespace
 
 TAtoms NewAtoms(const std::string& vendorText, const std::string& productText, uint16_t pid, uint16_t pver,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "failure.h"
 #include "gpio_map.h"
 #include "hat_types.h"
 #include "image_layout.h"
@@ -43,7 +44,7 @@ struct TImageContent {
 
 struct TBuiltImage {
   std::vector<uint8_t> bytes;  // header and atoms, eeplen bytes
-  std::string failure;         // empty, or why nothing was built
+  TFailure failure;            // FormatError: why nothing was built
 };
 
 // The image of content in its layout: vendor, GPIO map, device tree, custom atoms,

@@ -13,7 +13,7 @@ struct TAtomDraft {
   const TAtomEntry* original = nullptr;  // unchanged: its bytes are kept as they are
 };
 
-TEditedImage Refused(std::string why) { return {{}, std::move(why)}; }
+TEditedImage Refused(std::string why) { return {{}, FailureOf(TFailureKind::FormatError, std::move(why))}; }
 
 std::string EmptyCustom(const char* what) {
   return std::string("The ") + what + " custom atom would be empty: the Pi drops the HAT node for it.";

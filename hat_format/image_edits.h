@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "failure.h"
 #include "gpio_map.h"
 #include "hat_types.h"
 #include "image_layout.h"
@@ -32,7 +33,7 @@ struct TImageEdit {
 
 struct TEditedImage {
   TEpromBuffer image;   // as large as the one edited, 0xFF after the atoms; empty on failure
-  std::string failure;  // empty, or why nothing was changed
+  TFailure failure;     // FormatError: why nothing was changed
 };
 
 // fallback: the layout when no atom's CRC tells.

@@ -447,6 +447,6 @@ TSettingsImage BuildSettingsImage(const TSettingsSources& sources, uint32_t capa
   }
   TBuiltImage built = BuildImage(read.content, capacity);
   image.bytes = std::move(built.bytes);
-  image.failure = std::move(built.failure);
+  image.failure = std::move(built.failure.detail);
   return image;
 }

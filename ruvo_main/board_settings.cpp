@@ -34,9 +34,11 @@ TProductionRequest ProductionRequestOf(const TSettings& settings, const TEpromBu
   r.macBlock = p.macBlock;
   if (!p.macBlock.empty()) r.macsPerBoard = p.macsPerBoard;
   r.customTemplate = p.customTemplate;
-  if (!settings.productionLog.empty()) r.log = settings.productionLog;
+  if (!p.log.empty()) r.log = p.log;
   if (!p.registry.empty()) r.registry = p.registry;
   r.station = p.station;
+  r.operatorName = p.operatorName;
+  r.uuidNamespace = p.uuidNamespace;
   // Program next board is one board a click; the station view waits for boards
   // on the jig unless set not to.
   r.waitForBoard = false;
@@ -58,6 +60,8 @@ TFieldProblem ProductionProblem(const TProductionSettings& production) {
     case TRequestField::MacsPerBoard: field = "sbMacsPerBoard"; break;
     case TRequestField::CustomTemplate: field = "fcbTemplate"; break;
     case TRequestField::Registry: field = "eRegistry"; break;
+    case TRequestField::UuidNamespace: field = "eUuidNamespace"; break;
+    case TRequestField::Log: field = "eLog"; break;
     default: break;
   }
   return {field, ProductionProblemText(*problem)};
@@ -74,12 +78,12 @@ std::string ProductionProblemText(const TRequestProblem& problem) {
     case TRequestField::Registry: field = "Registry"; break;
     case TRequestField::Log: field = "Log"; break;
     case TRequestField::WriteProtectLine: field = "Write-protect line"; break;
+    case TRequestField::UuidNamespace: field = "UUID from serial"; break;
     // Values the window does not give.
     case TRequestField::Image:
     case TRequestField::SerialSource:
     case TRequestField::OnBoardCommand:
     case TRequestField::OnBoardTimeout:
-    case TRequestField::UuidNamespace:
     case TRequestField::CustomCommand:
     case TRequestField::CustomIndex:
     case TRequestField::CustomTimeout:

@@ -53,15 +53,17 @@ std::shared_ptr<TProductionRun> TfHatEeprom::OpenRunForScreen(bool waitForBoard,
          "barcode scanner\" in Settings > Production….");
     return nullptr;
   }
-  if (FSettings.productionLog.empty()) {
+  // As on the command line, a registry named needs no log; without one the
+  // registry is production.sqlite beside the log, which is asked for once.
+  if (!request.log && !request.registry) {
     const std::optional<std::string> log = FDialogs->ChooseLogFile();
     if (!log) return nullptr;
-    FSettings.productionLog = *log;
+    FSettings.production.log = *log;
     SaveSettings();
     request.log = *log;
   }
   const std::string registry = ProductionRegistryPlace(request);
-  if (FDialogs->ShowMessage(ProgramBoardQuestion(DecodeImage(image, request.fallback), request.place, *request.log,
+  if (FDialogs->ShowMessage(ProgramBoardQuestion(DecodeImage(image, request.fallback), request.place, request.log,
                                                  registry)) != TMsgButton::Yes)
     return nullptr;
   TProductionSeams seams;

@@ -9,7 +9,10 @@ TProductionDialog::TProductionDialog(BaseObjectType* dialog, const Glib::RefPtr<
       FSerialFormat(BuiltWidget<Gtk::Entry>(builder, "eSerialFormat")),
       FMacBlock(BuiltWidget<Gtk::Entry>(builder, "eMacBlock")),
       FRegistry(BuiltWidget<Gtk::Entry>(builder, "eRegistry")),
+      FLog(BuiltWidget<Gtk::Entry>(builder, "eLog")),
       FStation(BuiltWidget<Gtk::Entry>(builder, "eStation")),
+      FOperator(BuiltWidget<Gtk::Entry>(builder, "eOperator")),
+      FUuidNamespace(BuiltWidget<Gtk::Entry>(builder, "eUuidNamespace")),
       FTemplate(BuiltWidget<Gtk::FileChooserButton>(builder, "fcbTemplate")),
       FWaitForBoard(BuiltWidget<Gtk::CheckButton>(builder, "cbWaitForBoard")),
       FSerialsScanned(BuiltWidget<Gtk::CheckButton>(builder, "cbSerialsScanned")) {
@@ -26,7 +29,10 @@ void TProductionDialog::Fill(const TProductionSettings& current) {
   FMacsPerBoard.set_value(static_cast<double>(current.macsPerBoard));
   if (!current.customTemplate.empty()) FTemplate.set_filename(current.customTemplate);
   FRegistry.set_text(current.registry);
+  FLog.set_text(current.log);
   FStation.set_text(current.station);
+  FOperator.set_text(current.operatorName);
+  FUuidNamespace.set_text(current.uuidNamespace);
   FWaitForBoard.set_active(current.waitForBoard);
   FSerialsScanned.set_active(current.serialsScanned);
 }
@@ -39,7 +45,10 @@ TProductionSettings TProductionDialog::Typed() const {
   typed.macsPerBoard = FMacsPerBoard.get_value_as_int();
   typed.customTemplate = FTemplate.get_filename();
   typed.registry = FRegistry.get_text();
+  typed.log = FLog.get_text();
   typed.station = FStation.get_text();
+  typed.operatorName = FOperator.get_text();
+  typed.uuidNamespace = FUuidNamespace.get_text();
   typed.waitForBoard = FWaitForBoard.get_active();
   typed.serialsScanned = FSerialsScanned.get_active();
   return typed;

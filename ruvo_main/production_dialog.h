@@ -22,7 +22,7 @@ class TProductionDialog : public TSettingsDialog {
   TProductionSettings Typed() const;
 
   Gtk::SpinButton &FSerialStart, &FMacsPerBoard;
-  Gtk::Entry &FSerialFormat, &FMacBlock, &FRegistry, &FStation;
+  Gtk::Entry &FSerialFormat, &FMacBlock, &FRegistry, &FLog, &FStation, &FOperator, &FUuidNamespace;
   Gtk::FileChooserButton& FTemplate;
   Gtk::CheckButton &FWaitForBoard, &FSerialsScanned;
 };

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "integer_text.h"
+#include "layout_names.h"
 #include "option_names.h"
 #include "text_files.h"
 
@@ -101,7 +102,7 @@ TSettings LoadSettings(const std::string& path, std::vector<std::string>& warnin
        settings.place.devicePath, warnings);
   Take(file, path, ChipGroup, "address", EepromAddressFromText, settings.place.address, warnings);
   Take(file, path, ImageGroup, "layout", LayoutFromName, settings.layout, warnings);
-  TakeText(file, ProductionGroup, "log", settings.productionLog);
+  TakeText(file, ProductionGroup, "log", settings.production.log);
   TakeText(file, WriteProtectGroup, "line", settings.writeProtect.line);
   Take(file, path, WriteProtectGroup, "active-low", TruthFromText, settings.writeProtect.activeLow, warnings);
   TProductionSettings& production = settings.production;
@@ -114,6 +115,8 @@ TSettings LoadSettings(const std::string& path, std::vector<std::string>& warnin
   TakeText(file, ProductionGroup, "station", production.station);
   Take(file, path, ProductionGroup, "wait-for-board", TruthFromText, production.waitForBoard, warnings);
   Take(file, path, ProductionGroup, "serials-from-scanner", TruthFromText, production.serialsScanned, warnings);
+  TakeText(file, ProductionGroup, "operator", production.operatorName);
+  TakeText(file, ProductionGroup, "uuid-from-serial", production.uuidNamespace);
   return settings;
 }
 
@@ -134,7 +137,7 @@ void SaveSettings(const std::string& path, const TSettings& settings) {
   const TSettings defaults;
   const TProductionSettings& production = settings.production;
   const TProductionSettings& usual = defaults.production;
-  Put(file, ProductionGroup, "log", settings.productionLog, defaults.productionLog);
+  Put(file, ProductionGroup, "log", settings.production.log, defaults.production.log);
   Put(file, WriteProtectGroup, "line", settings.writeProtect.line, defaults.writeProtect.line);
   Put(file, WriteProtectGroup, "active-low", settings.writeProtect.activeLow ? "true" : "false", "false");
   Put(file, ProductionGroup, "serial-start", std::to_string(production.serialStart), std::to_string(usual.serialStart));
@@ -149,6 +152,8 @@ void SaveSettings(const std::string& path, const TSettings& settings) {
       usual.waitForBoard ? "true" : "false");
   Put(file, ProductionGroup, "serials-from-scanner", production.serialsScanned ? "true" : "false",
       usual.serialsScanned ? "true" : "false");
+  Put(file, ProductionGroup, "operator", production.operatorName, usual.operatorName);
+  Put(file, ProductionGroup, "uuid-from-serial", production.uuidNamespace, usual.uuidNamespace);
   const std::string folder = Glib::path_get_dirname(path);
   if (g_mkdir_with_parents(folder.c_str(), 0700) != 0)
     throw FileFailure(folder, "Could not make the folder " + folder + ": " + std::strerror(errno) + ".", errno);

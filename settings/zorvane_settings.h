@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "chip_place.h"
-#include "hat_types.h"
 #include "image_layout.h"
+#include "part_sizes.h"
 
 // The jig's GPIO line on the EEPROM's WP pin; no line: it is left alone.
 struct TWriteProtectSetting {
@@ -28,17 +28,21 @@ struct TProductionSettings {
   std::string macBlock;  // "02:12:34:00:00:00/24"; empty: no MAC addresses
   int64_t macsPerBoard = 1;
   std::string customTemplate;  // the text file of the board's custom atom; empty for none
-  std::string registry;        // SQLite file or postgresql:// URL; empty: the CSV log alone
+  std::string registry;        // SQLite file or postgresql:// URL; empty: production.sqlite beside the log
   std::string station;         // empty: the host name
   // The station view waits for the jig to see a board; else Space starts each one.
   bool waitForBoard = true;
   // The station view takes each board's serial from its scanner box, not counted.
   bool serialsScanned = false;
+  std::string operatorName;   // empty: the user's name
+  std::string uuidNamespace;  // each board's UUID from its serial in this namespace UUID; empty: a fresh one
+  std::string log;            // the CSV each board is appended to; empty: none (asked for without a registry)
   bool operator==(const TProductionSettings& other) const {
     return serialStart == other.serialStart && serialFormat == other.serialFormat && macBlock == other.macBlock &&
            macsPerBoard == other.macsPerBoard && customTemplate == other.customTemplate &&
            registry == other.registry && station == other.station && waitForBoard == other.waitForBoard &&
-           serialsScanned == other.serialsScanned;
+           serialsScanned == other.serialsScanned && operatorName == other.operatorName &&
+           uuidNamespace == other.uuidNamespace && log == other.log;
   }
 };
 
@@ -47,7 +51,6 @@ struct TSettings {
   TPageSize pageSize = psAutomatic;
   TImageLayout layout = ilClassic;
   TChipPlace place;
-  std::string productionLog;  // the CSV "Program next board" appends to; empty until chosen
   TWriteProtectSetting writeProtect;
   TProductionSettings production;
 };

@@ -53,7 +53,7 @@ TEST(CustomAtomPlacement, AppendedAfterTheCustomAtomsOrReplacingOneEveryOtherAto
   for (const auto& c : cases) {
     const std::vector<uint8_t> before = Image(4096, c.bank1);
     const TEditedImage edit = PlaceBoardAtom(before, Board, c.index, TLayoutFamily::Classic);
-    ASSERT_EQ("", edit.failure) << c.what;
+    ASSERT_EQ("", edit.failure.detail) << c.what;
     ASSERT_EQ(before.size(), edit.image.size()) << c.what;
     const TDecodedImage d = DecodeImage(edit.image, TLayoutFamily::Classic);
     EXPECT_EQ(TLayoutFamily::Platform, d.layout) << c.what << ": the CRCs stay in the image's own form";
@@ -89,7 +89,7 @@ TEST(CustomAtomPlacement, RefusesWhatTheImageCannotTake) {
   };
   for (const auto& c : cases) {
     const TEditedImage edit = PlaceBoardAtom(c.image, c.data, c.index);
-    EXPECT_EQ(c.failure, edit.failure) << c.what;
+    EXPECT_EQ(c.failure, edit.failure.detail) << c.what;
     EXPECT_TRUE(edit.image.empty()) << c.what;
   }
 }

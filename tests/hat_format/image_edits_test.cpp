@@ -97,7 +97,7 @@ TEST_P(ImageEdits, ChangeOnlyWhatTheyName) {
   THatImageWriter after = c.after();
   after.Eeplen();
   const TEditedImage edited = EditImage(before.Image(), c.edit);
-  ASSERT_EQ("", edited.failure);
+  ASSERT_EQ("", edited.failure.detail);
   EXPECT_EQ(after.Image(), edited.image);
   EXPECT_EQ(DecodeImage(before.Image()).problems.size(), DecodeImage(edited.image).problems.size())
       << testing::PrintToString(ProblemLines(DecodeImage(edited.image)));
@@ -126,8 +126,9 @@ TEST(ImageEdits, RefusedEditsChangeNothing) {
   };
   for (const auto& c : cases) {
     const TEditedImage edited = EditImage(w.Image(), c.edit);
-    EXPECT_EQ(c.failure, edited.failure);
+    EXPECT_EQ(c.failure, edited.failure.detail);
+    EXPECT_EQ(TFailureKind::FormatError, edited.failure.kind);
     EXPECT_TRUE(edited.image.empty());
   }
-  EXPECT_EQ("The image has no HAT header to edit.", EditImage(TEpromBuffer(Capacity, 0xFF), TImageEdit{}).failure);
+  EXPECT_EQ("The image has no HAT header to edit.", EditImage(TEpromBuffer(Capacity, 0xFF), TImageEdit{}).failure.detail);
 }

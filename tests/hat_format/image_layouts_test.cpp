@@ -67,7 +67,7 @@ TEST(ImageLayouts, EachLayoutBuildsTheWritersBytesAndDecodesBack) {
     LayOutImage(atoms, FamilyOf(c.layout), image);
     EXPECT_EQ(w.Image(), image);
     const TBuiltImage built = BuildImage(Content(c.layout), 4096);
-    EXPECT_EQ("", built.failure);
+    EXPECT_EQ("", built.failure.detail);
     EXPECT_EQ(w.Written(), built.bytes);
 
     const TDecodedImage d = DecodeImage(image);
@@ -124,7 +124,7 @@ TEST(ImageLayouts, BuildsEveryAtomInThePlatformsOrder) {
     w.Eeplen();
 
     const TBuiltImage built = BuildImage(content, 4096);
-    ASSERT_EQ("", built.failure);
+    ASSERT_EQ("", built.failure.detail);
     EXPECT_EQ(w.Written(), built.bytes);
     const TDecodedImage d = DecodeImage(built.bytes);
     EXPECT_TRUE(d.problems.empty()) << testing::PrintToString(ProblemLines(d));
@@ -176,8 +176,9 @@ TEST(ImageLayouts, BuildRefusesWhatThePiWouldDropOrTheChipCannotHold) {
   };
   for (const auto& c : cases) {
     const TBuiltImage built = BuildImage(c.content, c.capacity);
-    EXPECT_EQ(c.failure, built.failure);
+    EXPECT_EQ(c.failure, built.failure.detail);
+    EXPECT_EQ(TFailureKind::FormatError, built.failure.kind);
     EXPECT_TRUE(built.bytes.empty());
   }
-  EXPECT_EQ("", BuildImage(with([](TImageContent& c) { c.vendor = std::string(255, 'v'); }), 4096).failure);
+  EXPECT_EQ("", BuildImage(with([](TImageContent& c) { c.vendor = std::string(255, 'v'); }), 4096).failure.detail);
 }

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "accessible_tree.h"
 #include "temp_dir.h"
@@ -81,6 +82,14 @@ struct TMessageCase {
 };
 
 void PrintTo(const TMessageCase& c, std::ostream* out) { *out << c.what; }
+
+// The captions below widget that take a mnemonic, by their key.
+void AddMnemonics(Gtk::Widget& widget, std::map<guint, std::vector<std::string>>& keys) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label != nullptr && label->get_use_underline())
+    keys[gdk_keyval_to_lower(label->get_mnemonic_keyval())].push_back(label->get_label());
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+    container->forall([&keys](Gtk::Widget& child) { AddMnemonics(child, keys); });
+}
 
 const auto PressEnter = [](Gtk::Dialog& dialog) { dialog.activate_default(); };
 
@@ -325,5 +334,26 @@ TEST_F(GtkFileDialogs, EveryFieldOfEachSettingsDialogHasAName) {
   }
   // Device, Address; the line; serial start and format, MAC block, MACs per board, registry, station.
   EXPECT_GE(captioned, 9);
+}
+
+TEST_F(GtkFileDialogs, EveryMnemonicOfEachSettingsDialogIsItsOwn) {
+  const auto accept = [](const auto&) { return TFieldProblem{}; };
+  const std::function<void()> runs[] = {
+      [&] { dialogs.ChooseChipPlace({"/dev/i2c-1", 0x50}, {{1, "bcm2835 (i2c@7e804000)", true}}, accept); },
+      [&] { dialogs.ChooseWriteProtectLine({"GPIO26", false}, accept); },
+      [&] { dialogs.ChooseProductionSettings({}, accept); }};
+  for (const auto& run : runs) {
+    std::map<guint, std::vector<std::string>> keys;
+    TWhenShown whenShown([&](Gtk::Dialog& dialog) {
+      AddMnemonics(dialog, keys);
+      Press(dialog, "_Cancel");
+    });
+    run();
+    EXPECT_GE(keys.size(), 3u);
+    for (const auto& [key, labels] : keys) {
+      EXPECT_NE(guint(GDK_KEY_VoidSymbol), key) << labels.front() << " has no mnemonic";
+      EXPECT_EQ(1u, labels.size()) << labels.front() << " shares its mnemonic with " << labels.back();
+    }
+  }
 }
 }  // namespace

@@ -16,6 +16,7 @@
 #include "production_registry.h"
 #include "temp_dir.h"
 #include "hat_image_writer.h"
+#include "name_uuid.h"
 #include "uuid_text.h"
 #include "window_commands_fixture.h"
 
@@ -34,6 +35,7 @@ class WindowProduction : public WindowCommands {
 
   TTempDir folder;
   const std::string log = folder / "boards.csv";
+  static constexpr const char* Namespace = "6ba7b810-9dad-11d1-80b4-00c04fd430c8";
 };
 }  // namespace
 
@@ -132,6 +134,26 @@ TEST_F(WindowProduction, NoLogChosenProgramsNothing) {
   EXPECT_EQ("", Status());
 }
 
+// As on the command line: a registry named needs no log, and none is asked for.
+TEST_F(WindowProduction, ANamedRegistryProgramsWithoutALog) {
+  TProductionSettings production;
+  production.registry = folder / "line.sqlite";
+  OpenRegistry(production.registry, TRegistryOpening::CreateIfMissing);
+  w.dialogs->AnswerProductionSettings(production);
+  Choose("miProduction");
+  w.dialogs->AnswerMessage(TMsgButton::Yes);
+  Choose("miProgramNext");
+  ASSERT_EQ(1u, Messages().size());
+  EXPECT_NE(std::string::npos, Messages()[0].detail.find("from the registry " + production.registry))
+      << Messages()[0].detail;
+  EXPECT_NE(std::string::npos, Messages()[0].detail.find("), verified.")) << "no log: " << Messages()[0].detail;
+  EXPECT_EQ("Board 1 written and verified; 1 good, 0 failed", Status());
+  EXPECT_EQ(1u, OpenRegistry(production.registry)->Boards().size());
+  std::vector<std::string> warnings;
+  EXPECT_EQ("", LoadSettings(w.SettingsPath(), warnings).production.log);
+  EXPECT_FALSE(std::filesystem::exists(folder / "production.sqlite"));
+}
+
 TEST_F(WindowProduction, TheImageOnScreenIsWrittenWithEveryAtomAndAnImageWithoutAVendorAtomIsRefused) {
   // A board read from the chip, with a GPIO map and a custom atom the Vendor page knows nothing of.
   THatImageWriter image(4096);
@@ -174,7 +196,7 @@ TEST_F(WindowProduction, TheRememberedLineAndBoardDataProgramTheBoardThroughTheR
   WriteText(folder / "atom.txt", "sn={serial}");
   const TWriteProtectSetting line{"GPIO26", false};
   const TProductionSettings production{41, "ACME-{:06}", "02:12:34:00:00:00/24", 2, folder / "atom.txt",
-                                       folder / "line.sqlite", "jig 2"};
+                                       folder / "line.sqlite", "jig 2", true, false, "Ada", Namespace, log};
   w.dialogs->AnswerWriteProtectLine(line);
   Choose("miWriteProtectLine");
   w.dialogs->AnswerProductionSettings(production);
@@ -189,7 +211,6 @@ TEST_F(WindowProduction, TheRememberedLineAndBoardDataProgramTheBoardThroughTheR
   w.gpio->onDrive = [&](int value) { w.chip->SetWriteProtect(value != 0); };
   w.gpio->onRelease = [&] { w.chip->SetWriteProtect(true); };
   // The registry named is not there: made only when the question says yes.
-  w.dialogs->AnswerLogFile(log);
   w.dialogs->AnswerMessage(TMsgButton::Yes);
   w.dialogs->AnswerMessage(TMsgButton::No);
   Choose("miProgramNext");
@@ -220,6 +241,9 @@ TEST_F(WindowProduction, TheRememberedLineAndBoardDataProgramTheBoardThroughTheR
   EXPECT_EQ("jig 2", rows[0].station);
   EXPECT_EQ((std::vector<std::string>{"02:12:34:00:00:00", "02:12:34:00:00:01"}), rows[0].macs);
   EXPECT_EQ(CanonicalUuidText(board.atoms.vendor.uuid), rows[0].uuid);
+  EXPECT_EQ(CanonicalUuidText(NameUuid(*ParseUuidText(Namespace), "ACME-000041")), rows[0].uuid)
+      << "the UUID from the serial";
+  EXPECT_EQ("Ada", rows[0].operatorName);
   EXPECT_EQ("passed", rows[0].result);
   EXPECT_EQ(2u, FileLines(log).size()) << "the log beside the registry";
 }

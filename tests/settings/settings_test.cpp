@@ -16,10 +16,10 @@ TEST(Settings, WhatIsSavedIsLoadedBack) {
   saved.pageSize = ps8;
   saved.layout = ilHatPlus;
   saved.place = {"/dev/i2c-3", 0x51};
-  saved.productionLog = "/home/maker/boards.csv";
   saved.writeProtect = {"gpiochip0:26", true};
   saved.production = {41, "ACME-{:06}", "02:12:34:00:00:00/24", 2, "/home/maker/atom.txt", "postgresql://line@db/hats",
-                      "jig 2", false, true};
+                      "jig 2", false, true, "Ada", "6ba7b810-9dad-11d1-80b4-00c04fd430c8",
+                      "/home/maker/boards.csv"};
   SaveSettings(path, saved);
 
   std::vector<std::string> warnings;
@@ -30,7 +30,6 @@ TEST(Settings, WhatIsSavedIsLoadedBack) {
   EXPECT_EQ(ilHatPlus, loaded.layout);
   EXPECT_EQ("/dev/i2c-3", loaded.place.devicePath);
   EXPECT_EQ(0x51, loaded.place.address);
-  EXPECT_EQ("/home/maker/boards.csv", loaded.productionLog);
   EXPECT_EQ(saved.writeProtect, loaded.writeProtect);
   EXPECT_EQ(saved.production, loaded.production);
 
@@ -39,7 +38,8 @@ TEST(Settings, WhatIsSavedIsLoadedBack) {
   SaveSettings(path, defaults);
   const std::string text = ReadFileText(path);
   for (const char* key : {"log", "line", "active-low", "serial-start", "serial-format", "mac-block", "macs-per-board",
-                          "template", "registry", "station", "wait-for-board", "serials-from-scanner"})
+                          "template", "registry", "station", "wait-for-board", "serials-from-scanner",
+                          "operator", "uuid-from-serial"})
     EXPECT_EQ(std::string::npos, text.find(std::string("\n") + key + "=")) << key << " in " << text;
   EXPECT_EQ(TProductionSettings{}, LoadSettings(path, warnings).production);
 }
@@ -54,7 +54,6 @@ TEST(Settings, AMissingFileGivesTheDefaultsWithoutAWord) {
   EXPECT_EQ(ilClassic, loaded.layout);
   EXPECT_EQ("/dev/i2c-0", loaded.place.devicePath);
   EXPECT_EQ(0x50, loaded.place.address);
-  EXPECT_EQ("", loaded.productionLog);
   EXPECT_EQ("", loaded.writeProtect.line);
   EXPECT_EQ(TProductionSettings{}, loaded.production);
 }

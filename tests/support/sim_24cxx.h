@@ -17,8 +17,8 @@
 
 #include "chip_clock.h"
 #include "chip_place.h"
-#include "hat_types.h"
 #include "i2c_device.h"
+#include "part_sizes.h"
 
 // Time that moves only when someone sleeps: a write cycle passes in one poll's sleeps.
 class TSimClock : public TClock {

@@ -1,15 +1,14 @@
-// The names of chip sizes, page sizes, flash ranges, layouts and chip
-// addresses: as messages and reports write them ("24C32", "HAT+ layout") and as
-// the command line and the settings file take them ("24c32", "16", "content",
-// "hatplus", "0x50").
+// The names of chip sizes, page sizes, flash ranges and chip addresses: as
+// messages and reports write them ("24C32") and as the command line and the
+// settings file take them ("24c32", "16", "content", "0x50").
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "hat_types.h"
-#include "image_layout.h"
+#include "flash_range.h"
+#include "part_sizes.h"
 
 // "24C16" ... "24C512", "24CM01": the part, as messages name it.
 const char* PartName(TEpromCapacity capacity);
@@ -29,12 +28,6 @@ std::string PageSizeNamesText();
 // "chip", "content".
 const char* FlashRangeName(TFlashRange range);
 std::optional<TFlashRange> FlashRangeFromName(std::string_view name);
-
-// "classic", "hat", "hatplus".
-const char* LayoutName(TImageLayout layout);
-std::optional<TImageLayout> LayoutFromName(std::string_view name);
-// "classic, hat or hatplus".
-std::string LayoutNamesText();
 
 // The addresses a HAT EEPROM answers at: 0x50 to 0x57.
 constexpr int LowestEepromAddress = 0x50;
