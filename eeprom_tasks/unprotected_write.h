@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "failure.h"
+#include "chip_job.h"
 #include "gpio_lines.h"
 #include "write_outcome.h"
 #include "write_protect.h"
@@ -24,3 +25,8 @@ TFailure HoldUnprotected(const TWriteProtectPlan& wp, std::unique_ptr<TGpioHold>
 void SayLineWasDriven(const TWriteProtectPlan& wp, TFailure& failure);
 // write's outcome, with the line held around it; nothing is written when the line cannot be had.
 TWriteOutcome UnprotectedWrite(const TWriteProtectPlan& wp, const std::function<TWriteOutcome()>& write);
+// write's outcome, where write asks job to confirm its writes once it has read
+// the chip: the line is driven only once the writes are confirmed, and held
+// through them and their read-back; never while the question waits.
+TWriteOutcome UnprotectedOnceConfirmed(const TWriteProtectPlan& wp, TChipJob& job,
+                                       const std::function<TWriteOutcome(TChipJob& job)>& write);

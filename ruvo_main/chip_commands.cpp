@@ -90,8 +90,9 @@ std::optional<TChipJobPlan> TChipCommands::Flash(const TWriteProtectPlan& wp) {
   FFlashImage = DecodeImage(*FCtlr.Buffer(), FamilyOf(FCtlr.Layout()));
   return WithStatus(TChipJobPlan{TJobKind::Flash, [this, chip = FCtlr.Chip(), image = *FCtlr.Buffer(), wp](
                                            TChipJob& job) -> TChipJobPlan::TApply {
-                        const TWriteOutcome flashed = UnprotectedWrite(
-                            wp, [&] { return FlashImage(*chip, image, job, frChip, true, true); });
+                        const TWriteOutcome flashed = UnprotectedOnceConfirmed(wp, job, [&](TChipJob& asking) {
+                          return FlashImage(*chip, image, asking, frChip, true, true);
+                        });
                         return [this, flashed] { return WriteFinished(TJobKind::Flash, msg::WriteArray, flashed); };
                       }});
 }

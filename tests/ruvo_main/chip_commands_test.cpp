@@ -60,6 +60,12 @@ TEST_F(ChipCommands, FlashAndBlankHoldTheRememberedWriteProtectLineAroundTheirWr
       {"flash", [this] { return chipCommands.Flash(Line()); }, Pattern(4096, 1)},
       {"blank", [this] { return chipCommands.Blank(Line()); }, std::vector<uint8_t>(4096, 0xFF)},
   };
+  // The flash's question waits for the user: the chip stays protected meanwhile.
+  bool drivenWhileAsked = false;
+  job.onWrites = [this, &drivenWhileAsked](const TWriteTally& planned) {
+    drivenWhileAsked = !gpio->events.empty();
+    return chipCommands.ConfirmFlash(planned);
+  };
   for (const auto& c : cases) {
     chip->Memory() = Pattern(4096, 7);
     ctlr.SetImage(Pattern(4096, 1));
@@ -74,6 +80,7 @@ TEST_F(ChipCommands, FlashAndBlankHoldTheRememberedWriteProtectLineAroundTheirWr
     ASSERT_EQ(2u, gpio->events.size()) << c.name;
     EXPECT_EQ("GPIO26=0", gpio->events[0].what) << c.name;
     EXPECT_EQ("GPIO26 released", gpio->events[1].what) << c.name;
+    EXPECT_FALSE(drivenWhileAsked) << c.name;
     // Driven from before the first write to after the last read-back.
     ASSERT_FALSE(chip->Log().empty()) << c.name;
     EXPECT_LE(gpio->events[0].us, chip->Writes().front().timeUs) << c.name;
