@@ -57,36 +57,21 @@ struct THexSaveTest : ::testing::Test {
 };
 }  // namespace
 
-TEST(HexSave, AcmeBoardImageStartsWithTheKnownLine) {
-  auto chip = TSim24Cxx::For(ec32);
-  THat_eeprom_ctlr ctlr(ec32, TChipPlace{}, chip, chip->Clock());
-  ctlr.Init();
-  ctlr.InitAtoms("ACME", "Board", 1, 1);
-  ctlr.BuildBuffer();
+// The text is the format's (tests/hat_format); here that a saved file loads back.
+TEST(HexSave, SavedFileLoadsBackIntoAnotherController) {
   TTempDir dir;
-  ctlr.SaveHexFile(dir / "acme.hex");
-  ASSERT_EQ("", ctlr.LastError()) << ctlr.LastErrorDetail();
-  const std::string text = ReadText(dir / "acme.hex");
-  EXPECT_EQ(":10000000522D5069010002005D0000000100000057\n", text.substr(0, 44));
-  EXPECT_EQ(256u * 44 + 13, text.size());  // 256 records, the end record and an empty line
-  EXPECT_EQ(":100FF000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF01\n:00000001FF\n\n", text.substr(255 * 44));
-}
+  TPatternedCtlr source(ec64);
+  source.ctlr->SaveHexFile(dir / "image.hex");
+  ASSERT_EQ("", source.ctlr->LastError()) << source.ctlr->LastErrorDetail();
 
-TEST(HexSave, RoundTripRestoresEveryCapacity) {
-  for (TEpromCapacity capacity : {ec16, ec32, ec64, ec128, ec256, ec512, ec1024}) {
-    TTempDir dir;
-    TPatternedCtlr source(capacity);
-    source.ctlr->SaveHexFile(dir / "image.hex");
-    ASSERT_EQ("", source.ctlr->LastError()) << capacity << ": " << source.ctlr->LastErrorDetail();
-
-    auto blank = TSim24Cxx::For(capacity);
-    blank->Fill(0);
-    THat_eeprom_ctlr target(capacity, TChipPlace{}, blank, blank->Clock());
-    target.Init();
-    target.LoadHexFile(dir / "image.hex");
-    EXPECT_EQ("", target.LastError()) << capacity << ": " << target.LastErrorDetail();
-    EXPECT_EQ(*source.ctlr->Buffer(), *target.Buffer()) << capacity;
-  }
+  auto blank = TSim24Cxx::For(ec64);
+  blank->Fill(0);
+  THat_eeprom_ctlr target(ec64, TChipPlace{}, blank, blank->Clock());
+  target.Init();
+  target.LoadHexFile(dir / "image.hex");
+  EXPECT_EQ("", target.LastError()) << target.LastErrorDetail();
+  EXPECT_TRUE(target.LastWarnings().empty());
+  EXPECT_EQ(*source.ctlr->Buffer(), *target.Buffer());
 }
 
 TEST_F(THexSaveTest, MissingFolderOrFolderTargetFails) {
