@@ -293,8 +293,7 @@ TEST_P(CommandTest, RunsAndEndsWithItsStatus) {
   const TCommandCase& c = GetParam();
   TCliRig rig;
   if (c.setup) c.setup(rig);
-  std::vector<std::string> args;
-  for (const std::string& arg : c.args) args.push_back(arg[0] == '%' ? rig / arg.substr(1) : arg);
+  const std::vector<std::string> args = rig.InDir(c.args);
   const TCliResult r = rig.Run(args);
   EXPECT_EQ(c.status, r.status) << r.err;
   EXPECT_NE(std::string::npos, r.out.find(c.outHas)) << r.out;

@@ -39,8 +39,7 @@ TEST(FlashQuestion, AskedOnATerminalRefusedWithoutOne) {
     rig.chip->Fill(0x00);
     rig.inIsTerminal = c.terminal;
     rig.input = c.answer;
-    std::vector<std::string> args;
-    for (const std::string& arg : c.args) args.push_back(arg[0] == '%' ? rig / arg.substr(1) : arg);
+    const std::vector<std::string> args = rig.InDir(c.args);
     const TCliResult r = rig.Run(args);
     EXPECT_EQ(c.status, r.status) << c.what << "\n" << r.err;
     EXPECT_NE(std::string::npos, r.err.find(c.said)) << c.what << "\n" << r.err;

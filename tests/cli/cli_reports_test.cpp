@@ -99,8 +99,7 @@ TEST_P(ReportTest, SaysWhatItFoundWithItsStatus) {
   const TReportCase& c = GetParam();
   TCliRig rig;
   if (c.setup) c.setup(rig);
-  std::vector<std::string> args;
-  for (const std::string& arg : c.args) args.push_back(arg[0] == '%' ? rig / arg.substr(1) : arg);
+  const std::vector<std::string> args = rig.InDir(c.args);
   const TCliResult r = rig.Run(args);
   EXPECT_EQ(c.status, r.status) << r.err;
   for (const std::string& piece : c.outHas) EXPECT_NE(std::string::npos, r.out.find(piece)) << piece << "\n" << r.out;
@@ -143,8 +142,7 @@ TEST(DecodeJson, AnUnreadableDeviceOrFileStillGivesTheObjectWithItsFailure) {
   for (const auto& c : cases) {
     TCliRig rig;
     if (c.setup) c.setup(rig);
-    std::vector<std::string> args;
-    for (const std::string& arg : c.args) args.push_back(arg[0] == '%' ? rig / arg.substr(1) : arg);
+    const std::vector<std::string> args = rig.InDir(c.args);
     const TCliResult r = rig.Run(args);
     EXPECT_EQ(1, r.status);
     const json j = json::parse(r.out);
@@ -203,8 +201,7 @@ TEST(Output, TheNameOfAnOpenDescriptorIsWrittenWhereItLeads) {
     BoardFile(rig);
     const std::string log = rig / "log.txt";
     WriteText(log, "before\n");
-    std::vector<std::string> args;
-    for (const std::string& arg : c.args) args.push_back(arg[0] == '%' ? rig / arg.substr(1) : arg);
+    const std::vector<std::string> args = rig.InDir(c.args);
     fflush(stdout);
     const int saved = dup(STDOUT_FILENO);
     const int appended = open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);

@@ -47,6 +47,12 @@ struct TCliRig {
   uid_t user = 0;    // whose access the checks look at
 
   std::string operator/(const std::string& name) const { return dir / name; }
+  // The words with each %NAME made the file NAME in the rig's folder.
+  std::vector<std::string> InDir(const std::vector<std::string>& words) const {
+    std::vector<std::string> args;
+    for (const std::string& word : words) args.push_back(word[0] == '%' ? dir / word.substr(1) : word);
+    return args;
+  }
 
   TCliResult Run(const std::vector<std::string>& args) {
     std::istringstream in(input);

@@ -5,12 +5,10 @@
 
 #include <libpq-fe.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "production_registry.h"
+#include "stopped_allocation.h"
 #include "uuid_source.h"
 
 namespace {
@@ -49,20 +47,10 @@ TEST(PostgresRegistry, AStopWhileAnotherStationHoldsTheAllocationGivesUpAtOnce) 
   TOtherStation other(url);
   // The advisory lock every station's allocation takes.
   ASSERT_TRUE(other.Run("BEGIN") && other.Run("SELECT pg_advisory_xact_lock(7390112417)"));
-  std::atomic<bool> stop{false};
-  std::thread stopper([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    stop = true;
-  });
-  TAllocationRequest request = Request();
-  request.stopRequested = [&] { return stop.load(); };
-  const auto from = std::chrono::steady_clock::now();
-  EXPECT_THROW(registry->Allocate(request), TRegistryStopped);
-  stopper.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - from, std::chrono::seconds(2));
+  ExpectAStopGivesUpAtOnce(*registry, Request());
   const size_t before = registry->Boards().size();
   ASSERT_TRUE(other.Run("ROLLBACK"));
-  registry->Allocate(request);
+  registry->Allocate(Request());
   EXPECT_EQ(before + 1, registry->Boards().size());
 }
 

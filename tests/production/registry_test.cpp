@@ -5,13 +5,11 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
 #include "production_registry.h"
+#include "stopped_allocation.h"
 #include "temp_dir.h"
 #include "uuid_source.h"
 #include "uuid_text.h"
@@ -291,17 +289,7 @@ TEST(Registry, AStopWhileAnotherStationHoldsTheLockGivesUpAtOnceAndTakesNothing)
   sqlite3* other = nullptr;
   ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &other));
   ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
-  std::atomic<bool> stop{false};
-  std::thread stopper([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    stop = true;
-  });
-  TAllocationRequest request = Request();
-  request.stopRequested = [&] { return stop.load(); };
-  const auto from = std::chrono::steady_clock::now();
-  EXPECT_THROW(registry->Allocate(request), TRegistryStopped);
-  stopper.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - from, std::chrono::seconds(2));
+  ExpectAStopGivesUpAtOnce(*registry, Request());
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   EXPECT_EQ("ACME-000001", registry->Allocate(Request()).serial);
