@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "atom_decoder.h"
 #include "atom_report.h"
 #include "hat_eeprom_ctlr.h"
 #include "hat_image_writer.h"
@@ -51,9 +52,9 @@ TEST(AtomParser, TruncatedListFailsWithItsDetailAndKeepsWhatCameBefore) {
   TParsed p(w.Image());
   EXPECT_EQ("Error parsing datas", p.ctlr.LastError());
   EXPECT_EQ(TFailureKind::FormatError, p.ctlr.LastFailureKind());
-  EXPECT_EQ("Atom 1 (type 0x0004) at offset 0x0019: its dlen of 5000 runs past the image end (4096 bytes): "
-            "the atom list is truncated or inconsistent.",
-            p.ctlr.LastErrorDetail());
+  // The text is the decoder's (tests/hat_format); the facade hands it on unchanged.
+  EXPECT_EQ(DecodeImage(w.Image()).failure, p.ctlr.LastErrorDetail());
+  EXPECT_NE("", p.ctlr.LastErrorDetail());
   EXPECT_TRUE(p.ctlr.Initialized());
   ASSERT_EQ(1u, p.ctlr.Atoms().customs.size());
   EXPECT_EQ(p.ctlr.LastErrorDetail(), p.ctlr.Decoded().problems.back().text);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,33 +45,15 @@ TEST_F(TRawFileTest, ImageFileRoundTripIsRawForEepAndBinInEitherCase) {
   EXPECT_EQ(":10000000", ReadText(dir / "board.hex").substr(0, 9));
 }
 
-TEST_F(TRawFileTest, OpenPutsTheBytesAtZeroAndSaysWhatDidNotFit) {
-  const TEpromBuffer before = Pattern(4096, 7);
+// Where the bytes go is the format's (tests/hat_format); here that a load hands on its warnings.
+TEST_F(TRawFileTest, LoadedFileReplacesTheImageAndItsWarnings) {
   const TEpromBuffer file = Pattern(8192, 99);
-  TEpromBuffer shorter = before;
-  std::copy_n(file.begin(), 100, shorter.begin());
-  struct TCase {
-    const char* name;
-    size_t bytes;  // the first of file
-    TEpromBuffer image;
-    std::vector<std::string> warnings;
-  } cases[] = {
-      {"shorter than the image", 100, shorter, {}},
-      {"as long as the image", 4096, TEpromBuffer(file.begin(), file.begin() + 4096), {}},
-      {"longer than the image", 8192, TEpromBuffer(file.begin(), file.begin() + 4096),
-       {"The file holds data up to 0x1FFF, beyond the 4,096 bytes of a 24C32: 0x1000\u20130x1FFF was dropped. "
-        "A 24C64 would hold it."}},
-      {"empty", 0, before, {"The file is empty: nothing was loaded."}},
-  };
-  for (const TCase& c : cases) {
-    ctlr.ReadEeprom();
-    const std::string path = dir / "board.eep";
-    WriteText(path, std::string(file.begin(), file.begin() + c.bytes));
-    ctlr.LoadRawFile(path);
-    EXPECT_EQ("", ctlr.LastError()) << c.name << ": " << ctlr.LastErrorDetail();
-    EXPECT_EQ(c.warnings, ctlr.LastWarnings()) << c.name;
-    EXPECT_EQ(c.image, *ctlr.Buffer()) << c.name;
-  }
+  const std::string path = dir / "board.eep";
+  WriteText(path, std::string(file.begin(), file.end()));
+  ctlr.LoadRawFile(path);
+  EXPECT_EQ("", ctlr.LastError()) << ctlr.LastErrorDetail();
+  EXPECT_EQ(1u, ctlr.LastWarnings().size());
+  EXPECT_EQ(TEpromBuffer(file.begin(), file.begin() + 4096), *ctlr.Buffer());
 }
 
 TEST_F(TRawFileTest, UnreadableFileFailsAndChangesNothing) {

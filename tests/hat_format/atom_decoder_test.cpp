@@ -397,6 +397,15 @@ TEST_P(AtomDecoderTruncated, KeepsWhatCameBeforeAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(Table, AtomDecoderTruncated, testing::ValuesIn(Truncated),
                          [](const testing::TestParamInfo<TTruncatedCase>& info) { return info.param.name; });
 
+TEST(AtomDecoder, TruncatedListNamesTheAtomItsOffsetAndItsLength) {
+  THatImageWriter w(4096);
+  w.Header(2).Atom(4, 0, {1, 2, 3}).AtomHeader(4, 1, 5000);
+  const TDecodedImage d = DecodeImage(w.Image());
+  EXPECT_EQ("Atom 1 (type 0x0004) at offset 0x0019: its dlen of 5000 runs past the image end (4096 bytes): "
+            "the atom list is truncated or inconsistent.",
+            d.failure);
+}
+
 TEST(AtomDecoder, ChipsWithoutAHeaderSayWhatTheyHold) {
   std::vector<uint8_t> zeroAfterR(4096, 0);
   zeroAfterR[0] = 'R';

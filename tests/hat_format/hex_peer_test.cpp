@@ -6,9 +6,9 @@
 #include <string>
 #include <sys/wait.h>
 
-#include "hat_eeprom_ctlr.h"
+#include "hex_text.h"
+#include "part_sizes.h"
 #include "temp_dir.h"
-#include "sim_24cxx.h"
 
 namespace {
 // The Debian module lives with the system interpreter, whatever python3 is first on PATH.
@@ -47,18 +47,14 @@ std::string Range(size_t size) {
 
 const TEpromCapacity AllCapacities[] = {ec16, ec32, ec64, ec128, ec256, ec512, ec1024};
 
+// Our text of a patterned image of each size, in a file for the peer to read.
 struct TSavedImage {
-  explicit TSavedImage(TEpromCapacity capacity) : chip(TSim24Cxx::For(capacity)) {
-    chip->Memory() = Pattern(CapacityBytes[capacity]);
-    THat_eeprom_ctlr ctlr(capacity, TChipPlace{}, chip, chip->Clock());
-    ctlr.Init();
-    ctlr.SaveHexFile(file);
-    error = ctlr.LastError() + " " + ctlr.LastErrorDetail();
+  explicit TSavedImage(TEpromCapacity capacity) : image(Pattern(CapacityBytes[capacity])) {
+    WriteText(file, HexFileText(image));
   }
   TTempDir dir;
-  std::shared_ptr<TSim24Cxx> chip;
+  const TEpromBuffer image;
   const std::string file = dir / "ours.hex";
-  std::string error;
 };
 }  // namespace
 
@@ -71,20 +67,16 @@ TEST(HexPeers, FileFromSrecCatLoadsToTheSameBytes) {
                                   " -Intel");
     ASSERT_EQ(0, run.status) << run.output;
 
-    auto chip = TSim24Cxx::For(capacity);
-    chip->Fill(0);
-    THat_eeprom_ctlr ctlr(capacity, TChipPlace{}, chip, chip->Clock());
-    ctlr.Init();
-    ctlr.LoadHexFile(dir / "theirs.hex");
-    EXPECT_EQ("", ctlr.LastError()) << capacity << ": " << ctlr.LastErrorDetail();
-    EXPECT_EQ(bytes, *ctlr.Buffer()) << capacity;
+    TEpromBuffer image(bytes.size(), 0);
+    const TDecodeOutcome outcome = DecodeHexText(ReadText(dir / "theirs.hex"), image);
+    EXPECT_TRUE(outcome.warnings.empty()) << capacity;
+    EXPECT_EQ(bytes, image) << capacity;
   }
 }
 
 TEST(HexPeers, SrecordAcceptsOurFileAndReadsTheSameBytes) {
   for (TEpromCapacity capacity : AllCapacities) {
     TSavedImage saved(capacity);
-    ASSERT_EQ(" ", saved.error);
     const TRun info = RunTool(saved.dir, "srec_info " + Quoted(saved.file) + " -Intel");
     EXPECT_EQ(0, info.status) << info.output;
     EXPECT_NE(std::string::npos, info.output.find("Data:   " + Range(CapacityBytes[capacity])))
@@ -94,7 +86,7 @@ TEST(HexPeers, SrecordAcceptsOurFileAndReadsTheSameBytes) {
     const TRun cat = RunTool(saved.dir, "srec_cat " + Quoted(saved.file) + " -Intel -o " + Quoted(bin) + " -Binary");
     ASSERT_EQ(0, cat.status) << cat.output;
     const std::string back = ReadText(bin);
-    EXPECT_EQ(saved.chip->Memory(), TEpromBuffer(back.begin(), back.end())) << capacity;
+    EXPECT_EQ(saved.image, TEpromBuffer(back.begin(), back.end())) << capacity;
   }
 }
 
@@ -106,7 +98,6 @@ TEST(HexPeers, PythonIntelhexAcceptsOurFileAndReadsTheSameBytes) {
       "ih.tobinfile(sys.argv[2])\n";
   for (TEpromCapacity capacity : AllCapacities) {
     TSavedImage saved(capacity);
-    ASSERT_EQ(" ", saved.error);
     WriteText(saved.dir / "read.py", script);
     const std::string bin = saved.dir / "back.bin";
     const TRun run = RunTool(saved.dir, std::string(Python) + " " + Quoted(saved.dir / "read.py") + " " +
@@ -114,6 +105,6 @@ TEST(HexPeers, PythonIntelhexAcceptsOurFileAndReadsTheSameBytes) {
     ASSERT_EQ(0, run.status) << run.output;
     EXPECT_EQ("0 " + std::to_string(CapacityBytes[capacity] - 1) + "\n", run.output);
     const std::string back = ReadText(bin);
-    EXPECT_EQ(saved.chip->Memory(), TEpromBuffer(back.begin(), back.end())) << capacity;
+    EXPECT_EQ(saved.image, TEpromBuffer(back.begin(), back.end())) << capacity;
   }
 }
