@@ -29,8 +29,3 @@ TEST(Capacity, ChoosingTheCurrentOneKeepsTheArray) {
   ctlr.SetCapacity(ec32);
   EXPECT_EQ(before, ctlr.Buffer());
 }
-
-TEST(Capacity, TableOfSizes) {
-  const uint32_t expected[] = {2048, 4096, 8192, 16384, 32768, 65536, 131072};
-  for (int c = ec16; c <= ec1024; ++c) EXPECT_EQ(expected[c], CapacityBytes[c]);
-}

@@ -117,11 +117,3 @@ TEST_F(THexLoadTest, UnreadableFileNamesPathAndCause) {
     EXPECT_EQ(Expected({}), *ctlr.Buffer());
   }
 }
-
-TEST_F(THexLoadTest, FileOfAnotherToolLoads) {
-  ctlr.LoadHexFile(TEST_DATA_DIR "/lower_case_crlf_32_byte_records.hex");
-  EXPECT_EQ("", ctlr.LastError()) << ctlr.LastErrorDetail();
-  std::map<uint32_t, uint8_t> changes;
-  for (uint32_t i = 0; i < 64; ++i) changes[0x100 + i] = static_cast<uint8_t>(i * 3);
-  EXPECT_EQ(Expected(changes), *ctlr.Buffer());
-}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "hex_text.h"
+#include "temp_dir.h"
 
 namespace {
 constexpr uint8_t Fill = 0xAA;
@@ -130,4 +131,13 @@ TEST(HexLoad, LoadsWhatFitsAndSaysWhatItCouldNot) {
     EXPECT_EQ(c.warnings, outcome.warnings) << c.name;
     EXPECT_EQ(c.image, image) << c.name;
   }
+}
+
+TEST(HexLoad, FileOfAnotherToolLoads) {
+  TEpromBuffer image = Expected({});
+  const TDecodeOutcome outcome = DecodeHexText(ReadText(TEST_DATA_DIR "/lower_case_crlf_32_byte_records.hex"), image);
+  EXPECT_TRUE(outcome.warnings.empty());
+  std::map<uint32_t, uint8_t> changes;
+  for (uint32_t i = 0; i < 64; ++i) changes[0x100 + i] = static_cast<uint8_t>(i * 3);
+  EXPECT_EQ(Expected(changes), image);
 }
