@@ -47,9 +47,8 @@ TSettingsBuild BuildFromSettingsText(TSettingsSources sources, const std::option
     read = ReadSettingsText(sources);
   }
   build.warnings = std::move(read.warnings);
-  if (!read.failure.empty()) {
-    build.failure = FailureOf(TFailureKind::FormatError, read.failure);
-    if (read.needsHatLayout) build.failure.hints.push_back(THint::ChooseHatLayout);
+  if (read.failure.Failed()) {
+    build.failure = std::move(read.failure);
     return build;
   }
   TBuiltImage built = BuildImage(read.content, capacity);

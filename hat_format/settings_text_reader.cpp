@@ -14,10 +14,13 @@
 #include "uuid_text.h"
 
 namespace {
-struct TRefused {
-  std::string text;
-  bool needsHatLayout = false;
-};
+// A refusal of the text, naming its line where it has one.
+TFailed Refusal(std::string text, int line = 0, bool needsHatLayout = false) {
+  TFailure failure = FailureOf(TFailureKind::FormatError, std::move(text));
+  failure.line = static_cast<size_t>(line);
+  if (needsHatLayout) failure.hints.push_back(THint::ChooseHatLayout);
+  return TFailed(std::move(failure));
+}
 
 std::string LineText(int line) { return "Line " + std::to_string(line) + ": "; }
 
@@ -51,9 +54,8 @@ class TSettingsReader {
       Lines();
       Finish();
       result.content = std::move(FContent);
-    } catch (const TRefused& refused) {
-      result.failure = refused.text;
-      result.needsHatLayout = refused.needsHatLayout;
+    } catch (const TFailed& refused) {
+      result.failure = refused.failure;
     }
     result.namedDtFile = std::move(FNamedDtFile);
     result.warnings = std::move(FWarnings);
@@ -61,9 +63,11 @@ class TSettingsReader {
   }
 
  private:
-  [[noreturn]] void Refuse(const std::string& text) const { throw TRefused{LineText(FLine) + text}; }
+  [[noreturn]] void Refuse(const std::string& text) const { throw Refusal(LineText(FLine) + text, FLine); }
   // What only the HAT layout holds, read in the HAT+ layout.
-  [[noreturn]] void RefuseForHat(const std::string& text) const { throw TRefused{LineText(FLine) + text, true}; }
+  [[noreturn]] void RefuseForHat(const std::string& text) const {
+    throw Refusal(LineText(FLine) + text, FLine, true);
+  }
   void Warn(const std::string& text) { FWarnings.push_back(LineText(FLine) + text); }
 
   void Lines() {
@@ -375,7 +379,7 @@ class TSettingsReader {
       if (FContent.customs[i].empty()) Refuse("the custom_data holds no data: the Pi drops the HAT node for it");
     }
     for (const std::vector<uint8_t>& file : FSources.customFiles) {
-      if (file.empty()) throw TRefused{"A custom file is empty: the Pi drops the HAT node for an empty atom."};
+      if (file.empty()) throw Refusal("A custom file is empty: the Pi drops the HAT node for an empty atom.");
       FContent.customs.push_back(file);
     }
     FContent.layout = layout;
@@ -389,12 +393,12 @@ class TSettingsReader {
     if (FDtLine != 0 && FContent.deviceTree.empty()) Refuse("the dt_blob holds no data");
     if (FSources.dtFile) {
       if (!IsCompiledOverlay(*FSources.dtFile))
-        throw TRefused{"The DT file is no compiled overlay: it does not start with d0 0d fe ed. An overlay's name "
-                       "goes into a dt_blob."};
+        throw Refusal("The DT file is no compiled overlay: it does not start with d0 0d fe ed. An overlay's name "
+                      "goes into a dt_blob.");
       if (layout == ilHatPlus)
-        throw TRefused{"The DT file is a compiled overlay, which only the HAT layout has: a HAT+ names its overlay "
-                       "in a dt_blob",
-                       true};
+        throw Refusal("The DT file is a compiled overlay, which only the HAT layout has: a HAT+ names its overlay "
+                      "in a dt_blob",
+                      0, true);
       if (FDtLine != 0) Warn("the DT file given replaces this dt_blob");
       FContent.deviceTree = *FSources.dtFile;
       return;
@@ -441,12 +445,12 @@ TSettingsImage BuildSettingsImage(const TSettingsSources& sources, uint32_t capa
   TSettingsContent read = ReadSettingsText(sources);
   TSettingsImage image;
   image.warnings = std::move(read.warnings);
-  if (!read.failure.empty()) {
-    image.failure = read.failure;
+  if (read.failure.Failed()) {
+    image.failure = std::move(read.failure);
     return image;
   }
   TBuiltImage built = BuildImage(read.content, capacity);
   image.bytes = std::move(built.bytes);
-  image.failure = std::move(built.failure.detail);
+  image.failure = std::move(built.failure);
   return image;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "failure.h"
 #include "hat_types.h"
 #include "image_builder.h"
 #include "image_layout.h"
@@ -25,10 +26,10 @@ struct TSettingsSources {
 struct TSettingsContent {
   TImageContent content;
   std::vector<std::string> warnings;  // "Line 4: ...": read, yet worth a look
-  std::string failure;                // empty, or "Line 7: ..." and nothing read
-  // Refused for what only the HAT layout holds (a GPIO map, a compiled
-  // overlay) while read in the HAT+ layout.
-  bool needsHatLayout = false;
+  // FormatError, "Line 7: ..." and nothing read; with the hint
+  // ChooseHatLayout for what only the HAT layout holds (a GPIO map, a
+  // compiled overlay) read in the HAT+ layout.
+  TFailure failure;
   // The DT file a comment line names for beside the text, also when the text
   // was refused after that line: the file is for the caller to read, and to
   // give as dtFile on reading the text again.
@@ -40,7 +41,7 @@ TSettingsContent ReadSettingsText(const TSettingsSources& sources);
 struct TSettingsImage {
   std::vector<uint8_t> bytes;  // header and atoms, eeplen bytes
   std::vector<std::string> warnings;
-  std::string failure;
+  TFailure failure;  // FormatError, as the reader's or the builder's
 };
 
 // The image the text makes, or why none: a refused line, or content the layout

@@ -185,7 +185,8 @@ TSettingsText WriteSettingsText(const TEpromBuffer& image, const std::string& ba
   // The proof: the text and its files build the same bytes again.
   sources.text = text;
   const TSettingsImage rebuilt = BuildSettingsImage(sources, static_cast<uint32_t>(image.size()));
-  if (!rebuilt.failure.empty()) return Refused("The image cannot be written as settings text: " + rebuilt.failure);
+  if (rebuilt.failure.Failed())
+    return Refused("The image cannot be written as settings text: " + rebuilt.failure.detail);
   const std::vector<uint8_t> original(image.begin(), image.begin() + std::min<size_t>(d.atoms.header.eeplen, image.size()));
   if (rebuilt.bytes != original) return Refused(Mismatch(d, original, rebuilt.bytes));
   return result;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "part_sizes.h"
 #include "settings_text_reader.h"
 #include "settings_text_writer.h"
 #include "uuid_text.h"
@@ -39,14 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
   const TSettingsImage first = Built(text, layout, {});
-  Require(first.failure.empty() != first.bytes.empty());
-  if (!first.failure.empty()) return 0;
+  Require(first.failure.Failed() == first.bytes.empty());
+  if (first.failure.Failed()) return 0;
   // Whatever the reader builds, the writer writes, in the same layout.
   const TSettingsText written = Written(first.bytes);
   Require(written.failure.empty());
   Require(written.layout == layout);
   const TSettingsImage second = Built(written.text, layout, written.files);
-  Require(second.failure.empty() && second.bytes == first.bytes);
+  Require(!second.failure.Failed() && second.bytes == first.bytes);
   Require(Written(second.bytes).text == written.text);
   return 0;
 }

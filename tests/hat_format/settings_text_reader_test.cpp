@@ -179,7 +179,7 @@ TEST_P(SettingsTextRead, BuildsThePlatformsBytes) {
   sources.customFiles = c.customFiles;
   sources.freshUuid = *ParseUuidText(FreshCanonical);
   const TSettingsImage image = BuildSettingsImage(sources, Capacity);
-  ASSERT_EQ("", image.failure);
+  ASSERT_EQ("", image.failure.detail);
   THatImageWriter expected = c.expected();
   expected.Eeplen();
   EXPECT_EQ(expected.Written(), image.bytes);
@@ -288,7 +288,12 @@ TEST(SettingsTextRead, RefusesWhatTheBuilderWouldSkipOrCannotBuildWithTheLine) {
     sources.text = c.text;
     sources.layout = c.layout;
     const TSettingsImage image = BuildSettingsImage(sources, Capacity);
-    EXPECT_EQ(c.failure, image.failure) << c.text;
+    EXPECT_EQ(c.failure, image.failure.detail) << c.text;
+    EXPECT_EQ(TFailureKind::FormatError, image.failure.kind) << c.text;
+    // Only what the HAT layout alone holds asks for it.
+    const bool forHat = c.failure.find("only the HAT layout has") != std::string::npos;
+    EXPECT_EQ(forHat ? std::vector{THint::ChooseHatLayout} : std::vector<THint>{}, image.failure.hints) << c.text;
+    EXPECT_EQ(c.failure.substr(0, c.failure.find(':')), "Line " + std::to_string(image.failure.line)) << c.text;
     EXPECT_TRUE(image.bytes.empty());
   }
 }
@@ -300,18 +305,20 @@ TEST(SettingsTextRead, FilesBesideTheTextThatTheLayoutRefuses) {
   sources.dtFile = Bytes("name");
   EXPECT_EQ("The DT file is no compiled overlay: it does not start with d0 0d fe ed. An overlay's name goes into a "
             "dt_blob.",
-            BuildSettingsImage(sources, Capacity).failure);
+            BuildSettingsImage(sources, Capacity).failure.detail);
   sources.layout = ilHatPlus;
   sources.dtFile = std::vector<uint8_t>{0xD0, 0x0D, 0xFE, 0xED};
   const TSettingsContent plus = ReadSettingsText(sources);
   EXPECT_EQ("The DT file is a compiled overlay, which only the HAT layout has: a HAT+ names its overlay in a "
             "dt_blob",
-            plus.failure);
-  EXPECT_TRUE(plus.needsHatLayout);
+            plus.failure.detail);
+  EXPECT_EQ(TFailureKind::FormatError, plus.failure.kind);
+  EXPECT_EQ(std::vector{THint::ChooseHatLayout}, plus.failure.hints);
   sources.dtFile.reset();
   sources.customFiles = {{}};
   EXPECT_EQ("A custom file is empty: the Pi drops the HAT node for an empty atom.",
-            BuildSettingsImage(sources, Capacity).failure);
+            BuildSettingsImage(sources, Capacity).failure.detail);
   sources.customFiles = {std::vector<uint8_t>(5000, 1)};
-  EXPECT_EQ("The image needs 5063 bytes, more than the chip's 4096.", BuildSettingsImage(sources, Capacity).failure);
+  EXPECT_EQ("The image needs 5063 bytes, more than the chip's 4096.",
+            BuildSettingsImage(sources, Capacity).failure.detail);
 }

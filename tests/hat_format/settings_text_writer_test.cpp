@@ -29,7 +29,7 @@ std::vector<uint8_t> Rebuilt(const TSettingsText& written) {
   sources.layout = written.layout;
   for (const TSettingsFile& file : written.files) sources.dtFile = file.bytes;
   const TSettingsImage image = BuildSettingsImage(sources, Capacity);
-  EXPECT_EQ("", image.failure);
+  EXPECT_EQ("", image.failure.detail);
   return image.bytes;
 }
 }  // namespace
