@@ -6,6 +6,7 @@
 
 #include "atom_decoder.h"
 #include "atom_report.h"
+#include "part_sizes.h"
 #include "rebuild_losses.h"
 
 namespace {
