@@ -18,15 +18,6 @@ namespace {
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-TEpromBuffer HatImage() {
-  THatImageWriter w(4096);
-  w.Crc(TWriterCrc::Arc).Header(1);
-  w.Vendor(0, THatImageWriter::UuidBytes("f325ec9b-256a-49ef-800b-06e10b83ccf4", TWriterUuidOrder::Reversed), 1, 1,
-           "ACME", "Board");
-  w.Eeplen();
-  return w.Image();
-}
-
 size_t LineCount(const std::string& path) {
   std::ifstream file(path);
   size_t lines = 0;
@@ -57,7 +48,7 @@ struct TProductionRunTest : testing::Test {
   TProductionRequest request;
 
   TProductionRunTest() {
-    request.image = HatImage();
+    request.image = THatImageWriter::VendorOnlyHat();
     request.log = folder / "boards.csv";
   }
 };

@@ -38,20 +38,11 @@ struct TRecorded : TBoardRecorder {
   bool lineHeldWhenRecorded = false;
 };
 
-TEpromBuffer HatImage() {
-  THatImageWriter w(4096);
-  w.Crc(TWriterCrc::Arc).Header(1);
-  w.Vendor(0, THatImageWriter::UuidBytes("f325ec9b-256a-49ef-800b-06e10b83ccf4", TWriterUuidOrder::Reversed), 1, 1,
-           "ACME", "Board");
-  w.Eeplen();
-  return w.Image();
-}
-
 struct TProgramBoard : testing::Test {
   std::shared_ptr<TSim24Cxx> sim = TSim24Cxx::For(ec32);
   TChipAccess chip{TChipPlace{}, sim, sim->Clock()};
   TRecorded recorder;
-  const TEpromBuffer image = HatImage();
+  const TEpromBuffer image = THatImageWriter::VendorOnlyHat();
   std::shared_ptr<TRecordingGpioLines> gpio = std::make_shared<TRecordingGpioLines>([] { return uint64_t{0}; });
   TBoardPlan plan;
 

@@ -40,6 +40,14 @@ uint16_t THatImageWriter::CrcOf(TWriterCrc crc, const uint8_t* data, size_t coun
                                 : MsbFirst(0x1021, 0xFFFF, false, data, count);
 }
 
+std::vector<uint8_t> THatImageWriter::VendorOnlyHat() {
+  THatImageWriter w(4096);
+  w.Crc(TWriterCrc::Arc).Header(1);
+  w.Vendor(0, UuidBytes("f325ec9b-256a-49ef-800b-06e10b83ccf4", TWriterUuidOrder::Reversed), 1, 1, "ACME", "Board");
+  w.Eeplen();
+  return w.Image();
+}
+
 std::vector<uint8_t> THatImageWriter::UuidBytes(const std::string& text, TWriterUuidOrder order) {
   std::vector<uint8_t> bytes;
   for (size_t i = 0; i < text.size(); ++i) {

@@ -51,6 +51,9 @@ class THatImageWriter {
   // The 16 stored bytes of a UUID written as 8-4-4-4-12 hex digits.
   static std::vector<uint8_t> UuidBytes(const std::string& text, TWriterUuidOrder order);
   static uint16_t CrcOf(TWriterCrc crc, const uint8_t* data, size_t count);
+  // A 4 KiB platform HAT image (CRC-16/ARC, reversed UUID) of a header and the
+  // vendor atom "ACME"/"Board" alone.
+  static std::vector<uint8_t> VendorOnlyHat();
 
  private:
   void Put(uint8_t byte);
