@@ -17,16 +17,10 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 TCustomAtomContent CustomAtomContent(const std::vector<uint8_t>& data) {
-  static const char Digits[] = "0123456789abcdef";
   TCustomAtomContent content;
   if (!data.empty() && std::all_of(data.begin(), data.end(), Printable))
     content.text = std::string(data.begin(), data.end());
-  const size_t shown = std::min(data.size(), ShownCustomBytes);
-  for (size_t i = 0; i < shown; ++i) {
-    if (i > 0) content.hex += ' ';
-    content.hex += Digits[data[i] >> 4];
-    content.hex += Digits[data[i] & 0x0F];
-  }
+  content.hex = HexDigitsText(data.data(), std::min(data.size(), ShownCustomBytes), " ");
   return content;
 }
 

@@ -113,13 +113,7 @@ const char* ProblemName(TProblemKind kind) {
   return "truncated";
 }
 std::string HexData(const TEpromBuffer& image, const TAtomEntry& e) {
-  static const char Digits[] = "0123456789abcdef";
-  std::string text;
-  for (uint32_t i = e.dataOffset; i < e.dataOffset + e.dataBytes; ++i) {
-    text += Digits[image[i] >> 4];
-    text += Digits[image[i] & 0x0F];
-  }
-  return text;
+  return HexDigitsText(image.data() + e.dataOffset, e.dataBytes);
 }
 
 template <size_t N>

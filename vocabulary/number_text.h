@@ -2,6 +2,7 @@
 // fixed width, counts in decimal.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,3 +12,5 @@ std::string HexWordText(uint16_t value);  // "0x18FB"
 std::string AddressText(uint32_t address);
 // A count in decimal with thousands commas: "32,768".
 std::string CountText(uint64_t count);
+// Bytes as lower-case hex digit pairs with separator between them: "dead" or "de ad".
+std::string HexDigitsText(const uint8_t* bytes, size_t count, const std::string& separator = "");
