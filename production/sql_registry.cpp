@@ -182,7 +182,10 @@ class TSqlRegistry : public TProductionRegistry {
 
   void Release(int64_t id) override {
     Exclusively({}, [&] {
-      FDb->Run("DELETE FROM board_macs WHERE board_id = ?", {std::to_string(id)});
+      // A board finished meanwhile keeps its MACs with its row: the next
+      // allocation counts on from the highest MAC held.
+      FDb->Run("DELETE FROM board_macs WHERE board_id IN (SELECT id FROM boards WHERE id = ? AND result = ?)",
+               {std::to_string(id), BoardInProgress});
       FDb->Run("DELETE FROM boards WHERE id = ? AND result = ?", {std::to_string(id), BoardInProgress});
     });
   }

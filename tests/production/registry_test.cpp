@@ -309,6 +309,12 @@ TEST(Registry, AReleasedBoardLeavesNoRowAndItsSerialAndMacsGoToTheNext) {
   EXPECT_EQ(stopped.serial, next.serial);
   EXPECT_EQ(stopped.macs, next.macs);
   EXPECT_EQ(next.id, registry->Unfinished().at(0).id);
+
+  // Released once it was finished, it keeps its row and its MACs.
+  registry->Finish(next.id, {"passed", "", "", "", 0, ""});
+  registry->Release(next.id);
+  EXPECT_EQ(next.macs, registry->Find(next.serial).at(0).macs);
+  EXPECT_NE(next.macs, registry->Allocate(Request()).macs);
 }
 
 // MAX(serial_number)+1 once overflowed, and the next board became serial 1.
